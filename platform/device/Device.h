@@ -1,0 +1,33 @@
+#pragma once
+
+// What the game asks of the device: its language, random numbers, and a way to quit.
+
+#include <cstdint>
+#include <string>
+
+namespace rb {
+
+// Two upper-case letters ("IT", "EN", "ES"): the override if one is set, else the first preferred locale
+// of the system, else "EN".
+std::string SystemLanguage();
+// Overrides the system language (the program's --lang); an empty code removes the override.
+void SetSystemLanguage(std::string code);
+
+// One process-wide generator, the same sequence for the same seed on every platform.
+// Seeded from the system at start.
+class Random {
+  public:
+    static void Seed(std::uint32_t seed);
+    // A whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);
+    // A number in [min, max], both ends included.
+    static float Range(float min, float max);
+    // A number in [0, 1], both ends included.
+    static float Value();
+};
+
+// Asks the application loop to end after the current frame.
+void RequestQuit();
+bool QuitRequested();
+
+}  // namespace rb
