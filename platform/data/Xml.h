@@ -27,7 +27,7 @@ struct XmlError {
     int column = 0;
     std::string message;
 
-    // "file:line:column: message"
+    // "file:line:column: message"; the line and column are left out when unknown (0).
     std::string ToString() const;
 };
 
@@ -89,7 +89,10 @@ class XmlDocument {
                                        XmlError* error = nullptr) const;
 
   private:
+    friend class XmlNode;
     XmlDocument(void* doc, std::string name) : doc_(doc), name_(std::move(name)) {}
+    static std::optional<XmlNode> Select(void* context, std::string_view xpath, XmlNamespaces namespaces,
+                                         XmlError* error);
     void* doc_;
     std::string name_;
 };
