@@ -1,0 +1,84 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject relative to its parent, and the
+// place of the object in the hierarchy. Every GameObject has exactly one (gameObject.transform()).
+//
+// World values are derived from the parent chain on each read; setters of world values
+// convert to local ones. Rotations compose as quaternions: world = parent * local.
+
+#include <cstddef>
+#include <string_view>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/math/Math.h"
+
+namespace rb {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+  public:
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform* parent() const;
+    std::size_t childCount() const;
+    Transform& GetChild(std::size_t index) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 position);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 eulerAngles() const { return EulerAngles(rotation()); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Euler(degrees)); }
+    // Product of the scales up the chain (exact for unrotated or uniformly scaled parents).
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * axes::Forward; }
+    Vector3 up() const { return rotation() * axes::Up; }
+    Vector3 right() const { return rotation() * axes::Right; }
+
+    void Translate(Vector3 offset, Space space = Space::Self);
+    // Euler angles applied after the current rotation (Self: about local axes; World: world axes).
+    void Rotate(Vector3 eulerDegrees, Space space = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space space = Space::Self);
+    // Turns position and rotation about a world axis through a world point.
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    // Points forward (+z) at the target, keeping up as close to `worldUp` as it can.
+    void LookAt(Vector3 target, Vector3 worldUp = axes::Up);
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    glm::mat4 localToWorldMatrix() const;
+
+    // Descendant by relative path ("Pnl_Game/pnl_info"), inactive ones included; exact names.
+    Transform* Find(std::string_view path) const;
+
+    // Moves the object under `parent` (nullptr: to the scene's roots), appended after the other
+    // children. With worldPositionStays the world pose is kept, otherwise the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  private:
+    friend class GameObject;
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+    GameObject* gameObject_;
+    Vector3 localPosition_{0, 0, 0};
+    Quaternion localRotation_{1, 0, 0, 0};
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace rb

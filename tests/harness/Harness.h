@@ -1,0 +1,54 @@
+#pragma once
+// Headless driver for scene tests: an engine stepped at 60 frames per game second.
+//
+//   rb::Harness h;
+//   h.LoadScene("Game");
+//   h.Press("Canvas/Pnl_Game/btn_run");
+//   h.Seconds(2);
+//   h.Release("Canvas/Pnl_Game/btn_run");
+//   EXPECT_GT(h.Get<Move>("Heli")->tilt, 0);
+//
+// Paths are from the scene's roots and find active objects only, as GameObject::Find does.
+// Press, Release and Click fail the current test when the object is missing or nothing on it
+// handles the call.
+
+#include <string_view>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace rb {
+
+class Harness {
+  public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    Harness() = default;
+
+    Engine& engine() { return engine_; }
+    Scene& scene() { return engine_.scene(); }
+
+    // Builds the registered scene now and wakes it; false (and a test failure) if unknown.
+    bool LoadScene(std::string_view name);
+    void Frame();
+    void Frames(int count);
+    // As many 1/60 s frames as make up the given game-clock seconds (rounded to the nearest frame).
+    void Seconds(float seconds);
+
+    GameObject* Find(std::string_view path);
+    template <class T>
+    T* Get(std::string_view path) {
+        GameObject* object = Find(path);
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+
+    bool Press(std::string_view path);
+    bool Release(std::string_view path);
+    bool Click(std::string_view path);
+
+  private:
+    Engine engine_;
+};
+
+}  // namespace rb
