@@ -1,0 +1,416 @@
+#include "platform/data/Preferences.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The file, line by line:
+//   rotorbit-preferences 1
+//   "stars3" int 2
+//   "mastervolume" float 0.8
+//   end 2 9f3a01c4
+// Keys are quoted, with \" \\ and \xHH for control bytes. Floats are written with the fewest digits that
+// read back to the same value. The last line holds the number of entries and the CRC-32 of every byte
+// before it, so a short or damaged file is never mistaken for a good one.
+
+namespace rb {
+
+namespace {
+
+constexpr const char* kHeader = "rotorbit-preferences 1";
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+std::string QuotedKey(std::string_view key) {
+    std::string text = "\"";
+    for (unsigned char c : key) {
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            text += escape;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    return text + "\"";
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Reads a quoted key at the start of `line`; on success `line` is left just past the closing quote.
+std::optional<std::string> UnquotedKey(std::string_view& line) {
+    if (line.empty() || line[0] != '"') return std::nullopt;
+    std::string key;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        char c = line[i];
+        if (c == '"') {
+            line.remove_prefix(i + 1);
+            return key;
+        }
+        if (c != '\\') {
+            key += c;
+            continue;
+        }
+        if (i + 1 >= line.size()) return std::nullopt;
+        char next = line[++i];
+        if (next == '"' || next == '\\') {
+            key += next;
+        } else if (next == 'x' && i + 2 < line.size() && HexDigit(line[i + 1]) >= 0 &&
+                   HexDigit(line[i + 2]) >= 0) {
+            key += static_cast<char>(HexDigit(line[i + 1]) * 16 + HexDigit(line[i + 2]));
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// printf and strtof follow the C locale's decimal point; the file always uses '.'.
+char LocaleDecimalPoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && point[0] ? point[0] : '.';
+}
+
+std::optional<float> ParseFloat(std::string text) {
+    if (text.empty() || text.find_first_of(" \t") != std::string::npos) return std::nullopt;
+    const char point = LocaleDecimalPoint();
+    if (point != '.') {
+        for (char& c : text) {
+            if (c == '.') c = point;
+        }
+    }
+    char* end = nullptr;
+    errno = 0;
+    float value = std::strtof(text.c_str(), &end);
+    // A value too small for a float still reads back as itself; only overflow is an error.
+    if (end != text.c_str() + text.size() || (errno == ERANGE && std::isinf(value))) return std::nullopt;
+    return value;
+}
+
+std::string FormatFloat(float value) {
+    if (std::isnan(value)) return "nan";
+    char buffer[48] = {};
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        std::string text = buffer;
+        const char point = LocaleDecimalPoint();
+        for (char& c : text) {
+            if (c == point) c = '.';
+        }
+        if (auto back = ParseFloat(text); back && (*back == value || digits == 9)) return text;
+    }
+    return buffer;
+}
+
+std::optional<int> ParseInt(std::string_view text) {
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    bool negative = text[0] == '-';
+    std::size_t start = negative ? 1 : 0;
+    if (start == text.size()) return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (negative) value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::string Serialize(const std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [key, value] : values) {
+        text += QuotedKey(key);
+        if (const int* asInt = std::get_if<int>(&value)) {
+            text += " int " + std::to_string(*asInt) + "\n";
+        } else {
+            text += " float " + FormatFloat(std::get<float>(value)) + "\n";
+        }
+    }
+    char end[40];
+    std::snprintf(end, sizeof end, "end %zu %08x\n", values.size(), static_cast<unsigned>(Crc32(text)));
+    return text + end;
+}
+
+struct ParseFailure {
+    int line;
+    std::string message;
+};
+
+// Fills `values` from `text`, or returns where and why the text is unusable.
+std::optional<ParseFailure> Deserialize(
+    std::string_view text, std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+    int lineNumber = 0;
+    std::size_t position = 0;
+    std::size_t entries = 0;
+    while (position < text.size()) {
+        ++lineNumber;
+        std::size_t newline = text.find('\n', position);
+        if (newline == std::string_view::npos)
+            return ParseFailure{lineNumber, "truncated: the line has no end"};
+        const std::size_t lineStart = position;
+        std::string_view line = text.substr(position, newline - position);
+        position = newline + 1;
+
+        if (lineNumber == 1) {
+            if (line != kHeader) return ParseFailure{1, "not a preferences file of this version"};
+            continue;
+        }
+        if (line.substr(0, 4) == "end ") {
+            char expected[40];
+            std::snprintf(expected, sizeof expected, "end %zu %08x", entries,
+                          static_cast<unsigned>(Crc32(text.substr(0, lineStart))));
+            if (line != expected)
+                return ParseFailure{lineNumber, "damaged: count or checksum does not match"};
+            if (position != text.size())
+                return ParseFailure{lineNumber + 1, "unexpected text after the end line"};
+            return std::nullopt;
+        }
+        auto key = UnquotedKey(line);
+        if (!key) return ParseFailure{lineNumber, "expected a quoted key"};
+        if (line.substr(0, 5) == " int ") {
+            auto value = ParseInt(line.substr(5));
+            if (!value) return ParseFailure{lineNumber, "bad int value"};
+            values[*key] = *value;
+        } else if (line.substr(0, 7) == " float ") {
+            auto value = ParseFloat(std::string(line.substr(7)));
+            if (!value) return ParseFailure{lineNumber, "bad float value"};
+            values[*key] = *value;
+        } else {
+            return ParseFailure{lineNumber, "expected int or float after the key"};
+        }
+        ++entries;
+    }
+    return ParseFailure{lineNumber + 1, "truncated: the end line is missing"};
+}
+
+std::string Folder(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void ReportSystemError(const std::string& path, const char* what) {
+    std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), what, std::strerror(errno));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return synced;
+}
+
+std::optional<std::string> ReadWhole(const std::string& path, bool& missing) {
+    missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return std::nullopt;
+    }
+    std::string bytes;
+    char chunk[8192];
+    for (;;) {
+        ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            int savedErrno = errno;
+            ::close(fd);
+            errno = savedErrno;
+            return std::nullopt;
+        }
+        if (count == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string TemporaryPath(const std::string& path) {
+    return path + ".tmp";
+}
+
+}  // namespace
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return defaultValue;
+    const int* value = std::get_if<int>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return defaultValue;
+    const float* value = std::get_if<float>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        found->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        found->second = value;
+    } else {
+        values_.emplace(std::string(key), value);
+    }
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    auto found = values_.find(key);
+    if (found != values_.end()) values_.erase(found);
+}
+
+void PreferenceStore::DeleteAll() {
+    values_.clear();
+}
+
+FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
+    // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
+    if (::unlink(TemporaryPath(path_).c_str()) != 0 && errno != ENOENT) {
+        ReportSystemError(TemporaryPath(path_), "cannot remove the leftover temporary file");
+    }
+
+    bool missing = false;
+    std::optional<std::string> text = ReadWhole(path_, missing);
+    if (!text) {
+        if (!missing) ReportSystemError(path_, "cannot read the preferences, using defaults");
+        return;
+    }
+    if (auto failure = Deserialize(*text, values_)) {
+        values_.clear();
+        const std::string aside = path_ + ".corrupt";
+        std::fprintf(stderr, "%s:%d: %s; preferences reset to defaults, the file is kept as %s\n",
+                     path_.c_str(), failure->line, failure->message.c_str(), aside.c_str());
+        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+            ReportSystemError(path_, "cannot move the corrupt file aside");
+        }
+    }
+}
+
+bool FilePreferences::Save() {
+    const std::string temporary = TemporaryPath(path_);
+    const std::string text = Serialize(values_);
+
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportSystemError(temporary, "cannot save the preferences");
+        return false;
+    }
+    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        savedErrno = errno;
+    }
+    if (!written) {
+        errno = savedErrno;
+        ReportSystemError(temporary, "cannot save the preferences");
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        ReportSystemError(path_, "cannot replace the preferences file");
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Without this the rename itself may not survive a power cut.
+    if (!SyncFolder(Folder(path_))) {
+        ReportSystemError(Folder(path_), "cannot flush the folder of the preferences");
+        return false;
+    }
+    return true;
+}
+
+std::string DefaultPreferencesPath() {
+    std::string folder;
+    if (char* prefPath = SDL_GetPrefPath("rotorbit", "rotorbit")) {
+        folder = prefPath;
+        SDL_free(prefPath);
+    }
+    return folder + "prefs.txt";
+}
+
+namespace {
+
+MemoryPreferences& DefaultStore() {
+    static MemoryPreferences store;
+    return store;
+}
+
+PreferenceStore*& CurrentStore() {
+    static PreferenceStore* store = &DefaultStore();
+    return store;
+}
+
+}  // namespace
+
+PreferenceStore& Preferences::Current() {
+    return *CurrentStore();
+}
+
+void Preferences::Use(PreferenceStore& store) {
+    CurrentStore() = &store;
+}
+
+void Preferences::UseDefault() {
+    CurrentStore() = &DefaultStore();
+}
+
+}  // namespace rb

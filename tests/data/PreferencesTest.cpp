@@ -1,0 +1,231 @@
+#include "platform/data/Preferences.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class FilePreferencesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("rb_prefs_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        path_ = (folder_ / "prefs.txt").string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static void Write(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    fs::path folder_;
+    std::string path_;
+};
+
+TEST_F(FilePreferencesTest, AwkwardKeysAndExactValuesSurviveARoundTrip) {
+    const std::string keys[] = {"",
+                                "stars3",
+                                "a b",
+                                "quote\"d",
+                                "back\\slash",
+                                "new\nline",
+                                "tab\tand\x01",
+                                "ünïcødé",
+                                "\"stars3\" int 2",
+                                "end 0 00000000",
+                                std::string("nul\0byte", 8)};
+    const float floats[] = {0.1f,     -0.0f,       1.0f / 3.0f, FLT_MIN,  FLT_TRUE_MIN, FLT_MAX,
+                            -FLT_MAX, 3.14159274f, 16777217.0f, INFINITY, -INFINITY};
+    const int ints[] = {0, -1, INT_MIN, INT_MAX};
+    {
+        rb::FilePreferences prefs(path_);
+        int i = 0;
+        for (const std::string& key : keys)
+            prefs.SetInt(key, i++);
+        for (std::size_t n = 0; n < std::size(floats); ++n)
+            prefs.SetFloat("f" + std::to_string(n), floats[n]);
+        for (std::size_t n = 0; n < std::size(ints); ++n)
+            prefs.SetInt("i" + std::to_string(n), ints[n]);
+        prefs.SetFloat("nan", NAN);
+        ASSERT_TRUE(prefs.Save());
+    }
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences loaded(path_);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    int i = 0;
+    for (const std::string& key : keys)
+        EXPECT_EQ(loaded.GetInt(key, -99), i++) << key;
+    for (std::size_t n = 0; n < std::size(floats); ++n) {
+        float value = loaded.GetFloat("f" + std::to_string(n), 42.0f);
+        EXPECT_EQ(std::memcmp(&value, &floats[n], sizeof value), 0) << floats[n] << " read back as " << value;
+    }
+    for (std::size_t n = 0; n < std::size(ints); ++n)
+        EXPECT_EQ(loaded.GetInt("i" + std::to_string(n)), ints[n]);
+    EXPECT_TRUE(std::isnan(loaded.GetFloat("nan")));
+    EXPECT_THAT(Read(path_), HasSubstr("\"f0\" float 0.1\n"));
+}
+
+TEST(PreferenceStore, KeysHoldOneTypeAndAbsentKeysGiveDefaults) {
+    rb::MemoryPreferences prefs;
+    EXPECT_EQ(prefs.GetInt("MaxUnlockLevel", 1), 1);
+    EXPECT_EQ(prefs.GetFloat("mastervolume", 1.0f), 1.0f);
+    prefs.SetInt("k", 5);
+    prefs.SetFloat("k", 0.5f);
+    EXPECT_EQ(prefs.GetFloat("k"), 0.5f);
+    EXPECT_EQ(prefs.GetInt("k", 7), 7);
+    EXPECT_TRUE(prefs.HasKey("k"));
+    prefs.DeleteKey("k");
+    prefs.DeleteKey("never there");
+    EXPECT_FALSE(prefs.HasKey("k"));
+    EXPECT_EQ(prefs.GetFloat("k", 2.0f), 2.0f);
+}
+
+TEST(Preferences, CurrentStoreIsInMemoryUntilAnotherIsUsed) {
+    rb::Preferences::Current().SetInt("stars1", 3);
+    rb::MemoryPreferences other;
+    rb::Preferences::Use(other);
+    EXPECT_FALSE(rb::Preferences::Current().HasKey("stars1"));
+    rb::Preferences::UseDefault();
+    EXPECT_EQ(rb::Preferences::Current().GetInt("stars1"), 3);
+    rb::Preferences::Current().DeleteAll();
+}
+
+TEST_F(FilePreferencesTest, DamagedFilesAreReportedKeptAsideAndGiveDefaults) {
+    {
+        rb::FilePreferences prefs(path_);
+        prefs.SetInt("stars1", 2);
+        prefs.SetInt("points1", 150);
+        prefs.SetFloat("mastervolume", 0.75f);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string good = Read(path_);
+    std::string flipped = good;
+    flipped[flipped.find("150")] = '9';
+
+    std::vector<std::string> damaged = {flipped, good + "extra\n",
+                                        "rotorbit-preferences 2\nend 0 00000000\n"};
+    for (std::size_t length = 0; length < good.size(); ++length)
+        damaged.push_back(good.substr(0, length));
+
+    for (const std::string& text : damaged) {
+        Write(path_, text);
+        fs::remove(path_ + ".corrupt");
+        ::testing::internal::CaptureStderr();
+        rb::FilePreferences prefs(path_);
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        EXPECT_THAT(report, HasSubstr(path_ + ":")) << text;
+        EXPECT_FALSE(prefs.HasKey("stars1")) << text;
+        EXPECT_EQ(prefs.GetFloat("mastervolume", 1.0f), 1.0f);
+        EXPECT_FALSE(fs::exists(path_));
+        EXPECT_EQ(Read(path_ + ".corrupt"), text);
+    }
+
+    // The line of the damage is named.
+    Write(path_, "rotorbit-preferences 1\n\"a\" int 1\n\"b\" int x\nend 2 00000000\n");
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences prefs(path_);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ":3: bad int value"));
+}
+
+TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsRemovedAndTheFileKept) {
+    {
+        rb::FilePreferences prefs(path_);
+        prefs.SetInt("stars1", 2);
+        ASSERT_TRUE(prefs.Save());
+    }
+    Write(path_ + ".tmp", "rotorbit-preferences 1\n\"stars1\" in");
+    rb::FilePreferences prefs(path_);
+    EXPECT_EQ(prefs.GetInt("stars1"), 2);
+    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+}
+
+TEST_F(FilePreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
+    rb::FilePreferences prefs(path_);
+    prefs.SetInt("stars1", 1);
+    ASSERT_TRUE(prefs.Save());
+    const std::string before = Read(path_);
+
+    fs::create_directory(path_ + ".tmp");  // the temporary file cannot be created
+    prefs.SetInt("stars1", 3);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ".tmp"));
+    EXPECT_EQ(Read(path_), before);
+    EXPECT_EQ(prefs.GetInt("stars1"), 3);
+
+    rb::FilePreferences nowhere((folder_ / "missing" / "prefs.txt").string());
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(nowhere.Save());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("missing"));
+}
+
+// A child saves an increasing counter and reports each completed save through a pipe; it is killed at
+// random moments. Whatever the moment, the file must read cleanly and hold the last reported value or the
+// one after it (saved, but killed before it could report).
+TEST_F(FilePreferencesTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
+    std::mt19937 random(12345);
+    int lastReported = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(report[0]);
+            rb::FilePreferences prefs(path_);
+            for (int counter = prefs.GetInt("counter") + 1;; ++counter) {
+                prefs.SetInt("counter", counter);
+                prefs.SetFloat("half", static_cast<float>(counter) / 2.0f);
+                if (!prefs.Save()) ::_exit(2);
+                if (::write(report[1], &counter, sizeof counter) != sizeof counter) ::_exit(3);
+            }
+        }
+        ::close(report[1]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(200, 4000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+        int value;
+        while (::read(report[0], &value, sizeof value) == sizeof value)
+            lastReported = value;
+        ::close(report[0]);
+
+        ::testing::internal::CaptureStderr();
+        rb::FilePreferences prefs(path_);
+        ASSERT_EQ(::testing::internal::GetCapturedStderr(), "") << "after kill " << kill;
+        ASSERT_FALSE(fs::exists(path_ + ".corrupt"));
+        const int stored = prefs.GetInt("counter");
+        ASSERT_TRUE(stored == lastReported || stored == lastReported + 1)
+            << "stored " << stored << ", last reported " << lastReported << ", kill " << kill;
+        ASSERT_EQ(prefs.GetFloat("half"), static_cast<float>(stored) / 2.0f);
+        lastReported = stored;
+    }
+    EXPECT_GT(lastReported, 200) << "the children hardly ever got a save done";
+}
+
+}  // namespace

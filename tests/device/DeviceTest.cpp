@@ -1,0 +1,67 @@
+#include "platform/device/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+TEST(Random, SameSeedSameSequenceOnEveryPlatform) {
+    // The values are fixed: a change here changes every seeded run of the game.
+    rb::Random::Seed(2024);
+    std::vector<int> draws;
+    for (int i = 0; i < 8; ++i)
+        draws.push_back(rb::Random::Range(0, 100));
+    EXPECT_EQ(draws, (std::vector<int>{12, 50, 84, 60, 23, 80, 50, 71}));
+    EXPECT_FLOAT_EQ(rb::Random::Value(), 0.205018952f);
+    EXPECT_FLOAT_EQ(rb::Random::Range(-2.0f, 2.0f), 1.94920635f);
+
+    rb::Random::Seed(2024);
+    EXPECT_EQ(rb::Random::Range(0, 100), draws[0]);
+}
+
+TEST(Random, RangesStayInsideTheirBoundsAndReachBothEnds) {
+    rb::Random::Seed(7);
+    bool sawMin = false, sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int value = rb::Random::Range(-3, 3);
+        ASSERT_GE(value, -3);
+        ASSERT_LT(value, 3);
+        sawMin |= value == -3;
+        sawMax |= value == 2;
+        float real = rb::Random::Range(0.5f, 0.75f);
+        ASSERT_GE(real, 0.5f);
+        ASSERT_LE(real, 0.75f);
+        float unit = rb::Random::Value();
+        ASSERT_GE(unit, 0.0f);
+        ASSERT_LE(unit, 1.0f);
+    }
+    EXPECT_TRUE(sawMin && sawMax);
+
+    EXPECT_EQ(rb::Random::Range(5, 5), 5);
+    EXPECT_EQ(rb::Random::Range(5, 1), 5);
+    for (int i = 0; i < 100; ++i) {
+        int wide = rb::Random::Range(INT_MIN, INT_MAX);
+        ASSERT_LT(wide, INT_MAX);
+    }
+    EXPECT_EQ(rb::Random::Range(INT_MAX - 1, INT_MAX), INT_MAX - 1);
+    EXPECT_EQ(rb::Random::Range(2.0f, 2.0f), 2.0f);
+}
+
+TEST(SystemLanguage, OverrideIsUpperCaseAndClearsBackToTheSystem) {
+    rb::SetSystemLanguage("it");
+    EXPECT_EQ(rb::SystemLanguage(), "IT");
+    rb::SetSystemLanguage("");
+    std::string system = rb::SystemLanguage();
+    ASSERT_EQ(system.size(), 2u);
+    EXPECT_TRUE(system[0] >= 'A' && system[0] <= 'Z' && system[1] >= 'A' && system[1] <= 'Z') << system;
+}
+
+TEST(Quit, RequestIsSeenByTheLoop) {
+    EXPECT_FALSE(rb::QuitRequested());
+    rb::RequestQuit();
+    EXPECT_TRUE(rb::QuitRequested());
+}
+
+}  // namespace
