@@ -86,6 +86,23 @@ TEST(Xml, NamesAttributesAndTextAsWritten) {
     EXPECT_FALSE(root.firstChild("voce"));
     EXPECT_EQ(root.firstChild("g:voce")->text(), "A<B");
 
+    // Queries may select attributes or the document itself; those nodes answer safely too.
+    auto lang = doc.SelectFirst("//@lang");
+    ASSERT_TRUE(lang);
+    EXPECT_EQ(lang->kind(), rb::XmlNode::Kind::Other);
+    EXPECT_EQ(lang->name(), "lang");
+    EXPECT_EQ(lang->text(), "it");
+    EXPECT_EQ(lang->line(), 1);
+    EXPECT_EQ(lang->parent(), root);
+    auto document = root.SelectFirst("/");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->name(), "");
+    EXPECT_FALSE(document->parent());
+    EXPECT_EQ(document->children().at(0), root);
+    EXPECT_EQ(document->SelectFirst("g:guide/g:voce", {{"g", "urn:guide-schema"}}),
+              root.firstChild("g:voce"));
+    EXPECT_FALSE(root.SelectFirst("namespace::*"));
+
     rb::XmlDocument levels = ParseOrFail(kLevels);
     auto message = levels.SelectFirst("//l:_Message", {{"l", "urn:livelli-schema"}});
     ASSERT_TRUE(message);
