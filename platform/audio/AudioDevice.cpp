@@ -1,0 +1,105 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace rb {
+
+BufferAudioDevice::BufferAudioDevice(AudioMixer& mixer, std::size_t keepFrames)
+    : mixer_(mixer), keepFrames_(keepFrames) {}
+
+void BufferAudioDevice::Update(float unscaledDeltaTime) {
+    if (!(unscaledDeltaTime > 0.0f)) return;
+    carry_ += static_cast<double>(unscaledDeltaTime) * mixer_.sampleRate();
+    const double whole = std::floor(carry_);
+    carry_ -= whole;
+    Render(static_cast<std::size_t>(whole));
+}
+
+void BufferAudioDevice::Render(std::size_t frames) {
+    if (frames == 0) return;
+    scratch_.resize(frames * AudioMixer::kChannels);
+    mixer_.Render(scratch_.data(), frames);
+    const std::size_t keep = keepFrames_ * AudioMixer::kChannels;
+    if (keep == 0) return;
+    samples_.insert(samples_.end(), scratch_.begin(), scratch_.end());
+    if (samples_.size() > keep)
+        samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(keep));
+}
+
+float BufferAudioDevice::Peak() const {
+    float peak = 0.0f;
+    for (float sample : samples_)
+        peak = std::max(peak, std::fabs(sample));
+    return peak;
+}
+
+namespace {
+
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    explicit SdlAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
+    ~SdlAudioDevice() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Opens the default output and starts pulling; false (with SDL's reason in `error`) when it fails.
+    bool Open(std::string& error) {
+        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!initialised_) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_AudioSpec wanted{};
+        wanted.freq = mixer_.sampleRate();
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = AudioMixer::kChannels;
+        wanted.samples = 1024;
+        wanted.callback = &SdlAudioDevice::Callback;
+        wanted.userdata = this;
+        // No changes allowed: SDL converts our rate and format to whatever the hardware takes.
+        SDL_AudioSpec obtained{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        if (device_ == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    void Update(float) override {}
+    bool isAudible() const override { return true; }
+
+  private:
+    static void Callback(void* userdata, Uint8* stream, int length) {
+        auto* self = static_cast<SdlAudioDevice*>(userdata);
+        const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * AudioMixer::kChannels);
+        self->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+    }
+
+    AudioMixer& mixer_;
+    bool initialised_ = false;
+    SDL_AudioDeviceID device_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer) {
+    auto device = std::make_unique<SdlAudioDevice>(mixer);
+    std::string error;
+    if (device->Open(error)) return device;
+    static bool told = false;
+    if (!told) {
+        std::fprintf(stderr, "audio: no output device (%s); playing silently\n", error.c_str());
+        told = true;
+    }
+    return std::make_unique<BufferAudioDevice>(mixer, 0);
+}
+
+}  // namespace rb
