@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+
+// Values carried from one scene to the next while the application runs; never saved.
+class Parameters {
+  public:
+    // How "EntryScene" opens: 0 first start (welcome screen), 1 main menu, 2 level selection,
+    // -1 retry (reload "Game" at once).
+    static int EntryPointStatus;
+    // Number of the level to play, 1-based.
+    static int selectedLevel;
+    // Level-selection page last shown, 0-based.
+    static int page;
+    // Seconds the welcome screen stays up at first start.
+    static float waitSplashhScreenTime;
+    // Extra seconds a rewarded advertisement can grant.
+    static std::array<int, 6> rewardsSec;
+};
