@@ -65,6 +65,7 @@ class Component : public Trackable {
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    friend class detail::RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -72,7 +73,9 @@ class Component : public Trackable {
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered, OnDisable not yet
     bool destroyRequested_ = false;
-    int routines_ = 0;  // running routines owned by this component
+    bool pending_ = false;  // created by a builder that has not finished
+    bool gone_ = false;     // being freed
+    int routines_ = 0;      // running routines owned by this component
 };
 
 }  // namespace rb

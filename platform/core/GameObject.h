@@ -26,8 +26,8 @@ namespace rb {
 class Scene;
 
 struct GameObjectDesc {
-    std::string name;
-    std::string tag;
+    std::string name{};
+    std::string tag{};
     bool active = true;
     Vector3 position{0, 0, 0};  // local, relative to the parent
     Vector3 rotation{0, 0, 0};  // local Euler angles in degrees

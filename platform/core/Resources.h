@@ -23,6 +23,9 @@
 namespace rb {
 
 class GameObject;
+namespace detail {
+struct TemplateEntry;
+}
 
 using TemplateBuilder = std::function<void(GameObject& root)>;
 
@@ -35,13 +38,8 @@ class Template {
   private:
     friend class Resources;
     friend class Scene;
-    struct Entry {
-        std::string path;
-        std::string rootName;
-        TemplateBuilder builder;
-    };
-    explicit Template(std::shared_ptr<const Entry> entry) : entry_(std::move(entry)) {}
-    std::shared_ptr<const Entry> entry_;
+    explicit Template(std::shared_ptr<const detail::TemplateEntry> entry) : entry_(std::move(entry)) {}
+    std::shared_ptr<const detail::TemplateEntry> entry_;
 };
 
 class Resources {

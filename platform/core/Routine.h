@@ -53,6 +53,8 @@ class RoutineHandle {
 
   private:
     friend class detail::RoutineScheduler;
+    friend class Routine;
+    friend class Component;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineState> state) : state_(std::move(state)) {}
     std::weak_ptr<detail::RoutineState> state_;
 };
@@ -81,7 +83,7 @@ enum class WaitKind { NextFrame, ScaledSeconds, RealSeconds, Routine };
 struct Wait {
     WaitKind kind = WaitKind::NextFrame;
     double seconds = 0;
-    std::weak_ptr<RoutineState> awaited;
+    std::weak_ptr<RoutineState> awaited{};
 };
 
 struct WaitAwaiter {

@@ -33,14 +33,14 @@ class Scene {
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
         for (Component* component : components_)
-            if (component && component->gameObject().activeInHierarchy())
+            if (component->gameObject().activeInHierarchy())
                 if (auto* match = dynamic_cast<T*>(component)) found.push_back(match);
         return found;
     }
     template <class T>
     T* FindObjectOfType() const {
         for (Component* component : components_)
-            if (component && component->gameObject().activeInHierarchy())
+            if (component->gameObject().activeInHierarchy())
                 if (auto* match = dynamic_cast<T*>(component)) return match;
         return nullptr;
     }
@@ -63,14 +63,34 @@ class Scene {
 
     explicit Scene(std::string name);
 
+    // Frame passes, called by the engine.
+    void StartPass();
+    void FixedUpdatePass();
+    void UpdatePass();
+    void ProcessDestroys(double now);
+    // Destroys every object, with callbacks.
+    void Teardown();
+
+    // Wake-ups are held back while a builder runs, and released when the outermost one ends.
+    void BeginBuild() { ++building_; }
+    void EndBuild();
+    void Register(Component& component);
+    void Wake(const std::vector<Component*>& components);
+    // Brings activeInHierarchy of the subtree up to date and runs the callbacks that follow.
+    void RefreshActive(GameObject& object);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    GameObject* InstantiateImpl(const Template& source, GameObject* parent, const Vector3* position,
+                                const Quaternion* rotation);
+
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> roots_;
-    // Every component of the scene in the order it was added; null slots are compacted at the
-    // end of the frame, so passes can index it while callbacks add more.
+    // Every component of the scene in the order it was added; passes index it, so components
+    // added by callbacks are appended safely. Entries leave only when objects are freed.
     std::vector<Component*> components_;
-    // While positive, new components wait in pendingWake_ instead of waking at once.
     int building_ = 0;
     std::vector<Handle<Component>> pendingWake_;
+    std::vector<Handle<Component>> pendingStart_;
     struct DelayedDestroy {
         Handle<GameObject> object;
         double dueTime;

@@ -1,0 +1,74 @@
+#include "platform/math/Math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rb {
+
+float WrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    // fmod of a tiny negative angle plus 360 rounds to 360 itself.
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+}
+
+float DeltaAngle(float a, float b) {
+    float delta = WrapDegrees(b - a);
+    return delta > 180.0f ? delta - 360.0f : delta;
+}
+
+Quaternion AngleAxis(float degrees, Vector3 axis) {
+    return glm::angleAxis(Radians(degrees), glm::normalize(axis));
+}
+
+Quaternion Euler(Vector3 degrees) {
+    return AngleAxis(degrees.y, axes::Up) * AngleAxis(degrees.x, axes::Right) *
+           AngleAxis(degrees.z, axes::Forward);
+}
+
+Vector3 EulerAngles(Quaternion q) {
+    // For R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] / R[2][2] give y, R[1][0] / R[1][1] give z
+    // (row, column). glm::mat3 is indexed [column][row].
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinX = -m[2][1];
+    float x, y, z;
+    if (std::abs(sinX) >= 0.99999f) {
+        // Looking straight up or down: only y - z (or y + z) is defined; put it all in y.
+        x = sinX > 0 ? 90.0f : -90.0f;
+        y = Degrees(std::atan2(-m[0][2], m[0][0]));
+        z = 0;
+    } else {
+        x = Degrees(std::asin(sinX));
+        y = Degrees(std::atan2(m[2][0], m[2][2]));
+        z = Degrees(std::atan2(m[0][1], m[1][1]));
+    }
+    return {WrapDegrees(x), WrapDegrees(y), WrapDegrees(z)};
+}
+
+float Angle(Quaternion a, Quaternion b) {
+    const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
+    return Degrees(2.0f * std::acos(d));
+}
+
+Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                                     a.z + (b.z - a.z) * t));
+}
+
+Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(glm::slerp(a, b, t));
+}
+
+float RoundHalfEven(float value) {
+    const float floor = std::floor(value);
+    const float fraction = value - floor;
+    if (fraction > 0.5f) return floor + 1;
+    if (fraction < 0.5f) return floor;
+    return std::fmod(floor, 2.0f) == 0 ? floor : floor + 1;
+}
+
+}  // namespace rb
