@@ -36,7 +36,7 @@ struct CameraDesc {
     float nearClip = 0.3f;
     float farClip = 500;
     float depth = 0;
-    ViewportRect rect;
+    ViewportRect rect = {};
     CameraBackground background = CameraBackground::Sky;
     Color clearColor{0.19f, 0.30f, 0.47f, 1};
 };
@@ -50,7 +50,7 @@ class Camera : public Component {
     float nearClip;
     float farClip;
     float depth;
-    ViewportRect rect;
+    ViewportRect rect = {};
     CameraBackground background;
     Color clearColor;
 

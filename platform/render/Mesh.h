@@ -45,7 +45,7 @@ using MeshRef = std::shared_ptr<const Mesh>;
 
 // One piece of a merged model: a mesh placed, turned (Euler degrees), scaled and painted.
 struct MeshPart {
-    MeshRef mesh;
+    MeshRef mesh = nullptr;
     Vector3 position{0, 0, 0};
     Vector3 rotation{0, 0, 0};
     Vector3 scale{1, 1, 1};

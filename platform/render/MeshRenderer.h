@@ -50,10 +50,10 @@ class Material {
 };
 
 struct MeshRendererDesc {
-    MeshRef mesh;
+    MeshRef mesh = nullptr;
     Color color = colors::White;
     // Given: the material starts glowing in this colour ("_EmissionColor" set, "_EMISSION" on).
-    std::optional<Color> emission;
+    std::optional<Color> emission = std::nullopt;
 };
 
 class MeshRenderer : public Component {
@@ -61,7 +61,7 @@ class MeshRenderer : public Component {
     using Desc = MeshRendererDesc;
     explicit MeshRenderer(const Desc& desc = {});
 
-    MeshRef mesh;
+    MeshRef mesh = nullptr;
 
     Material& material() { return material_; }
     const Material& material() const { return material_; }

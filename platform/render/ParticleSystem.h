@@ -42,8 +42,8 @@ namespace particles {
 struct Overrides {
     bool playOnAwake = true;
     bool loop = true;
-    float scale = 1;             // multiplies sizes, speeds and radius
-    std::optional<Color> color;  // tints the start colour
+    float scale = 1;                            // multiplies sizes, speeds and radius
+    std::optional<Color> color = std::nullopt;  // tints the start colour
 };
 ParticleSettings Fire(Overrides overrides = {});
 ParticleSettings Smoke(Overrides overrides = {});
@@ -51,8 +51,8 @@ ParticleSettings Sparkles(Overrides overrides = {});
 }  // namespace particles
 
 struct Particle {
-    Vector3 position;
-    Vector3 velocity;
+    Vector3 position{0, 0, 0};
+    Vector3 velocity{0, 0, 0};
     float age = 0;
     float lifetime = 1;
 };
@@ -81,6 +81,7 @@ class ParticleSystem : public Component {
 
     // Advances by `seconds`; Update calls it with the frame's scaled time.
     void Simulate(float seconds);
+    void Awake() override;
     void Update() override;
 
   private:

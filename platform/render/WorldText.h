@@ -14,7 +14,7 @@
 namespace rb {
 
 struct WorldTextDesc {
-    std::string text;
+    std::string text = {};
     Color color = colors::White;
     float size = 0.5f;        // height of a capital letter, in world units
     bool facesCamera = true;  // false: lies in the object's xy plane, reading along +x
@@ -26,7 +26,7 @@ class WorldText : public Component {
     explicit WorldText(const Desc& desc = {})
         : text(desc.text), color(desc.color), size(desc.size), facesCamera(desc.facesCamera) {}
 
-    std::string text;
+    std::string text = {};
     Color color;
     float size;
     bool facesCamera;

@@ -1,0 +1,63 @@
+#pragma once
+// Renderer: draws a scene with OpenGL ES 3 into the framebuffer that is bound when Render is
+// called (the window's, or an OffscreenContext's). Construct it once a context is current; it
+// owns its shaders, buffers and the glyph atlas, and must go before the context does.
+//
+//   rb::Renderer renderer;
+//   renderer.Render(scene, width, height);
+//   std::printf("%d draw calls, %d triangles\n", renderer.stats().drawCalls, renderer.stats().triangles);
+//
+// Each frame it draws every enabled Camera in depth order into its viewport rectangle: the sky or
+// clear colour, opaque meshes lit by the DirectionalLight with ambient light and fog (emissive
+// materials glow), blob shadows, see-through meshes back to front, particles and world text.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rb {
+
+class Scene;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+// RGBA pixels, top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    // The pixel at x, y counted from the lower-left corner, as viewports and screen points are.
+    const std::uint8_t* PixelAt(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)) *
+                     4];
+    }
+};
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render(const Scene& scene, int width, int height);
+    // Counts of the last Render.
+    const RenderStats& stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The bound framebuffer's pixels.
+Image ReadPixels(int width, int height);
+// Writes a PNG; false, with the reason in `error`, if the file cannot be written.
+bool WritePng(const Image& image, const std::string& path, std::string* error);
+
+}  // namespace rb
