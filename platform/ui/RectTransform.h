@@ -1,0 +1,78 @@
+#pragma once
+// RectTransform: where a widget sits inside its parent's rectangle.
+//
+// Canvas units have their origin at the lower-left corner of the canvas, x to the right and y up.
+// The anchors are fractions of the parent's rectangle: equal anchors pin the widget to a point,
+// different ones stretch it with the parent. The pivot (a fraction of the widget's own size) is
+// the point that sits at `anchoredPosition` from the anchor point, and about which the object's
+// local scale shrinks or grows it. `sizeDelta` is the size added to the anchors' span: the size
+// itself for pinned widgets.
+//
+//   auto& run = bar.AddChild({.name = "btn_run"});
+//   run.Add<rb::RectTransform>({.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0},
+//                               .anchoredPosition = {-40, 40}, .sizeDelta = {260, 260}});
+//   rb::Rect r = run.GetComponent<rb::RectTransform>()->canvasRect();
+//
+// The parent's rectangle is that of the nearest ancestor with a RectTransform or a Canvas; an
+// object without a Canvas above it is laid out on the screen, one unit per pixel. A parent with
+// an enabled GridLayoutGroup places its children itself (see Layout.h), and their own anchors,
+// position and size are then ignored. Only the transform's local scale (x and y) is used.
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+
+struct Rect {
+    float x = 0, y = 0;  // lower-left corner
+    float width = 0, height = 0;
+
+    Vector2 min() const { return {x, y}; }
+    Vector2 max() const { return {x + width, y + height}; }
+    Vector2 size() const { return {width, height}; }
+    Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    // Edges included; a rectangle of zero width or height contains nothing.
+    bool Contains(Vector2 point) const {
+        return width > 0 && height > 0 && point.x >= x && point.x <= x + width && point.y >= y &&
+               point.y <= y + height;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+struct RectTransformDesc {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition{0, 0};
+    Vector2 sizeDelta{100, 100};
+};
+
+class RectTransform : public Component {
+  public:
+    using Desc = RectTransformDesc;
+    explicit RectTransform(const Desc& desc = {})
+        : anchorMin(desc.anchorMin),
+          anchorMax(desc.anchorMax),
+          pivot(desc.pivot),
+          anchoredPosition(desc.anchoredPosition),
+          sizeDelta(desc.sizeDelta) {}
+
+    Vector2 anchorMin;
+    Vector2 anchorMax;
+    Vector2 pivot;
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta;
+
+    // Anchors and size together: stretch to fill the parent, with `inset` units left free on every side.
+    void StretchToParent(float inset = 0);
+
+    // The widget's own rectangle before scaling, relative to its pivot (like a local rect).
+    Rect rect() const;
+    // Where the widget lies on its canvas, scales of the object and its ancestors applied.
+    Rect canvasRect() const;
+    // The canvas point of a point given relative to this widget's pivot, and back.
+    Vector2 LocalToCanvas(Vector2 local) const;
+    Vector2 CanvasToLocal(Vector2 canvasPoint) const;
+};
+
+}  // namespace rb
