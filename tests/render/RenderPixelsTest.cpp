@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/WorldText.h"
+
+namespace {
+
+using rb::Color;
+using rb::Vector3;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const rb::Image& image, int x, int y) {
+    const std::uint8_t* p = image.PixelAt(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+int Byte(float channel) {
+    return static_cast<int>(channel * 255.0f + 0.5f);
+}
+
+void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {
+    EXPECT_NEAR(actual.r, Byte(expected.r), tolerance) << where;
+    EXPECT_NEAR(actual.g, Byte(expected.g), tolerance) << where;
+    EXPECT_NEAR(actual.b, Byte(expected.b), tolerance) << where;
+}
+
+class RenderPixels : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        context_ = rb::OffscreenContext::Create(kWidth, kHeight, &error_);
+        if (context_) renderer_ = std::make_unique<rb::Renderer>();
+    }
+    static void TearDownTestSuite() {
+        renderer_.reset();
+        context_.reset();
+    }
+    void SetUp() override {
+        if (!context_) GTEST_SKIP() << "no OpenGL ES 3 context here, render tests skipped: " << error_;
+    }
+
+    rb::Scene& scene() { return engine_.scene(); }
+    rb::Camera& AddCamera(const char* name, rb::CameraDesc desc, Vector3 position = {0, 0, 0},
+                          Vector3 rotation = {0, 0, 0}) {
+        return scene()
+            .CreateRoot({.name = name, .position = position, .rotation = rotation})
+            .Add<rb::Camera>(desc);
+    }
+    rb::Image Draw() {
+        renderer_->Render(scene(), kWidth, kHeight);
+        return context_->ReadPixels();
+    }
+    const rb::RenderStats& stats() const { return renderer_->stats(); }
+
+    rb::Engine engine_;
+    static inline std::unique_ptr<rb::OffscreenContext> context_;
+    static inline std::unique_ptr<rb::Renderer> renderer_;
+    static inline std::string error_;
+};
+
+TEST_F(RenderPixels, TheClearColourFillsTheScreenAndTheSkyRunsFromHorizonToZenith) {
+    const Color clear{0.2f, 0.6f, 0.4f, 1};
+    auto& camera = AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = clear});
+    rb::Image image = Draw();
+    ExpectNear(At(image, 0, 0), clear, 1, "lower-left corner");
+    ExpectNear(At(image, kWidth - 1, kHeight - 1), clear, 1, "upper-right corner");
+
+    const rb::DirectionalLightDesc sky{.skyZenith = {0.1f, 0.3f, 0.9f, 1},
+                                       .skyHorizon = {0.9f, 0.9f, 0.8f, 1}};
+    scene().CreateRoot({.name = "sun"}).Add<rb::DirectionalLight>(sky);
+    camera.background = rb::CameraBackground::Sky;
+    image = Draw();
+    ExpectNear(At(image, kWidth / 2, kHeight / 2), sky.skyHorizon, 12, "level with the eye: the horizon");
+    const Rgb top = At(image, kWidth / 2, kHeight - 1);
+    EXPECT_LT(top.r, Byte(sky.skyHorizon.r) - 40) << "above the horizon the sky turns to the zenith colour";
+    EXPECT_GT(top.b, top.r);
+
+    camera.transform().SetEulerAngles({-90, 0, 0});  // straight up
+    image = Draw();
+    ExpectNear(At(image, kWidth / 2, kHeight / 2), sky.skyZenith, 6, "straight up: the zenith");
+}
+
+TEST_F(RenderPixels, AnEmissiveSurfaceGlowsWhereThePlainOneStaysDark) {
+    // The sun shines from behind the pad, so without emission its face toward the camera is dim.
+    scene()
+        .CreateRoot({.name = "sun", .rotation = {0, 180, 0}})
+        .Add<rb::DirectionalLight>({.ambient = {0.2f, 0.2f, 0.2f, 1}, .fog = false});
+    auto& camera =
+        AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Black});
+    auto& pad = scene()
+                    .CreateRoot({.name = "pad", .position = {0, 0, 6}})
+                    .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Box(2, 2, 0.2f)});
+    const Vector3 screen = camera.WorldToScreenPoint({0, 0, 6}, kWidth, kHeight);
+    const int x = static_cast<int>(screen.x);
+    const int y = static_cast<int>(screen.y);
+
+    const Rgb off = At(Draw(), x, y);
+    rb::Material& material = pad.material();
+    const Color green{0, 0.9f, 0, 1};
+    material.SetColor("_Color", green);
+    const Rgb greenPlain = At(Draw(), x, y);
+    material.EnableKeyword("_EMISSION");
+    const Rgb lit = At(Draw(), x, y);
+
+    EXPECT_NEAR(off.r, off.g, 2) << "a white surface stays grey";
+    EXPECT_LT(greenPlain.g, 120);
+    EXPECT_GT(lit.g, greenPlain.g + 100) << "the emission keyword makes it glow";
+    EXPECT_LT(lit.r, 40);
+    EXPECT_LT(lit.b, 40);
+
+    material.DisableKeyword("_EMISSION");
+    EXPECT_EQ(At(Draw(), x, y).g, greenPlain.g);
+}
+
+TEST_F(RenderPixels, AnInsetCameraCoversItsLowerLeftRectangleOverTheMainView) {
+    // Added first but drawn last: depth, not scene order, decides.
+    AddCamera("inset", {.depth = 1,
+                        .rect = {0, 0, 0.2f, 0.2f},
+                        .background = rb::CameraBackground::SolidColor,
+                        .clearColor = rb::colors::Blue});
+    AddCamera("main",
+              {.depth = 0, .background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Red});
+    const rb::Image image = Draw();
+    const int insetWidth = kWidth / 5;
+    const int insetHeight = kHeight / 5;
+    ExpectNear(At(image, 0, 0), rb::colors::Blue, 1, "inset, lower-left corner");
+    ExpectNear(At(image, insetWidth - 1, insetHeight - 1), rb::colors::Blue, 1,
+               "inset, its upper-right corner");
+    ExpectNear(At(image, insetWidth, insetHeight - 1), rb::colors::Red, 1, "just right of the inset");
+    ExpectNear(At(image, insetWidth - 1, insetHeight), rb::colors::Red, 1, "just above the inset");
+    ExpectNear(At(image, kWidth - 1, 0), rb::colors::Red, 1, "lower-right corner");
+}
+
+TEST_F(RenderPixels, MeshesOfOneKindShareADrawCallWhateverTheirNumber) {
+    AddCamera("cam", {.background = rb::CameraBackground::SolidColor}, {0, 0, -10});
+    for (int i = 0; i < 12; ++i)
+        scene()
+            .CreateRoot({.name = "box", .position = {static_cast<float>(i) - 6, 0, 0}})
+            .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Box(0.5f, 0.5f, 0.5f),
+                                    .color = i % 2 ? rb::colors::Red : rb::colors::White,
+                                    .emission = i % 3 ? std::nullopt : std::optional(rb::colors::Yellow)});
+    Draw();
+    EXPECT_EQ(stats().drawCalls, 1);
+    EXPECT_EQ(stats().triangles, 12 * 12);
+
+    AddCamera("inset", {.depth = 1, .rect = {0, 0, 0.2f, 0.2f}}, {0, 0, -10});
+    Draw();
+    EXPECT_EQ(stats().drawCalls, 1 + 2) << "the inset adds its sky and its own pass over the same batch";
+    EXPECT_EQ(stats().triangles, 2 * 12 * 12 + 1);
+}
+
+TEST_F(RenderPixels, ShadowsParticlesAndTextPutTheirColourOnTheScreen) {
+    scene().CreateRoot({.name = "sun", .rotation = {90, 0, 0}}).Add<rb::DirectionalLight>({.fog = false});
+    auto& camera =
+        AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Black},
+                  {0, 6, -10}, {30, 0, 0});
+    scene()
+        .CreateRoot({.name = "ground"})
+        .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Plane(40, 40), .color = rb::colors::Gray});
+    rb::GameObject& heli = scene().CreateRoot({.name = "heli", .position = {-3, 2, 0}});
+    heli.Add<rb::BlobShadow>({.radius = 1, .opacity = 0.6f});
+    auto& fire = scene()
+                     .CreateRoot({.name = "fire", .position = {3, 0.5f, 0}})
+                     .Add<rb::ParticleSystem>({.burst = 30,
+                                               .speed = 0,
+                                               .startSize = 1,
+                                               .startColor = {1, 0.2f, 0, 1},
+                                               .additive = true,
+                                               .playOnAwake = false});
+    fire.Play();
+    scene()
+        .CreateRoot({.name = "label", .position = {0, 3, 0}})
+        .Add<rb::WorldText>({.text = "IIIII", .color = rb::colors::Black, .size = 1.5f});
+
+    auto pixel = [&](const rb::Image& image, Vector3 world) {
+        const Vector3 s = camera.WorldToScreenPoint(world, kWidth, kHeight);
+        return At(image, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const rb::Image image = Draw();
+    const Rgb ground = pixel(image, {-8, 0, 0});
+    const Rgb shadow = pixel(image, {-3, 0, 0});
+    EXPECT_LT(shadow.r, ground.r - 25) << "the ground is darker under the helicopter";
+    const Rgb flame = pixel(image, {3, 0.5f, 0});
+    EXPECT_GT(flame.r, ground.r + 60) << "the fire's glow adds red to the ground";
+    EXPECT_NEAR(flame.b, ground.b, 5);
+    const Rgb text = pixel(image, {0, 3, 0});
+    EXPECT_LT(text.r + text.g + text.b, 3 * 60) << "black letters over the grey ground";
+}
+
+TEST_F(RenderPixels, ScreenshotsAreWrittenAsPngAndAnUnwritablePathIsReported) {
+    AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Red});
+    Draw();
+    const std::string path = testing::TempDir() + "rotorbit_render_shot.png";
+    std::string error;
+    ASSERT_TRUE(context_->WriteScreenshot(path, &error)) << error;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 0);
+    stbi_image_free(pixels);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(context_->WriteScreenshot("/nonexistent-folder/shot.png", &error));
+    EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
