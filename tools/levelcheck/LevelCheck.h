@@ -1,0 +1,31 @@
+#pragma once
+
+// Checks a level file: loads every level the way the game does and looks for what the game would reject,
+// what it would silently ignore, and what makes no sense for play.
+//
+//   for (const rb::LevelFinding& finding : rb::CheckLevelFile("levels.xml", text))
+//       std::puts(rb::FormatFinding("levels.xml", finding).c_str());
+//       // levels.xml:42: level 3: error: _Posizione "1,5" is not a number
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rb {
+
+struct LevelFinding {
+    enum class Severity { Error, Warning };
+
+    Severity severity = Severity::Error;
+    int line = 0;   // 0 for the file as a whole
+    int level = 0;  // the level's number; 0 for findings outside any level
+    std::string message;
+};
+
+// Findings ordered by line, the file-wide ones first.
+std::vector<LevelFinding> CheckLevelFile(std::string_view fileName, std::string_view text);
+
+// "FILE:LINE: level N: error: message"; the line and the level are left out when they are 0.
+std::string FormatFinding(std::string_view fileName, const LevelFinding& finding);
+
+}  // namespace rb
