@@ -91,13 +91,13 @@ void OffscreenContext::Resize(int width, int height) {
     glViewport(0, 0, width_, height_);
 }
 
-Image OffscreenContext::ReadPixels() {
+PixelBuffer OffscreenContext::ReadPixels() {
     const Handles& h = *handles_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, h.drawFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, h.resolveFramebuffer);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, h.resolveFramebuffer);
-    Image image = rb::ReadPixels(width_, height_);
+    PixelBuffer image = rb::ReadPixels(width_, height_);
     glBindFramebuffer(GL_FRAMEBUFFER, h.drawFramebuffer);
     return image;
 }

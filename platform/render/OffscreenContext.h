@@ -31,7 +31,7 @@ class OffscreenContext {
     void Resize(int width, int height);
 
     // What has been drawn since the last Render.
-    Image ReadPixels();
+    PixelBuffer ReadPixels();
     bool WriteScreenshot(const std::string& path, std::string* error);
 
   private:

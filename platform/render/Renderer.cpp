@@ -456,8 +456,8 @@ const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
 
-Image ReadPixels(int width, int height) {
-    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4)};
+PixelBuffer ReadPixels(int width, int height) {
+    PixelBuffer image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height) * 4)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL returns the bottom row first.
@@ -473,7 +473,7 @@ Image ReadPixels(int width, int height) {
     return image;
 }
 
-bool WritePng(const Image& image, const std::string& path, std::string* error) {
+bool WritePng(const PixelBuffer& image, const std::string& path, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
         if (error) *error = path + ": cannot write the PNG file";

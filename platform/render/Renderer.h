@@ -26,7 +26,7 @@ struct RenderStats {
 };
 
 // RGBA pixels, top row first.
-struct Image {
+struct PixelBuffer {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -56,8 +56,8 @@ class Renderer {
 };
 
 // The bound framebuffer's pixels.
-Image ReadPixels(int width, int height);
+PixelBuffer ReadPixels(int width, int height);
 // Writes a PNG; false, with the reason in `error`, if the file cannot be written.
-bool WritePng(const Image& image, const std::string& path, std::string* error);
+bool WritePng(const PixelBuffer& image, const std::string& path, std::string* error);
 
 }  // namespace rb

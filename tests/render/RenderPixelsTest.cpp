@@ -28,7 +28,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb At(const rb::Image& image, int x, int y) {
+Rgb At(const rb::PixelBuffer& image, int x, int y) {
     const std::uint8_t* p = image.PixelAt(x, y);
     return {p[0], p[1], p[2]};
 }
@@ -64,7 +64,7 @@ class RenderPixels : public testing::Test {
             .CreateRoot({.name = name, .position = position, .rotation = rotation})
             .Add<rb::Camera>(desc);
     }
-    rb::Image Draw() {
+    rb::PixelBuffer Draw() {
         renderer_->Render(scene(), kWidth, kHeight);
         return context_->ReadPixels();
     }
@@ -79,7 +79,7 @@ class RenderPixels : public testing::Test {
 TEST_F(RenderPixels, TheClearColourFillsTheScreenAndTheSkyRunsFromHorizonToZenith) {
     const Color clear{0.2f, 0.6f, 0.4f, 1};
     auto& camera = AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = clear});
-    rb::Image image = Draw();
+    rb::PixelBuffer image = Draw();
     ExpectNear(At(image, 0, 0), clear, 1, "lower-left corner");
     ExpectNear(At(image, kWidth - 1, kHeight - 1), clear, 1, "upper-right corner");
 
@@ -138,7 +138,7 @@ TEST_F(RenderPixels, AnInsetCameraCoversItsLowerLeftRectangleOverTheMainView) {
                         .clearColor = rb::colors::Blue});
     AddCamera("main",
               {.depth = 0, .background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Red});
-    const rb::Image image = Draw();
+    const rb::PixelBuffer image = Draw();
     const int insetWidth = kWidth / 5;
     const int insetHeight = kHeight / 5;
     ExpectNear(At(image, 0, 0), rb::colors::Blue, 1, "inset, lower-left corner");
@@ -190,11 +190,11 @@ TEST_F(RenderPixels, ShadowsParticlesAndTextPutTheirColourOnTheScreen) {
         .CreateRoot({.name = "label", .position = {0, 3, 0}})
         .Add<rb::WorldText>({.text = "IIIII", .color = rb::colors::Black, .size = 1.5f});
 
-    auto pixel = [&](const rb::Image& image, Vector3 world) {
+    auto pixel = [&](const rb::PixelBuffer& image, Vector3 world) {
         const Vector3 s = camera.WorldToScreenPoint(world, kWidth, kHeight);
         return At(image, static_cast<int>(s.x), static_cast<int>(s.y));
     };
-    const rb::Image image = Draw();
+    const rb::PixelBuffer image = Draw();
     const Rgb ground = pixel(image, {-8, 0, 0});
     const Rgb shadow = pixel(image, {-3, 0, 0});
     EXPECT_LT(shadow.r, ground.r - 25) << "the ground is darker under the helicopter";
