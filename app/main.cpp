@@ -1,0 +1,40 @@
+#include <cstdio>
+
+#include "app/Options.h"
+#include "app/Runners.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/device/Device.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr const char* kFirstScene = "EntryScene";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    const std::optional<AppOptions> options = ParseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+
+    if (!options->resources.empty()) rb::TextResources::SetFolder(options->resources);
+    if (!options->language.empty()) rb::SetSystemLanguage(options->language);
+    if (options->seed) rb::Random::Seed(*options->seed);
+
+    rb::FilePreferences preferences(options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs);
+    rb::Preferences::Use(preferences);
+
+    RegisterScenes();
+    rb::Engine engine;
+    if (rb::SceneManager::IsRegistered(kFirstScene)) engine.LoadSceneNow(kFirstScene);
+
+    const bool ranInWindow = !options->headless && RunInWindow(engine, *options, exitCode);
+    if (!options->headless && !ranInWindow) std::fprintf(stderr, "rotorbit: running headless instead\n");
+    if (!ranInWindow) exitCode = RunHeadless(engine, *options);
+
+    rb::Preferences::UseDefault();
+    return exitCode;
+}
