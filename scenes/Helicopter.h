@@ -1,0 +1,32 @@
+#pragma once
+// The helicopter on its arm, the object "Accrocco" that carries the flight component Move.
+//
+//   Accrocco            Move; stands at the circle's centre ("Center")
+//     Mast              the post the arm turns on
+//     sphere            the pivot: its yaw is the place on the circle, negative pitch raises the arm
+//       Arm
+//       Heli            kinematic body with the helicopter's colliders; "txt_message", "smoke"
+//         helicopter            intact model, with the rotor "heliarm"
+//         helicopter_destroyed  the wreck, hidden until a destroyer is touched
+//
+// Unturned, the helicopter stands at circle angle 0 (along world +x from the centre), nose towards
+// decreasing angles, at its lowest point; SetIniPosition(angle) brings it to `angle`.
+//
+//   RegisterHelicopterTemplate();
+//   scene.Instantiate(rb::Resources::LoadTemplate(kAccroccoTemplate), centre, rb::Quaternion{1, 0, 0, 0});
+
+#include "platform/core/GameObject.h"
+
+inline constexpr const char* kAccroccoTemplate = "Prefabs/Accrocco";
+
+// The flight geometry, in world units: the pivot stands kPivotHeight above the centre and the
+// helicopter's centre hangs kArmLength from it, kHeliDrop below the arm's line.
+inline constexpr float kPivotHeight = 1.2f;
+inline constexpr float kArmLength = 7.0f;
+inline constexpr float kHeliDrop = 0.4f;
+
+// Fills `root` (best named "Accrocco") with the arm, the two models, the countdown text, the smoke and
+// the Move component, whose sound clips are loaded from "sounds/".
+void BuildAccrocco(rb::GameObject& root);
+// Registers BuildAccrocco under kAccroccoTemplate.
+void RegisterHelicopterTemplate();
