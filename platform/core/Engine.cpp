@@ -90,17 +90,20 @@ bool Engine::LoadSceneNow(std::string_view name) {
                      name.data());
         return false;
     }
-    if (state_->inFrame) {
+    // Inside a frame, or from a callback of a load in progress, wait for the end of the frame.
+    if (state_->inFrame || state_->loadingScene) {
         state_->pendingLoad = std::string(name);
         return true;
     }
     SceneBuilder builder = found->second;  // the builder may re-register scenes
+    state_->loadingScene = true;
     state_->scene->Teardown();
     state_->scene.reset(new Scene(std::string(name)));
     Scene& scene = *state_->scene;
     scene.BeginBuild();
     builder(scene);
     scene.EndBuild();
+    state_->loadingScene = false;
     return true;
 }
 

@@ -12,7 +12,7 @@ class Time {
     static float time();
     static float unscaledTime();
     static float timeScale();
-    // 0 pauses fixed steps and game-time waits; unscaled time keeps running.
+    // 0 pauses fixed steps and game-time waits; unscaled time keeps running. Negative counts as 0.
     static void SetTimeScale(float scale);
     static constexpr float fixedDeltaTime() { return 0.02f; }
     // Fixed steps beyond this many in one frame are dropped, so a slow frame cannot snowball.

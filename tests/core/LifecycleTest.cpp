@@ -223,6 +223,23 @@ TEST_F(Lifecycle, SceneLoadWaitsForTheEndOfTheFrameThenWakesTheNewScene) {
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/B");
 }
 
+TEST_F(Lifecycle, ALoadRequestedWhileAnotherRunsWaitsForTheNextFrame) {
+    Log* sink = &log;
+    SceneManager::Register("Tests/Lifecycle/Ping", [sink](Scene& s) {
+        auto& ping = s.CreateRoot({.name = "ping"}).Add<Recorder>(*sink, "ping");
+        ping.onDestroy = [](Recorder&) { SceneManager::LoadScene("Tests/Lifecycle/Ping"); };
+        ping.onAwake = [](Recorder&) { Engine::current().LoadSceneNow("Tests/Lifecycle/Pong"); };
+    });
+    SceneManager::Register("Tests/Lifecycle/Pong", [sink](Scene& s) { s.CreateRoot({.name = "pong"}); });
+    ASSERT_TRUE(engine.LoadSceneNow("Tests/Lifecycle/Ping"));
+    EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Ping");
+    engine.Tick(0.01f);  // Pong, asked for while Ping was being built
+    EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Pong");
+    engine.Tick(0.01f);  // Ping again, asked for while it was closing
+    EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Ping");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ping.Awake"), 2);
+}
+
 TEST(EngineLifetime, ClosingTheEngineClosesItsSceneWithCallbacks) {
     Log log;
     {

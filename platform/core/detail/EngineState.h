@@ -67,6 +67,7 @@ struct Engine::State {
     long frameCount = 0;
     bool inFrame = false;
     bool inFixedStep = false;
+    bool loadingScene = false;
     double accumulator = 0;
 
     detail::RoutineScheduler routines;
