@@ -15,8 +15,8 @@ namespace rb {
 
 struct DirectionalLightDesc {
     Color color{1, 0.96f, 0.88f, 1};
-    float intensity = 1;
-    Color ambient{0.45f, 0.50f, 0.58f, 1};
+    float intensity = 0.85f;
+    Color ambient{0.42f, 0.46f, 0.54f, 1};
     Color skyZenith{0.32f, 0.58f, 0.92f, 1};
     Color skyHorizon{0.78f, 0.88f, 0.97f, 1};
     // Fog fades distant surfaces into fogColor between fogStart and fogEnd (world units from the camera).

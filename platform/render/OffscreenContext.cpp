@@ -34,8 +34,17 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     };
     // A program that already has a video driver (the window build) keeps it; otherwise there is
     // no display to ask for, so take the offscreen one.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+    // The video subsystem, and with it the GL driver, stays loaded for the rest of the program:
+    // later contexts start faster, and Mesa drops its allocations on the floor when unloaded.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+    }
+    static bool driverLoaded = false;
+    if (!driverLoaded) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("GL library");
+        driverLoaded = true;
+    }
 
     std::unique_ptr<OffscreenContext> context(new OffscreenContext());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -56,7 +65,6 @@ OffscreenContext::~OffscreenContext() {
         SDL_GL_DeleteContext(handles_->context);
     }
     if (handles_->window) SDL_DestroyWindow(handles_->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void OffscreenContext::Resize(int width, int height) {

@@ -38,9 +38,8 @@ ParticleSettings Fire(Overrides overrides) {
                   .gravity = {0, 0.6f, 0},
                   .startSize = 0.5f,
                   .endSize = 0.12f,
-                  .startColor = {1, 0.72f, 0.18f, 1},
-                  .endColor = {0.95f, 0.12f, 0, 0},
-                  .additive = true},
+                  .startColor = {1, 0.85f, 0.3f, 0.95f},
+                  .endColor = {0.9f, 0.15f, 0, 0}},
                  overrides);
 }
 
@@ -66,9 +65,8 @@ ParticleSettings Sparkles(Overrides overrides) {
                   .gravity = {0, -2.0f, 0},
                   .startSize = 0.2f,
                   .endSize = 0.05f,
-                  .startColor = {1, 1, 0.65f, 1},
-                  .endColor = {1, 0.75f, 0.2f, 0},
-                  .additive = true},
+                  .startColor = {1, 1, 0.7f, 1},
+                  .endColor = {1, 0.8f, 0.2f, 0}},
                  overrides);
 }
 
