@@ -13,7 +13,8 @@ bool IsLaidOut(const GameObject& child) {
     return child.activeSelf() && !child.destroyRequested() && child.GetComponent<RectTransform>();
 }
 
-// Horizontal share of the free space left of the block, and vertical share above it.
+// Horizontal share of the free space left of the block, and vertical share above it. The
+// anchors are listed three to a row, the upper row first.
 Vector2 AlignmentShares(TextAnchor anchor) {
     const int index = static_cast<int>(anchor);
     return {static_cast<float>(index % 3) / 2, static_cast<float>(index / 3) / 2};

@@ -13,7 +13,7 @@
 //   label.Add<rb::Text>({.text = "Min Points: 20<br>Time: 90", .fontSize = 40});
 //
 // Pictures are named by resources path ("Sprite/btn_cam_m"); the renderer loads them and
-// reports a path it cannot find.
+// reports a path it cannot find. A button's picture is the Image on the button's object.
 
 #include <string>
 #include <string_view>
@@ -228,8 +228,8 @@ struct ProgressBarDesc {
     float value = 0;  // percent
 };
 
-// A bar (or ring) showing a value in percent. It drives the Image on its own object: a filled
-// image, horizontal for a linear bar and radial from the top for a circular one.
+// A bar (or ring) showing a value in percent. It drives the Image on its own object (added
+// before it): a filled image, horizontal for a linear bar and radial from the top for a circular one.
 class ProgressBar : public Component {
   public:
     using Desc = ProgressBarDesc;
