@@ -1,0 +1,170 @@
+#include "platform/services/DemoAdvertising.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/services/RealTimeDelay.h"
+
+namespace rb {
+
+namespace {
+
+// Posts the callback, if there is one, so it reaches the game at the start of the next frame.
+void Deliver(const std::function<void()>& callback) {
+    if (callback) MainThreadQueue::Post(callback);
+}
+
+}  // namespace
+
+struct DemoAdvertising::Network {
+    struct Ad {
+        bool rewarded = false;
+        bool shown = false;
+        AdNotifications notifications{};
+    };
+    std::map<std::uint32_t, Ad> ads;
+    std::uint32_t lastId = 0;
+};
+
+DemoAdvertising::DemoAdvertising(DemoAdsSettings settings)
+    : settings_(std::move(settings)), network_(std::make_shared<Network>()) {}
+
+DemoAdvertising::~DemoAdvertising() = default;
+
+void DemoAdvertising::Initialize(std::function<void()> onReady) {
+    Deliver(onReady);
+}
+
+void DemoAdvertising::RunOnMainLoop(std::function<void()> action) {
+    Deliver(action);
+}
+
+AdRequest DemoAdvertising::CreateRequest() {
+    return {};
+}
+
+void DemoAdvertising::LoadInterstitial(std::string_view, const AdRequest&, AdLoadCallback onLoaded) {
+    Load(false, std::move(onLoaded));
+}
+
+void DemoAdvertising::LoadRewarded(std::string_view, const AdRequest&, AdLoadCallback onLoaded) {
+    Load(true, std::move(onLoaded));
+}
+
+void DemoAdvertising::Load(bool rewarded, AdLoadCallback onLoaded) {
+    std::weak_ptr<Network> network = network_;
+    const bool fills = settings_.fill == DemoAdsSettings::Fill::Always;
+    PostAfterRealSeconds(settings_.latencySeconds,
+                         [network, fills, rewarded, onLoaded = std::move(onLoaded)] {
+                             AdLoadResult result;
+                             auto live = network.lock();
+                             if (live && fills) {
+                                 result.ad.id = ++live->lastId;
+                                 live->ads[result.ad.id] = {.rewarded = rewarded};
+                             } else {
+                                 result.error = "no fill";
+                             }
+                             if (onLoaded) onLoaded(result);
+                         });
+}
+
+void DemoAdvertising::Subscribe(AdHandle ad, AdNotifications notifications) {
+    auto found = network_->ads.find(ad.id);
+    if (found != network_->ads.end()) found->second.notifications = std::move(notifications);
+}
+
+bool DemoAdvertising::CanShow(AdHandle ad) const {
+    auto found = network_->ads.find(ad.id);
+    return found != network_->ads.end() && !found->second.shown;
+}
+
+void DemoAdvertising::Show(AdHandle ad) {
+    Show(ad, nullptr);
+}
+
+void DemoAdvertising::Show(AdHandle ad, std::function<void(const AdReward&)> onEarned) {
+    auto found = network_->ads.find(ad.id);
+    if (found == network_->ads.end()) return;
+    Network::Ad& shown = found->second;
+    if (shown.shown) {
+        Deliver(shown.notifications.failedToShow);
+        return;
+    }
+    shown.shown = true;
+
+    DemoAdOverlay::Desc overlay{
+        .rewarded = shown.rewarded,
+        .countdownSeconds = shown.rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds,
+        .viewer = settings_.viewer,
+        .onEarned = {},
+        .onClosed = [closed = shown.notifications.closed] { Deliver(closed); },
+    };
+    if (onEarned) {
+        AdReward reward{.type = settings_.rewardType, .amount = 1};
+        overlay.onEarned = [onEarned = std::move(onEarned), reward] {
+            MainThreadQueue::Post([onEarned, reward] { onEarned(reward); });
+        };
+    }
+
+    GameObject& root = SceneManager::activeScene().CreateRoot({.name = "DemoAdvertisement"});
+    root.AddChild({.name = "Label"});
+    root.AddChild({.name = "Countdown"});
+    root.AddChild({.name = "CloseButton"});
+    root.Add<DemoAdOverlay>(std::move(overlay));
+    Deliver(shown.notifications.opened);
+}
+
+void DemoAdvertising::Destroy(AdHandle ad) {
+    network_->ads.erase(ad.id);
+}
+
+DemoAdOverlay::DemoAdOverlay(Desc desc) : desc_(std::move(desc)) {}
+
+float DemoAdOverlay::secondsLeft() const {
+    return std::max(0.0f, desc_.countdownSeconds - elapsed_);
+}
+
+int DemoAdOverlay::countdownShown() const {
+    return static_cast<int>(std::ceil(secondsLeft()));
+}
+
+bool DemoAdOverlay::canClose() const {
+    return !closed_ && (desc_.rewarded || secondsLeft() <= 0);
+}
+
+void DemoAdOverlay::Close() {
+    if (!canClose()) return;
+    Finish();
+    rb::Destroy(gameObject());
+}
+
+void DemoAdOverlay::Update() {
+    if (closed_) return;
+    elapsed_ += Time::unscaledDeltaTime();
+    if (desc_.rewarded && !earned_ && secondsLeft() <= 0) {
+        earned_ = true;
+        if (desc_.onEarned) desc_.onEarned();
+    }
+    const bool viewerCloses = desc_.viewer == DemoAdsSettings::Viewer::CloseAtOnce ||
+                              (desc_.viewer == DemoAdsSettings::Viewer::WatchToEnd && secondsLeft() <= 0);
+    if (viewerCloses) Close();
+}
+
+void DemoAdOverlay::OnDestroy() {
+    Finish();
+}
+
+void DemoAdOverlay::Finish() {
+    if (closed_) return;
+    closed_ = true;
+    if (desc_.onClosed) desc_.onClosed();
+}
+
+}  // namespace rb

@@ -1,0 +1,140 @@
+#include "platform/services/DemoGamesService.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/Preferences.h"
+#include "platform/services/RealTimeDelay.h"
+
+namespace rb {
+
+namespace {
+
+struct Rival {
+    const char* name;
+    std::int64_t score;
+};
+constexpr Rival kRivals[] = {
+    {"Falco", 2400}, {"Nibbio", 1500}, {"Gheppio", 900}, {"Poiana", 400}, {"Rondine", 150}};
+
+std::string BoardKey(std::string_view leaderboardId, std::string_view profile) {
+    std::string key = "leaderboard.";
+    key.append(leaderboardId).append(".").append(profile);
+    return key;
+}
+
+}  // namespace
+
+struct DemoGamesService::State {
+    bool provider = false;
+    bool signedIn = false;
+    int codesIssued = 0;
+};
+
+DemoGamesService::DemoGamesService(DemoGamesSettings settings)
+    : settings_(std::move(settings)), state_(std::make_shared<State>()) {}
+
+DemoGamesService::~DemoGamesService() = default;
+
+void DemoGamesService::ActivateAsSocialProvider() {
+    state_->provider = true;
+}
+
+void DemoGamesService::InitializeAccountService(std::function<void()> onReady) {
+    if (onReady) MainThreadQueue::Post(std::move(onReady));
+}
+
+void DemoGamesService::SignIn(std::function<void(SignInStatus)> onStatus) {
+    std::weak_ptr<State> state = state_;
+    const DemoGamesSettings::SignIn outcome = settings_.signIn;
+    PostAfterRealSeconds(settings_.signInSeconds, [state, outcome, onStatus = std::move(onStatus)] {
+        SignInStatus status = SignInStatus::InternalError;
+        if (auto live = state.lock()) {
+            if (outcome == DemoGamesSettings::SignIn::Ok) status = SignInStatus::Success;
+            if (outcome == DemoGamesSettings::SignIn::Cancel) status = SignInStatus::Canceled;
+            live->signedIn = live->signedIn || status == SignInStatus::Success;
+        }
+        if (onStatus) onStatus(status);
+    });
+}
+
+bool DemoGamesService::IsSignedIn() const {
+    return state_->signedIn;
+}
+
+void DemoGamesService::RequestServerSideAccess(bool, std::function<void(std::string)> onCode) {
+    std::string code;
+    if (state_->signedIn) code = "demo-" + settings_.profile + "-" + std::to_string(++state_->codesIssued);
+    PostAfterRealSeconds(settings_.accessCodeSeconds, [code, onCode = std::move(onCode)] {
+        if (onCode) onCode(code);
+    });
+}
+
+void DemoGamesService::ReportScore(std::int64_t score, std::string_view leaderboardId,
+                                   std::function<void(bool)> onDone) {
+    const bool accepted = state_->provider && state_->signedIn;
+    if (accepted) {
+        PreferenceStore& store = Preferences::Current();
+        const std::string key = BoardKey(leaderboardId, settings_.profile);
+        // The store keeps ints; a larger total is kept at the largest int rather than wrapped.
+        const int kept = static_cast<int>(std::min<std::int64_t>(score, std::numeric_limits<int>::max()));
+        if (!store.HasKey(key) || store.GetInt(key) < kept) {
+            store.SetInt(key, kept);
+            store.Save();
+        }
+    }
+    if (onDone) MainThreadQueue::Post([onDone = std::move(onDone), accepted] { onDone(accepted); });
+}
+
+std::vector<LeaderboardEntry> DemoGamesService::Board(std::string_view leaderboardId) const {
+    std::vector<LeaderboardEntry> board;
+    for (const Rival& rival : kRivals)
+        board.push_back({.name = rival.name, .score = rival.score});
+    const std::string key = BoardKey(leaderboardId, settings_.profile);
+    PreferenceStore& store = Preferences::Current();
+    if (store.HasKey(key))
+        board.push_back({.name = settings_.profile, .score = store.GetInt(key), .isPlayer = true});
+
+    std::stable_sort(board.begin(), board.end(),
+                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    for (std::size_t i = 0; i < board.size(); ++i)
+        board[i].rank =
+            i > 0 && board[i].score == board[i - 1].score ? board[i - 1].rank : static_cast<int>(i) + 1;
+    return board;
+}
+
+void DemoGamesService::ShowLeaderboardUI() {
+    if (!state_->provider || !state_->signedIn) return;
+    std::vector<LeaderboardEntry> entries = Board(settings_.leaderboardId);
+
+    GameObject& root = SceneManager::activeScene().CreateRoot({.name = "DemoLeaderboard"});
+    root.AddChild({.name = "Title"});
+    GameObject& rows = root.AddChild({.name = "Rows"});
+    for (std::size_t i = 1; i <= entries.size(); ++i)
+        rows.AddChild({.name = "Row" + std::to_string(i)});
+    root.AddChild({.name = "PlayerRank"});
+    root.AddChild({.name = "CloseButton"});
+    root.Add<DemoLeaderboardScreen>(DemoLeaderboardScreen::Desc{
+        .title = "Leaderboard: " + settings_.leaderboardId,
+        .entries = std::move(entries),
+    });
+}
+
+DemoLeaderboardScreen::DemoLeaderboardScreen(Desc desc) : desc_(std::move(desc)) {}
+
+int DemoLeaderboardScreen::playerRank() const {
+    for (const LeaderboardEntry& entry : desc_.entries)
+        if (entry.isPlayer) return entry.rank;
+    return 0;
+}
+
+void DemoLeaderboardScreen::Close() {
+    rb::Destroy(gameObject());
+}
+
+}  // namespace rb
