@@ -22,7 +22,6 @@
 // is released over that same object.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Handle.h"

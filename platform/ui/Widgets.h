@@ -16,7 +16,6 @@
 // reports a path it cannot find. A button's picture is the Image on the button's object.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
