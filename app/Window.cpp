@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Runners.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 
@@ -51,6 +52,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         return false;
     }
     SDL_GL_SetSwapInterval(1);
+    const std::unique_ptr<rb::AudioDevice> audio = rb::OpenAudioDevice(rb::AudioMixer::Main());
 
     Uint64 previous = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -68,6 +70,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         elapsed += frameSeconds;
 
         engine.Tick(frameSeconds);
+        audio->Update(frameSeconds);
         SDL_GL_SwapWindow(window.get());
 
         if (engine.quitRequested() || rb::QuitRequested()) running = false;

@@ -1,3 +1,5 @@
 #include "scenes/Scenes.h"
 
-void RegisterScenes() {}
+#include "scenes/SoundTemplates.h"
+
+void RegisterScenes() { RegisterSoundTemplates(); }
