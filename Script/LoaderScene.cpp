@@ -44,8 +44,8 @@ Fault Malformed(const rb::XmlNode& node, const std::string& name, std::string_vi
 
 constexpr std::string_view notAnInteger = "is not a whole number (32-bit)";
 
-// Fills one target from its element. `type` is the running target type: _Points count towards the maximum
-// score by the _Tipo read before them.
+// Fills one target from its element and adds its points to the maximum score. Points count by the _Tipo
+// read before them in the same target, so a _Points written ahead of its _Tipo counts as if of type nd.
 std::optional<Fault> ReadBersaglio(const rb::XmlNode& bersaglio, StrBersaglio& target,
                                    std::int32_t& punteggioMassimo) {
     Bersaglio::Tipo type = Bersaglio::Tipo::nd;

@@ -12,9 +12,9 @@
 //
 // The file's elements lie in the namespace "urn:livelli-schema", declared as the default namespace on the
 // root; each child of the root is one "livello" with "numerolivello", "punteggiominimo", "tempo" and up to
-// 50 "bersaglio" elements whose children are named after the fields of StrBersaglio. A broken value, a
-// document that is not well-formed or a missing resource makes the load fail; the results then read as
-// they did before it.
+// 50 "bersaglio" elements whose children are named after the fields of StrBersaglio. A broken value, more
+// than 50 targets, a document that is not well-formed or a missing resource makes the load fail, and
+// lastError() tells where; no half-read level is ever left in the results.
 
 #include <cstdint>
 #include <optional>
@@ -53,7 +53,8 @@ class LoaderScene {
     // holds numLevel and zeros, BersagliData 50 records of type nd. On success they hold the level, with
     // BersagliData cut to its ContaBersagli targets; false when there is no such level or it cannot be read.
     bool LoadLevel(std::int32_t numLevel);
-    // Reads one "livello" element into the results; used by LoadLevel. On failure leaves them unchanged.
+    // Reads one "livello" element into the results, keeping LivelloData._numero; used by LoadLevel. On
+    // failure leaves the results unchanged.
     bool LoadLevelDetail(const rb::XmlNode& livello);
     // The colour of a colour name in any letter case ("red", "Grey", "CLEAR"...); nullopt for any other text.
     static std::optional<rb::Color> ToColor(std::string_view color);
