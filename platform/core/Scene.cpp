@@ -14,16 +14,17 @@ detail::RoutineScheduler& Routines() {
     return Engine::current().state().routines;
 }
 
+// The names of a path; empty when any name is empty ("a//b", "a/"), which finds nothing.
 std::vector<std::string_view> SplitPath(std::string_view path) {
     std::vector<std::string_view> parts;
-    while (!path.empty()) {
+    for (;;) {
         const std::size_t slash = path.find('/');
-        parts.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) break;
+        const std::string_view name = path.substr(0, slash);
+        if (name.empty()) return {};
+        parts.push_back(name);
+        if (slash == std::string_view::npos) return parts;
         path.remove_prefix(slash + 1);
-        if (path.empty()) parts.emplace_back();  // trailing slash: an empty name matches nothing
     }
-    return parts;
 }
 
 // Depth-first over children with the same name, so "a/b" finds b under any child named a.

@@ -32,6 +32,7 @@ class Hierarchy : public ::testing::Test {
         pause.AddChild({.name = "btn_home"}).Add<Marker>(3);
         canvas.AddChild({.name = "Pnl_Game"}).AddChild({.name = "second"});
         scene.CreateRoot({.name = "ClearScene"}).Add<Marker>(4);
+        canvas.AddChild({});  // unnamed: no path reaches it
     }
 };
 
@@ -49,6 +50,7 @@ TEST_F(Hierarchy, FindFromTheRootsSeesActiveObjectsOnly) {
         {"canvas", nullptr},
         {"Pnl_Game", nullptr},
         {"Canvas/", nullptr},
+        {"Canvas//Pnl_Game", nullptr},
         {"", nullptr},
         {"/", nullptr},
     };
