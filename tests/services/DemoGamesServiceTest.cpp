@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/Preferences.h"
+#include "platform/services/DemoGamesService.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+class DemoGamesServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rb::MainThreadQueue::Clear();
+        rb::Preferences::Use(store);
+        rb::SceneManager::Register("BoardTest", [](rb::Scene& scene) { scene.CreateRoot({.name = "Menu"}); });
+        h.LoadScene("BoardTest");
+    }
+    void TearDown() override {
+        rb::Preferences::UseDefault();
+        rb::MainThreadQueue::Clear();
+    }
+
+    void SignIn(rb::DemoGamesService& games) {
+        games.ActivateAsSocialProvider();
+        games.SignIn([](rb::SignInStatus) {});
+        h.Seconds(1);
+        ASSERT_TRUE(games.IsSignedIn());
+    }
+
+    rb::MemoryPreferences store;
+    rb::Harness h;
+};
+
+TEST_F(DemoGamesServiceTest, EachProfileKeepsItsBestInThePreferences) {
+    rb::DemoGamesService anna({.profile = "Anna", .leaderboardId = "total"});
+    rb::DemoGamesService bruno({.profile = "Bruno", .leaderboardId = "total"});
+    SignIn(anna);
+    SignIn(bruno);
+    std::vector<bool> results;
+    auto record = [&results](bool accepted) { results.push_back(accepted); };
+    anna.ReportScore(900, "total", record);
+    anna.ReportScore(300, "total", record);
+    bruno.ReportScore(120, "total", record);
+    h.Frame();
+    EXPECT_EQ(results, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(store.GetInt("leaderboard.total.Anna"), 900);
+    EXPECT_EQ(store.GetInt("leaderboard.total.Bruno"), 120);
+
+    // Anna ties with a demo rival: both share the rank, the next entry skips one.
+    const auto board = anna.Board("total");
+    std::vector<std::pair<int, std::string>> ranks;
+    for (const auto& entry : board)
+        ranks.emplace_back(entry.rank, entry.name);
+    EXPECT_EQ(ranks,
+              (std::vector<std::pair<int, std::string>>{
+                  {1, "Falco"}, {2, "Nibbio"}, {3, "Gheppio"}, {3, "Anna"}, {5, "Poiana"}, {6, "Rondine"}}));
+}
+
+TEST_F(DemoGamesServiceTest, NothingReachesTheBoardBeforeSignInAndActivation) {
+    rb::DemoGamesService games({.leaderboardId = "total"});
+    std::vector<bool> results;
+    auto record = [&results](bool accepted) { results.push_back(accepted); };
+    games.ReportScore(500, "total", record);
+    games.ShowLeaderboardUI();
+
+    games.SignIn([](rb::SignInStatus) {});
+    h.Seconds(1);
+    games.ReportScore(500, "total", record);  // signed in, but not yet the active provider
+    games.ShowLeaderboardUI();
+    h.Frame();
+    EXPECT_EQ(results, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(store.HasKey("leaderboard.total.Player"));
+    EXPECT_EQ(h.Find("DemoLeaderboard"), nullptr);
+}
+
+}  // namespace
