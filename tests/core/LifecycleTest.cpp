@@ -230,7 +230,7 @@ TEST_F(Lifecycle, ALoadRequestedWhileAnotherRunsWaitsForTheNextFrame) {
         ping.onDestroy = [](Recorder&) { SceneManager::LoadScene("Tests/Lifecycle/Ping"); };
         ping.onAwake = [](Recorder&) { Engine::current().LoadSceneNow("Tests/Lifecycle/Pong"); };
     });
-    SceneManager::Register("Tests/Lifecycle/Pong", [sink](Scene& s) { s.CreateRoot({.name = "pong"}); });
+    SceneManager::Register("Tests/Lifecycle/Pong", [](Scene& s) { s.CreateRoot({.name = "pong"}); });
     ASSERT_TRUE(engine.LoadSceneNow("Tests/Lifecycle/Ping"));
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Ping");
     engine.Tick(0.01f);  // Pong, asked for while Ping was being built
