@@ -1,7 +1,8 @@
 #pragma once
 // Renderer: draws a scene with OpenGL ES 3 into the framebuffer that is bound when Render is
 // called (the window's, or an OffscreenContext's). Construct it once a context is current; it
-// owns its shaders, buffers and the glyph atlas, and must go before the context does.
+// owns its shaders, buffers and the glyph atlas, and must go before the context does. A driver
+// that rejects its shaders makes the constructor throw std::runtime_error with the driver's log.
 //
 //   rb::Renderer renderer;
 //   renderer.Render(scene, width, height);
