@@ -7,7 +7,7 @@
 //   Start      once, at the start of the next frame, before the first FixedUpdate and Update
 //   FixedUpdate, Update, contact callbacks   while enabled on an active object, once started
 //   OnDisable  each time it stops being enabled on an active object (also before destruction)
-//   OnDestroy  once, when the object or component is destroyed at the end of the frame
+//   OnDestroy  once, when the object or component is destroyed at the end of the frame (if it woke)
 //
 // A constructor only stores its settings: the object and the scene are reachable from Awake on.
 
