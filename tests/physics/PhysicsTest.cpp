@@ -1,0 +1,287 @@
+#include "platform/physics/Physics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+using rb::Vector3;
+
+// Every contact callback an object hears, in order, as "<kind> <other object>".
+class Recorder : public rb::Component {
+  public:
+    std::vector<std::string> heard;
+    Vector3 lastPoint{0, 0, 0};
+    std::function<void()> onContact;
+
+    void OnCollisionEnter(const rb::Collision& collision) override {
+        heard.push_back("collision " + collision.gameObject->name());
+        lastPoint = collision.point;
+        if (onContact) onContact();
+    }
+    void OnTriggerEnter(rb::Collider& other) override {
+        heard.push_back("enter " + other.gameObject().name());
+        if (onContact) onContact();
+    }
+    void OnTriggerStay(rb::Collider& other) override { heard.push_back("stay " + other.gameObject().name()); }
+};
+
+class PhysicsTest : public ::testing::Test {
+  protected:
+    rb::Harness harness;
+
+    rb::GameObject& Object(const char* name, Vector3 position) {
+        return harness.scene().CreateRoot({.name = name, .position = position});
+    }
+    // One frame holding exactly one physics step.
+    void Step(int count = 1) {
+        for (int i = 0; i < count; ++i)
+            harness.engine().Tick(rb::Time::fixedDeltaTime());
+    }
+};
+
+struct OverlapCase {
+    const char* what;
+    bool aIsBox;
+    Vector3 aPosition, aRotation, aSize;  // size: box extents, or radius in x
+    bool bIsBox;
+    Vector3 bPosition, bRotation, bSize;
+    bool overlap;
+};
+
+TEST_F(PhysicsTest, OverlapFollowsWorldPoseRotationAndShape) {
+    const OverlapCase cases[] = {
+        {"spheres just touching", false, {0, 0, 0}, {}, {1, 0, 0}, false, {2, 0, 0}, {}, {1, 0, 0}, true},
+        {"spheres apart", false, {0, 0, 0}, {}, {1, 0, 0}, false, {2.01f, 0, 0}, {}, {1, 0, 0}, false},
+        {"sphere by a box corner, outside",
+         false,
+         {1.6f, 0, 1.6f},
+         {},
+         {0.7f, 0, 0},
+         true,
+         {0, 0, 0},
+         {},
+         {2, 2, 2},
+         false},
+        {"sphere by a box corner, inside",
+         false,
+         {1.4f, 0, 1.4f},
+         {},
+         {0.7f, 0, 0},
+         true,
+         {0, 0, 0},
+         {},
+         {2, 2, 2},
+         true},
+        {"sphere beside a turned box",
+         false,
+         {1.6f, 0, 0},
+         {},
+         {0.3f, 0, 0},
+         true,
+         {0, 0, 0},
+         {0, 45, 0},
+         {2, 2, 2},
+         true},
+        {"sphere beside the box unturned",
+         false,
+         {1.6f, 0, 0},
+         {},
+         {0.3f, 0, 0},
+         true,
+         {0, 0, 0},
+         {},
+         {2, 2, 2},
+         false},
+        {"boxes whose bounds meet but faces do not",
+         true,
+         {0, 0, 0},
+         {0, 45, 0},
+         {2, 2, 2},
+         true,
+         {1.55f, 0, 1.55f},
+         {0, 45, 0},
+         {2, 2, 2},
+         false},
+        {"turned box reaching another",
+         true,
+         {0, 0, 0},
+         {0, 45, 0},
+         {2, 2, 2},
+         true,
+         {1.8f, 0, 0},
+         {},
+         {1, 1, 1},
+         true},
+        // Crossed edges: only the axis across both edges tells these apart.
+        {"crossed edges, apart",
+         true,
+         {0, 0, 0},
+         {45, 0, 0},
+         {2, 2, 2},
+         true,
+         {0, 2.878f, 0},
+         {0, 0, 45},
+         {2, 2, 2},
+         false},
+        {"crossed edges, crossing",
+         true,
+         {0, 0, 0},
+         {45, 0, 0},
+         {2, 2, 2},
+         true,
+         {0, 2.78f, 0},
+         {0, 0, 45},
+         {2, 2, 2},
+         true},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& a = Object("a", c.aPosition);
+        a.transform().SetEulerAngles(c.aRotation);
+        auto& b = Object("b", c.bPosition);
+        b.transform().SetEulerAngles(c.bRotation);
+        rb::Collider& ca = c.aIsBox ? static_cast<rb::Collider&>(a.Add<rb::BoxCollider>({.size = c.aSize}))
+                                    : a.Add<rb::SphereCollider>({.radius = c.aSize.x});
+        rb::Collider& cb = c.bIsBox ? static_cast<rb::Collider&>(b.Add<rb::BoxCollider>({.size = c.bSize}))
+                                    : b.Add<rb::SphereCollider>({.radius = c.bSize.x});
+        EXPECT_EQ(rb::Physics::Overlap(ca, cb).has_value(), c.overlap);
+        EXPECT_EQ(rb::Physics::Overlap(cb, ca).has_value(), c.overlap);
+    }
+}
+
+TEST_F(PhysicsTest, CollidersFollowParentScaleAndOffset) {
+    auto& parent = Object("parent", {10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    auto& child = parent.AddChild({.name = "child", .position = {1, 0, 0}});           // world x 12
+    auto& box = child.Add<rb::BoxCollider>({.center = {0, 1, 0}, .size = {1, 1, 1}});  // spans y 1..3
+    auto& probe = Object("probe", {12, 2.9f, 0});
+    auto& sphere = probe.Add<rb::SphereCollider>({.radius = 0.05f});
+    EXPECT_TRUE(rb::Physics::Overlap(sphere, box));
+    probe.transform().SetPosition({13.1f, 2, 0});  // the scaled box reaches x 13
+    EXPECT_FALSE(rb::Physics::Overlap(sphere, box));
+}
+
+TEST_F(PhysicsTest, ContactPointLiesWhereTheShapesMeet) {
+    auto& wall = Object("wall", {0, 0, 0});
+    auto& box = wall.Add<rb::BoxCollider>({.size = {2, 2, 2}});
+    auto& ball = Object("ball", {1.5f, 0.2f, 0});
+    auto& sphere = ball.Add<rb::SphereCollider>({.radius = 0.6f});
+    auto point = rb::Physics::Overlap(sphere, box);
+    ASSERT_TRUE(point);
+    EXPECT_NEAR(point->x, 1, 1e-5f);
+    EXPECT_NEAR(point->y, 0.2f, 1e-5f);
+
+    auto& other = Object("other", {1.8f, 0.5f, 0});
+    auto& crate = other.Add<rb::BoxCollider>({.size = {2, 2, 2}});
+    point = rb::Physics::Overlap(box, crate);
+    ASSERT_TRUE(point);
+    EXPECT_GE(point->x, 0.8f - 1e-3f);  // in both boxes: x from 0.8 to 1
+    EXPECT_LE(point->x, 1 + 1e-3f);
+}
+
+TEST_F(PhysicsTest, SolidContactBeginsOnceAndAgainAfterSeparating) {
+    auto& target = Object("target", {0, 0, 0});
+    target.Add<rb::BoxCollider>({.size = {1, 1, 1}});
+    auto& heard = target.Add<Recorder>().heard;
+    auto& heli = Object("heli", {5, 0, 0});
+    heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.5f});
+    auto& heliHeard = heli.Add<Recorder>().heard;
+
+    Step();
+    heli.transform().SetPosition({0.8f, 0, 0});
+    Step(3);
+    EXPECT_EQ(heard, std::vector<std::string>{"collision heli"});
+    EXPECT_EQ(heliHeard, std::vector<std::string>{"collision target"});
+    EXPECT_NEAR(heli.GetComponent<Recorder>()->lastPoint.x, 0.5f, 1e-5f);
+
+    heli.transform().SetPosition({5, 0, 0});
+    Step();
+    heli.transform().SetPosition({0.8f, 0, 0});
+    Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"collision heli", "collision heli"}));
+}
+
+TEST_F(PhysicsTest, TriggerContactBeginsThenLastsEveryStep) {
+    auto& target = Object("target", {0, 0, 0});
+    target.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& heard = target.Add<Recorder>().heard;
+    // The body's collider sits on a child: the child and the body's object both hear.
+    auto& heli = Object("heli", {0.8f, 0, 0});
+    heli.Add<rb::KinematicBody>();
+    auto& heliHeard = heli.Add<Recorder>().heard;
+    auto& hull = heli.AddChild({.name = "hull"});
+    hull.Add<rb::SphereCollider>({.radius = 0.5f});
+    auto& hullHeard = hull.Add<Recorder>().heard;
+
+    Step(3);
+    const std::vector<std::string> expected{"enter hull", "stay hull", "stay hull"};
+    EXPECT_EQ(heard, expected);
+    const std::vector<std::string> bodySide{"enter target", "stay target", "stay target"};
+    EXPECT_EQ(heliHeard, bodySide);
+    EXPECT_EQ(hullHeard, bodySide);
+}
+
+TEST_F(PhysicsTest, HiddenDisabledAndBodilessCollidersTakeNoPart) {
+    auto& hidden = Object("hidden", {0, 0, 0});
+    hidden.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& hiddenHeard = hidden.Add<Recorder>().heard;
+    hidden.SetActive(false);
+    auto& disabled = Object("disabled", {0, 0, 0});
+    disabled.Add<rb::BoxCollider>({.size = {1, 1, 1}}).SetEnabled(false);
+    auto& disabledHeard = disabled.Add<Recorder>().heard;
+    auto& still = Object("still", {0.2f, 0, 0});
+    still.Add<rb::SphereCollider>({.radius = 1});
+    auto& stillHeard = still.Add<Recorder>().heard;
+    auto& heli = Object("heli", {0, 0, 0});
+    heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.5f, .isTrigger = true});
+
+    Step(2);
+    EXPECT_TRUE(hiddenHeard.empty());
+    EXPECT_TRUE(disabledHeard.empty());
+    EXPECT_EQ(stillHeard, (std::vector<std::string>{"enter heli", "stay heli"}));  // only with the body
+
+    // Shown again while overlapping: the contact begins anew.
+    hidden.SetActive(true);
+    Step();
+    EXPECT_EQ(hiddenHeard, std::vector<std::string>{"enter heli"});
+}
+
+TEST_F(PhysicsTest, HandlersActAfterTheWholeStepWasCollected) {
+    auto& first = Object("first", {0, 0, 0});
+    first.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& firstRecorder = first.Add<Recorder>();
+    auto& second = Object("second", {0.5f, 0, 0});
+    second.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& secondHeard = second.Add<Recorder>().heard;
+    auto& third = Object("third", {-0.5f, 0, 0});
+    third.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& thirdHeard = third.Add<Recorder>().heard;
+    auto& heli = Object("heli", {0, 0, 0});
+    heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.2f});
+
+    // The first handler sends the helicopter away and hides the third target.
+    firstRecorder.onContact = [&] {
+        heli.transform().SetPosition({50, 0, 0});
+        third.SetActive(false);
+    };
+    Step();
+    EXPECT_EQ(firstRecorder.heard, std::vector<std::string>{"enter heli"});
+    EXPECT_EQ(secondHeard, std::vector<std::string>{"enter heli"});  // the move did not undo its contact
+    EXPECT_TRUE(thirdHeard.empty());                                 // a hidden object hears nothing
+    Step();
+    EXPECT_EQ(secondHeard.size(), 1u);  // apart now
+}
+
+}  // namespace
