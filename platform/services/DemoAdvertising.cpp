@@ -10,7 +10,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/services/RealTimeDelay.h"
+#include "platform/services/DemoSupport.h"
+#include "platform/ui/Widgets.h"
 
 namespace rb {
 
@@ -113,10 +114,15 @@ void DemoAdvertising::Show(AdHandle ad, std::function<void(const AdReward&)> onE
         };
     }
 
-    GameObject& root = SceneManager::activeScene().CreateRoot({.name = "DemoAdvertisement"});
-    root.AddChild({.name = "Label"});
-    root.AddChild({.name = "Countdown"});
-    root.AddChild({.name = "CloseButton"});
+    GameObject& root = CreateOverlayRoot("DemoAdvertisement");
+    AddOverlayText(root, {.name = "Label",
+                          .text = std::string(DemoAdOverlay::kLabel),
+                          .anchor = {0.5f, 1},
+                          .offset = {0, -200},
+                          .size = {1400, 120},
+                          .fontSize = 72});
+    AddOverlayText(root, {.name = "Countdown"});
+    AddCloseButton(root, shown.rewarded);
     root.Add<DemoAdOverlay>(std::move(overlay));
     Deliver(shown.notifications.opened);
 }
@@ -126,6 +132,27 @@ void DemoAdvertising::Destroy(AdHandle ad) {
 }
 
 DemoAdOverlay::DemoAdOverlay(Desc desc) : desc_(std::move(desc)) {}
+
+void DemoAdOverlay::Awake() {
+    if (Transform* countdown = transform().Find("Countdown"))
+        countdownText_ = Handle<Text>(countdown->gameObject().GetComponent<Text>());
+    if (Transform* close = transform().Find("CloseButton")) {
+        closeButton_ = Handle<Button>(close->gameObject().GetComponent<Button>());
+        if (closeButton_) closeButton_->onClick.Add(this, &DemoAdOverlay::Close);
+    }
+    ShowState();
+}
+
+void DemoAdOverlay::ShowState() {
+    if (closeButton_) closeButton_->SetInteractable(canClose());
+    if (!countdownText_) return;
+    const std::string seconds = std::to_string(countdownShown());
+    if (desc_.rewarded) {
+        countdownText_->SetText(earned_ ? "Reward earned" : "Reward in " + seconds);
+    } else {
+        countdownText_->SetText(secondsLeft() > 0 ? "Close in " + seconds : "");
+    }
+}
 
 float DemoAdOverlay::secondsLeft() const {
     return std::max(0.0f, desc_.countdownSeconds - elapsed_);
@@ -155,6 +182,7 @@ void DemoAdOverlay::Update() {
     const bool viewerCloses = desc_.viewer == DemoAdsSettings::Viewer::CloseAtOnce ||
                               (desc_.viewer == DemoAdsSettings::Viewer::WatchToEnd && secondsLeft() <= 0);
     if (viewerCloses) Close();
+    ShowState();
 }
 
 void DemoAdOverlay::OnDestroy() {

@@ -6,8 +6,9 @@
 //   rb::Advertising::Use(network);
 //
 // A load fills (or fails, with Fill::Never) after latencySeconds of real time. A shown advertisement
-// becomes the root object "DemoAdvertisement" of the active scene, with the children "Label",
-// "Countdown" and "CloseButton" and a DemoAdOverlay component holding their state. Everything runs on
+// becomes the root object "DemoAdvertisement" of the active scene: a canvas over the game's with the
+// widgets "Backdrop", "Label", "Countdown" and "CloseButton", and a DemoAdOverlay component holding
+// their state. Everything runs on
 // real time, so it works while the game's time scale is 0. An interstitial can be closed once its
 // countdown is over; a rewarded one can be closed at any moment, but pays only when watched to the
 // end. A scene change closes the overlay.
@@ -21,6 +22,9 @@
 #include "platform/services/Advertising.h"
 
 namespace rb {
+
+class Button;
+class Text;
 
 struct DemoAdsSettings {
     enum class Fill { Always, Never };
@@ -87,16 +91,20 @@ class DemoAdOverlay final : public Component {
     // Ignored while the close control is disabled.
     void Close();
 
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
   private:
+    void ShowState();
     void Finish();
 
     Desc desc_;
     float elapsed_ = 0;
     bool earned_ = false;
     bool closed_ = false;
+    Handle<Text> countdownText_;
+    Handle<Button> closeButton_;
 };
 
 }  // namespace rb

@@ -9,7 +9,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
-#include "platform/services/RealTimeDelay.h"
+#include "platform/services/DemoSupport.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace rb {
 
@@ -112,20 +114,40 @@ void DemoGamesService::ShowLeaderboardUI() {
     if (!state_->provider || !state_->signedIn) return;
     std::vector<LeaderboardEntry> entries = Board(settings_.leaderboardId);
 
-    GameObject& root = SceneManager::activeScene().CreateRoot({.name = "DemoLeaderboard"});
-    root.AddChild({.name = "Title"});
+    DemoLeaderboardScreen::Desc screen{.title = "Leaderboard: " + settings_.leaderboardId,
+                                       .entries = std::move(entries)};
+
+    GameObject& root = CreateOverlayRoot("DemoLeaderboard");
+    AddOverlayText(
+        root,
+        {.name = "Title", .text = screen.title, .anchor = {0.5f, 1}, .offset = {0, -120}, .fontSize = 64});
     GameObject& rows = root.AddChild({.name = "Rows"});
-    for (std::size_t i = 1; i <= entries.size(); ++i)
-        rows.AddChild({.name = "Row" + std::to_string(i)});
-    root.AddChild({.name = "PlayerRank"});
-    root.AddChild({.name = "CloseButton"});
-    root.Add<DemoLeaderboardScreen>(DemoLeaderboardScreen::Desc{
-        .title = "Leaderboard: " + settings_.leaderboardId,
-        .entries = std::move(entries),
-    });
+    rows.Add<RectTransform>().StretchToParent();
+    for (std::size_t i = 0; i < screen.entries.size(); ++i) {
+        const LeaderboardEntry& entry = screen.entries[i];
+        AddOverlayText(rows, {.name = "Row" + std::to_string(i + 1),
+                              .text = std::to_string(entry.rank) + ".  " + entry.name + "  " +
+                                      std::to_string(entry.score) + (entry.isPlayer ? "  (you)" : ""),
+                              .anchor = {0.5f, 1},
+                              .offset = {0, -260 - 80 * static_cast<float>(i)}});
+    }
+    AddOverlayText(root, {.name = "PlayerRank", .anchor = {0.5f, 0}, .offset = {0, 140}});
+    AddCloseButton(root, true);
+    root.Add<DemoLeaderboardScreen>(std::move(screen));
 }
 
 DemoLeaderboardScreen::DemoLeaderboardScreen(Desc desc) : desc_(std::move(desc)) {}
+
+void DemoLeaderboardScreen::Awake() {
+    if (Transform* rank = transform().Find("PlayerRank"))
+        if (auto* text = rank->gameObject().GetComponent<Text>())
+            text->SetText(playerRank() > 0 ? "Your rank: " + std::to_string(playerRank()) + " of " +
+                                                 std::to_string(desc_.entries.size())
+                                           : "No score yet");
+    if (Transform* close = transform().Find("CloseButton"))
+        if (auto* button = close->gameObject().GetComponent<Button>())
+            button->onClick.Add(this, &DemoLeaderboardScreen::Close);
+}
 
 int DemoLeaderboardScreen::playerRank() const {
     for (const LeaderboardEntry& entry : desc_.entries)

@@ -7,9 +7,10 @@
 //
 // Each leaderboard keeps the best score of every profile, under the preference key
 // "leaderboard.<leaderboard id>.<profile>". ShowLeaderboardUI puts the root object "DemoLeaderboard"
-// into the active scene: children "Title", "Rows" (children "Row1", "Row2"... one per entry, best first),
-// "PlayerRank" and "CloseButton", with a DemoLeaderboardScreen component holding what they show. Next to the
-// player the board lists a few fixed demo rivals, so that the rank means something.
+// into the active scene: a canvas over the game's with the widgets "Backdrop", "Title", "Rows" (texts
+// "Row1", "Row2"... one per entry, best first), "PlayerRank" and "CloseButton", and a
+// DemoLeaderboardScreen component holding what they show. Next to the player the board lists a few
+// fixed demo rivals, so that the rank means something.
 
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,8 @@ class DemoLeaderboardScreen final : public Component {
     // The player's rank, 0 when the player has no score on this board.
     int playerRank() const;
     void Close();
+
+    void Awake() override;
 
   private:
     Desc desc_;

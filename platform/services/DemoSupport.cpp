@@ -1,10 +1,15 @@
-#include "platform/services/RealTimeDelay.h"
+#include "platform/services/DemoSupport.h"
 
 #include <memory>
 #include <utility>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace rb {
 
@@ -22,11 +27,52 @@ void PostCheck(std::shared_ptr<std::function<void()>> action, double dueTime) {
     });
 }
 
+constexpr int kOverlaySortOrder = 1000;
+constexpr Color kBackdrop{0.06f, 0.07f, 0.1f, 0.96f};
+constexpr Color kButton{0.85f, 0.85f, 0.88f, 1};
+
 }  // namespace
 
 void PostAfterRealSeconds(float seconds, std::function<void()> action) {
     PostCheck(std::make_shared<std::function<void()>>(std::move(action)),
               static_cast<double>(Time::unscaledTime()) + seconds);
+}
+
+GameObject& CreateOverlayRoot(std::string name) {
+    GameObject& root = SceneManager::activeScene().CreateRoot({.name = std::move(name)});
+    root.Add<Canvas>({.sortOrder = kOverlaySortOrder});
+    GameObject& backdrop = root.AddChild({.name = "Backdrop"});
+    backdrop.Add<RectTransform>().StretchToParent();
+    backdrop.Add<Image>({.color = kBackdrop});
+    return root;
+}
+
+GameObject& AddOverlayText(GameObject& parent, const OverlayTextDesc& desc) {
+    GameObject& object = parent.AddChild({.name = desc.name});
+    object.Add<RectTransform>({.anchorMin = desc.anchor,
+                               .anchorMax = desc.anchor,
+                               .anchoredPosition = desc.offset,
+                               .sizeDelta = desc.size});
+    object.Add<Text>({.text = desc.text,
+                      .fontSize = desc.fontSize,
+                      .color = colors::White,
+                      .alignment = TextAnchor::MiddleCenter});
+    return object;
+}
+
+Button& AddCloseButton(GameObject& overlay, bool interactable) {
+    GameObject& object = overlay.AddChild({.name = "CloseButton"});
+    object.Add<RectTransform>({.anchorMin = {1, 1},
+                               .anchorMax = {1, 1},
+                               .pivot = {1, 1},
+                               .anchoredPosition = {-40, -40},
+                               .sizeDelta = {220, 100}});
+    object.Add<Image>({.color = kButton});
+    Button& button = object.Add<Button>({.interactable = interactable});
+    GameObject& label = object.AddChild({.name = "Text"});
+    label.Add<RectTransform>().StretchToParent();
+    label.Add<Text>({.text = "Close", .fontSize = 44, .alignment = TextAnchor::MiddleCenter});
+    return button;
 }
 
 }  // namespace rb

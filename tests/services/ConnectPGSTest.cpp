@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
 #include "platform/services/DemoGamesService.h"
+#include "platform/ui/Widgets.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -109,9 +110,9 @@ TEST_F(ConnectPGSTest, SignedInScoresReachTheBoardAndItsScreen) {
     auto* screen = screenObject->GetComponent<rb::DemoLeaderboardScreen>();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->playerRank(), 3);  // behind the two demo rivals above 1000
-    EXPECT_NE(h.Find("DemoLeaderboard/Rows/Row" + std::to_string(screen->entries().size())), nullptr);
-    EXPECT_NE(h.Find("DemoLeaderboard/CloseButton"), nullptr);
-    screen->Close();
+    EXPECT_EQ(h.Get<rb::Text>("DemoLeaderboard/Rows/Row3")->text(), "3.  Anna  1000  (you)");
+    EXPECT_EQ(h.Get<rb::Text>("DemoLeaderboard/PlayerRank")->text(), "Your rank: 3 of 6");
+    h.Click("DemoLeaderboard/CloseButton");
     h.Frame();
     EXPECT_EQ(h.Find("DemoLeaderboard"), nullptr);
 }

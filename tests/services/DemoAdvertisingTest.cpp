@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/services/DemoAdvertising.h"
+#include "platform/ui/Widgets.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -39,6 +40,10 @@ class DemoAdvertisingTest : public ::testing::Test {
         return answers.size() == 1 ? answers[0].ad : rb::AdHandle{};
     }
     rb::DemoAdOverlay* overlay() { return h.Get<rb::DemoAdOverlay>("DemoAdvertisement"); }
+    std::string Text(std::string_view path) {
+        auto* text = h.Get<rb::Text>(path);
+        return text ? text->text() : "<no text at " + std::string(path) + ">";
+    }
 
     rb::Harness h;
     std::vector<rb::AdLoadResult> answers;
@@ -86,22 +91,21 @@ TEST_F(DemoAdvertisingTest, TheInterstitialClosesOnlyAfterItsCountdown) {
     EXPECT_FALSE(network.CanShow(ad));
 
     ASSERT_NE(overlay(), nullptr);
-    EXPECT_EQ(rb::DemoAdOverlay::kLabel, "Demonstration advertisement");
-    for (const char* child : {"Label", "Countdown", "CloseButton"})
-        EXPECT_NE(h.Find(std::string("DemoAdvertisement/") + child), nullptr) << child;
+    EXPECT_EQ(Text("DemoAdvertisement/Label"), "Demonstration advertisement");
     h.Seconds(2.5f);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(overlay()->countdownShown(), 3);
-    EXPECT_FALSE(overlay()->canClose());
-    overlay()->Close();
+    EXPECT_EQ(Text("DemoAdvertisement/Countdown"), "Close in 3");
+    EXPECT_FALSE(h.Get<rb::Button>("DemoAdvertisement/CloseButton")->interactable());
+    h.Click("DemoAdvertisement/CloseButton");
     h.Frame();
     ASSERT_NE(overlay(), nullptr);
     EXPECT_EQ(closed, 0);
 
     h.Seconds(2.6f);
     EXPECT_EQ(overlay()->countdownShown(), 0);
-    ASSERT_TRUE(overlay()->canClose());
-    overlay()->Close();
+    EXPECT_TRUE(h.Get<rb::Button>("DemoAdvertisement/CloseButton")->interactable());
+    h.Click("DemoAdvertisement/CloseButton");
     h.Frame();
     EXPECT_EQ(overlay(), nullptr);
     EXPECT_EQ(closed, 1);
@@ -138,8 +142,7 @@ TEST_F(DemoAdvertisingTest, TheRewardedAdvertisementPaysOnlyWhenWatchedToTheEnd)
         if (c.playerClosesAt >= 0) {
             h.Seconds(c.playerClosesAt);
             ASSERT_NE(overlay(), nullptr);
-            EXPECT_TRUE(overlay()->canClose());
-            overlay()->Close();
+            h.Click("DemoAdvertisement/CloseButton");
         }
         h.Seconds(12);
         EXPECT_EQ(overlay(), nullptr);
