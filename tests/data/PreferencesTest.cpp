@@ -205,12 +205,16 @@ TEST_F(FilePreferencesTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
             }
         }
         ::close(report[1]);
-        ::usleep(std::uniform_int_distribution<useconds_t>(200, 4000)(random));
+        // Waiting for the child's first save keeps every round making progress however loaded the
+        // machine is; the kill then lands at a random moment of the saves that follow.
+        int value;
+        ASSERT_EQ(::read(report[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+        lastReported = value;
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
-        int value;
         while (::read(report[0], &value, sizeof value) == sizeof value)
             lastReported = value;
         ::close(report[0]);
