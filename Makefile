@@ -15,7 +15,7 @@ build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	@scripts/play $(BUILD)/rotorbit
+	$(BUILD)/rotorbit
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
