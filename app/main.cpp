@@ -12,6 +12,7 @@
 namespace {
 
 constexpr const char* kFirstScene = "EntryScene";
+constexpr float kDemoSeconds = 60;
 
 }  // namespace
 
@@ -32,8 +33,16 @@ int main(int argc, char** argv) {
     if (rb::SceneManager::IsRegistered(kFirstScene)) engine.LoadSceneNow(kFirstScene);
 
     const bool ranInWindow = !options->headless && RunInWindow(engine, *options, exitCode);
-    if (!options->headless && !ranInWindow) std::fprintf(stderr, "rotorbit: running headless instead\n");
-    if (!ranInWindow) exitCode = RunHeadless(engine, *options);
+    if (!ranInWindow) {
+        AppOptions headless = *options;
+        if (!options->headless) {
+            // Without a display the program plays a demonstration of bounded length rather than idling forever.
+            if (headless.seconds <= 0) headless.seconds = kDemoSeconds;
+            std::fprintf(stderr, "rotorbit: running a headless demonstration of %g seconds instead\n",
+                         headless.seconds);
+        }
+        exitCode = RunHeadless(engine, headless);
+    }
 
     rb::Preferences::UseDefault();
     return exitCode;
