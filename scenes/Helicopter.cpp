@@ -1,5 +1,7 @@
 #include "scenes/Helicopter.h"
 
+#include <cmath>
+
 #include "Script/Move.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
@@ -108,12 +110,17 @@ void BuildAccrocco(rb::GameObject& root) {
         root.AddChild({.name = "sphere", .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
     sphere.Add<rb::MeshRenderer>({.mesh = Meshes::Sphere(0.25f), .color = kSteel});
 
-    auto& arm = sphere.AddChild({.name = "Arm", .position = {0, 0, (kArmLength - 0.35f) / 2}});
-    arm.Add<rb::MeshRenderer>({.mesh = Meshes::Box(0.08f, 0.08f, kArmLength - 0.35f), .color = kArmYellow});
+    // A rod from the pivot down to the cabin's inner side.
+    const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
+    const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
+    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::hypot(kArmReach, kHeliDrop);
+    auto& arm = sphere.AddChild(
+        {.name = "Arm", .position = armDirection * (armLength / 2), .rotation = {armSlope, 0, 0}});
+    arm.Add<rb::MeshRenderer>({.mesh = Meshes::Box(0.09f, 0.09f, armLength), .color = kArmYellow});
 
     // The helicopter flies nose first along the pivot's +x, the way the circle angle decreases.
     auto& heli =
-        sphere.AddChild({.name = "Heli", .position = {0, -kHeliDrop, kArmLength}, .rotation = {0, 90, 0}});
+        sphere.AddChild({.name = "Heli", .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
     heli.Add<rb::KinematicBody>();
     heli.Add<rb::BoxCollider>({.center = {0, -0.05f, -0.1f}, .size = {0.8f, 0.95f, 1.4f}});
     heli.Add<rb::BoxCollider>({.center = {0, 0.2f, -1.25f}, .size = {0.3f, 0.5f, 0.9f}});
