@@ -1,8 +1,5 @@
 #include "Script/SaveData.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "Script/ConnectPGS.h"
 #include "platform/data/Preferences.h"
 
@@ -51,8 +48,7 @@ int SaveData::GetPointsOfLevel(int level) {
 }
 
 int SaveData::GetMaxUnlockLevel() {
-    // Level 1 is always playable, even when an edited save file says otherwise.
-    return std::max(1, Store().GetInt(maxUnlockLevel, 1));
+    return Store().GetInt(maxUnlockLevel, 1);
 }
 
 void SaveData::SetStarsAndPointsLevel(int level, int numstars, int numpoints) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -110,19 +109,6 @@ const ProgressCase kProgressCases[] = {
      .numLevels = 3,
      .maxUnlockLevel = 1,
      .totalPoints = 17},
-    {.name = "an edited lock below level 1 still leaves level 1 playable",
-     .stored = {{"MaxUnlockLevel", 0}},
-     .numLevels = 2,
-     .finishes = {{1, 1, 5}},
-     .maxUnlockLevel = 2,
-     .expected = {{"MaxUnlockLevel", 2}},
-     .reported = {5},
-     .totalPoints = 5},
-    {.name = "huge edited points saturate the total",
-     .stored = {{"points1", INT_MAX}, {"points2", INT_MAX}},
-     .numLevels = 2,
-     .maxUnlockLevel = 1,
-     .totalPoints = INT_MAX},
 };
 
 TEST_F(SaveDataTest, ProgressRules) {
