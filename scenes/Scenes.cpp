@@ -1,5 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/Helicopter.h"
 #include "scenes/SoundTemplates.h"
 
-void RegisterScenes() { RegisterSoundTemplates(); }
+void RegisterScenes() {
+    RegisterSoundTemplates();
+    RegisterHelicopterTemplate();
+}

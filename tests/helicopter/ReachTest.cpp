@@ -1,6 +1,7 @@
 #include "tests/helicopter/HeliScene.h"
 
 #include "Script/Bersagli.h"
+#include "Script/Config.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "platform/physics/Physics.h"
 #include "scenes/TargetTemplates.h"
@@ -80,3 +81,27 @@ TEST_F(Reach, GroundTargetsAtRestAndPolesAtIncreasingTilt) {
 }
 
 }  // namespace
+
+TEST_F(Reach, FromThePadItClimbsTravelsForwardsAndACloudAheadSlowsIt) {
+    Bersagli bersagli;
+    bersagli.Crea(Config::BersaglioFisso(Bersaglio::Nome::Fisso_Base, 25, 5));
+    bersagli.Crea(Config::BersaglioInMovimento(Bersaglio::Nome::Mov_Cloud, 355, 0, 2.5f, 0,
+                                               Bersaglio::TipoMovimentoOnulatorio::Disable, 5));
+    move->SetIniPosition(bersagli.GetBaseAngle());
+    EXPECT_NEAR(CircleAngle(), 25, 1e-3);
+    const float restHeight = Heli().position().y;
+
+    move->BtnDw();
+    float travelled = 0;
+    float angle = CircleAngle();
+    while (!move->state().isInSlowVel && travelled > -60) {
+        Step();
+        travelled += rb::DeltaAngle(angle, CircleAngle());
+        angle = CircleAngle();
+    }
+    EXPECT_TRUE(move->state().isInSlowVel) << "reached the cloud";
+    EXPECT_LT(travelled, -5);
+    EXPECT_GT(Heli().position().y, restHeight + 2);
+    EXPECT_EQ(Countdown(), "5");
+    EXPECT_FALSE(move->state().collision);
+}
