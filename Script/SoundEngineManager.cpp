@@ -11,23 +11,11 @@ void SoundEngineManager::Awake() {
 }
 
 void SoundEngineManager::PlayFx(rb::AudioClipPtr clip, const rb::Transform&, float volume) {
-    rb::AudioSource* source = rb::InstantiateAudioSource(soundEngineObject, transform().position());
-    if (!source) return;
-    const float length = clip ? clip->length() : 0.0f;
-    source->SetClip(std::move(clip));
-    source->SetVolume(volume);
-    source->Play();
-    rb::Destroy(source->gameObject(), length);
+    rb::PlayOneShot(soundEngineObject, transform().position(), std::move(clip), volume);
 }
 
 void SoundEngineManager::PlayFxHelicopterEngine(rb::AudioClipPtr clip, const rb::Transform&) {
-    rb::AudioSource* source = rb::InstantiateAudioSource(soundEngineObject, transform().position());
-    if (!source) return;
-    audiosourceHelicopterEngine = rb::Handle<rb::AudioSource>(source);
-    source->SetClip(std::move(clip));
-    source->SetLoop(true);
-    source->SetVolume(0.0f);
-    source->Play();
+    audiosourceHelicopterEngine = rb::PlayLoop(soundEngineObject, transform().position(), std::move(clip), 0.0f);
 }
 
 void SoundEngineManager::PlayFxHelicopterEngineVolume(float volume) {

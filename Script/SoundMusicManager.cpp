@@ -9,13 +9,7 @@ void SoundMusicManager::Awake() {
 }
 
 void SoundMusicManager::PlayMusic(rb::AudioClipPtr clip, const rb::Transform&, float volume) {
-    rb::AudioSource* source = rb::InstantiateAudioSource(soundMusicObject, transform().position());
-    if (!source) return;
-    audiosource = rb::Handle<rb::AudioSource>(source);
-    source->SetClip(std::move(clip));
-    source->SetVolume(volume);
-    source->SetLoop(true);
-    source->Play();
+    audiosource = rb::PlayLoop(soundMusicObject, transform().position(), std::move(clip), volume);
 }
 
 void SoundMusicManager::StopMusic() {

@@ -80,4 +80,24 @@ AudioSource* InstantiateAudioSource(const Template& source, Vector3 position) {
     return nullptr;
 }
 
+void PlayOneShot(const Template& source, Vector3 position, AudioClipPtr clip, float volume) {
+    AudioSource* audio = InstantiateAudioSource(source, position);
+    if (!audio) return;
+    const float length = clip ? clip->length() : 0.0f;
+    audio->SetClip(std::move(clip));
+    audio->SetVolume(volume);
+    audio->Play();
+    Destroy(audio->gameObject(), length);
+}
+
+Handle<AudioSource> PlayLoop(const Template& source, Vector3 position, AudioClipPtr clip, float volume) {
+    AudioSource* audio = InstantiateAudioSource(source, position);
+    if (!audio) return {};
+    audio->SetClip(std::move(clip));
+    audio->SetLoop(true);
+    audio->SetVolume(volume);
+    audio->Play();
+    return Handle<AudioSource>(audio);
+}
+
 }  // namespace rb

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
+#include "platform/core/Handle.h"
 #include "platform/core/Resources.h"
 #include "platform/math/Math.h"
 
@@ -70,5 +71,11 @@ class AudioSource : public Component {
 // first one in the copy. nullptr, after a message on stderr, when the template is empty or carries none
 // (a copy without one is destroyed again).
 AudioSource* InstantiateAudioSource(const Template& source, Vector3 position);
+
+// Plays `clip` once at `volume` on a new copy of `source`, which goes after the clip's length in game time,
+// so overlapping sounds never cut each other off.
+void PlayOneShot(const Template& source, Vector3 position, AudioClipPtr clip, float volume);
+// Starts `clip` looping at `volume` on a new copy of `source`; empty when the copy cannot be made.
+Handle<AudioSource> PlayLoop(const Template& source, Vector3 position, AudioClipPtr clip, float volume);
 
 }  // namespace rb
