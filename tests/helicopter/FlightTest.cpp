@@ -14,6 +14,8 @@ TEST_F(Flight, StartsAtTheGivenCircleAngleAtItsLowestAndStaysThereAtRest) {
         move->sphere->transform().SetRotation(rb::Euler(0, 90, 0));
         move->SetIniPosition(angle);
         EXPECT_NEAR(CircleAngle(), angle, 1e-3) << angle;
+        const rb::Vector3 towardsLowerAngles{std::sin(rb::Radians(angle)), 0, -std::cos(rb::Radians(angle))};
+        EXPECT_GT(glm::dot(Heli().forward(), towardsLowerAngles), 0.999f) << "nose first, at " << angle;
     }
     const rb::Quaternion pivot = move->sphere->transform().rotation();
     const rb::Quaternion rotor = Rotor().localRotation();
