@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "Script/Base.h"
 #include "Script/GameEngine.h"

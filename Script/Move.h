@@ -8,7 +8,8 @@
 // and is reported to listeners through onChangeTilt about every degree.
 //
 // Contacts with targets arrive through Base::onTriggerCollision (Collisione): a cloud slows the
-// helicopter to a fifth for five seconds with a countdown in the child "txt_message", the landing pad
+// helicopter to a fifth for five seconds with a countdown in the WorldText "txt_message" (found
+// anywhere below Move's object, as is the low-time smoke "smoke"), the landing pad
 // is ignored, and any other target starts a recovery in which the helicopter holds its height, backs
 // away, sinks and then flies forwards again, with the run button disabled (onChangeStatusButtonRun).
 // A target that destroys swaps the intact `helicopter` for the wreck `helicopter_destroyed`.
