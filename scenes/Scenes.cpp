@@ -2,8 +2,10 @@
 
 #include "scenes/Helicopter.h"
 #include "scenes/SoundTemplates.h"
+#include "scenes/TargetTemplates.h"
 
 void RegisterScenes() {
     RegisterSoundTemplates();
     RegisterHelicopterTemplate();
+    RegisterTargetTemplates();
 }
