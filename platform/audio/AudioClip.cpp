@@ -12,28 +12,28 @@
 
 namespace rb {
 
-std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
-                                                      std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int sampleRate, int channels,
+                                           std::size_t sampleCount) {
     assert(sampleRate > 0 && (channels == 1 || channels == 2));
-    assert(samples.size() % static_cast<std::size_t>(channels) == 0);
+    assert(sampleCount % static_cast<std::size_t>(channels) == 0);
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name = std::move(name);
     clip->sampleRate_ = sampleRate;
     clip->channels_ = channels;
-    clip->frames_ = samples.size() / static_cast<std::size_t>(channels);
+    clip->frames_ = sampleCount / static_cast<std::size_t>(channels);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
+                                                      std::vector<float> samples) {
+    auto clip = Make(std::move(name), sampleRate, channels, samples.size());
     clip->float_ = std::move(samples);
     return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int sampleRate, int channels,
                                                       std::vector<std::int16_t> samples) {
-    assert(sampleRate > 0 && (channels == 1 || channels == 2));
-    assert(samples.size() % static_cast<std::size_t>(channels) == 0);
-    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->name = std::move(name);
-    clip->sampleRate_ = sampleRate;
-    clip->channels_ = channels;
-    clip->frames_ = samples.size() / static_cast<std::size_t>(channels);
+    auto clip = Make(std::move(name), sampleRate, channels, samples.size());
     clip->int16_ = std::move(samples);
     return clip;
 }

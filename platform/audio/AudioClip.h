@@ -38,6 +38,9 @@ class AudioClip {
 
   private:
     AudioClip() = default;
+    // The clip's shape, without samples.
+    static std::shared_ptr<AudioClip> Make(std::string name, int sampleRate, int channels,
+                                           std::size_t sampleCount);
 
     int sampleRate_ = 0;
     int channels_ = 0;
