@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* kHeader = "rotorbit-preferences 1";
 
+using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
+
 std::uint32_t Crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
@@ -145,7 +147,7 @@ std::optional<int> ParseInt(std::string_view text) {
     return static_cast<int>(value);
 }
 
-std::string Serialize(const std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+std::string Serialize(const Values& values) {
     std::string text = std::string(kHeader) + "\n";
     for (const auto& [key, value] : values) {
         text += QuotedKey(key);
@@ -166,8 +168,7 @@ struct ParseFailure {
 };
 
 // Fills `values` from `text`, or returns where and why the text is unusable.
-std::optional<ParseFailure> Deserialize(
-    std::string_view text, std::map<std::string, std::variant<int, float>, std::less<>>& values) {
+std::optional<ParseFailure> Deserialize(std::string_view text, Values& values) {
     int lineNumber = 0;
     std::size_t position = 0;
     std::size_t entries = 0;
@@ -274,38 +275,39 @@ std::string TemporaryPath(const std::string& path) {
     return path + ".tmp";
 }
 
+template <class T>
+T Read(const Values& values, std::string_view key, T defaultValue) {
+    auto found = values.find(key);
+    if (found == values.end()) return defaultValue;
+    const T* value = std::get_if<T>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+template <class T>
+void Write(Values& values, std::string_view key, T value) {
+    if (auto found = values.find(key); found != values.end()) {
+        found->second = value;
+    } else {
+        values.emplace(std::string(key), value);
+    }
+}
+
 }  // namespace
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
-    const int* value = std::get_if<int>(&found->second);
-    return value ? *value : defaultValue;
+    return Read(values_, key, defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    auto found = values_.find(key);
-    if (found == values_.end()) return defaultValue;
-    const float* value = std::get_if<float>(&found->second);
-    return value ? *value : defaultValue;
+    return Read(values_, key, defaultValue);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        found->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
-    }
+    Write(values_, key, value);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
-    auto found = values_.find(key);
-    if (found != values_.end()) {
-        found->second = value;
-    } else {
-        values_.emplace(std::string(key), value);
-    }
+    Write(values_, key, value);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
