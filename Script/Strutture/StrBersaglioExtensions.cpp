@@ -58,22 +58,19 @@ constexpr std::array<Field<TipoMovimento>, 1> tipoMovimentoFields{
     {{"_TipoMovOndulatorio", &StrBersaglio::_TipoMovOndulatorio}}};
 
 template <class T, std::size_t N>
-bool SetField(const std::array<Field<T>, N>& fields, StrBersaglio& record, std::string_view key, T value) {
+const Field<T>* FindField(const std::array<Field<T>, N>& fields, std::string_view key) {
     for (const Field<T>& field : fields) {
-        if (field.name == key) {
-            record.*field.member = std::move(value);
-            return true;
-        }
+        if (field.name == key) return &field;
     }
-    return false;
+    return nullptr;
 }
 
 template <class T, std::size_t N>
-bool HasField(const std::array<Field<T>, N>& fields, std::string_view key) {
-    for (const Field<T>& field : fields) {
-        if (field.name == key) return true;
-    }
-    return false;
+bool SetField(const std::array<Field<T>, N>& fields, StrBersaglio& record, std::string_view key, T value) {
+    const Field<T>* field = FindField(fields, key);
+    if (!field) return false;
+    record.*field->member = std::move(value);
+    return true;
 }
 
 bool IsWhiteSpace(char c) {
@@ -149,14 +146,14 @@ constexpr std::array<NamedColor, 11> colorNames{{
 }  // namespace
 
 StrBersaglioExtensions::FieldType StrBersaglioExtensions::TypeOf(std::string_view key) {
-    if (HasField(realFields, key)) return FieldType::Real;
-    if (HasField(flagFields, key)) return FieldType::Flag;
-    if (HasField(colorFields, key)) return FieldType::Color;
-    if (HasField(integerFields, key)) return FieldType::Integer;
-    if (HasField(textFields, key)) return FieldType::Text;
-    if (HasField(tipoFields, key)) return FieldType::Tipo;
-    if (HasField(nomeFields, key)) return FieldType::Nome;
-    if (HasField(tipoMovimentoFields, key)) return FieldType::TipoMovimento;
+    if (FindField(realFields, key)) return FieldType::Real;
+    if (FindField(flagFields, key)) return FieldType::Flag;
+    if (FindField(colorFields, key)) return FieldType::Color;
+    if (FindField(integerFields, key)) return FieldType::Integer;
+    if (FindField(textFields, key)) return FieldType::Text;
+    if (FindField(tipoFields, key)) return FieldType::Tipo;
+    if (FindField(nomeFields, key)) return FieldType::Nome;
+    if (FindField(tipoMovimentoFields, key)) return FieldType::TipoMovimento;
     return FieldType::None;
 }
 
@@ -198,10 +195,8 @@ bool StrBersaglioExtensions::Set(StrBersaglio& record, std::string_view key, Ber
 }
 
 std::string StrBersaglioExtensions::Get(const StrBersaglio& record, std::string_view key) {
-    for (const Field<std::string>& field : textFields) {
-        if (field.name == key) return record.*field.member;
-    }
-    return {};
+    const Field<std::string>* field = FindField(textFields, key);
+    return field ? record.*field->member : std::string();
 }
 
 std::optional<std::int32_t> StrBersaglioExtensions::ParseInteger(std::string_view text) {
