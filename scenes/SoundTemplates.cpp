@@ -1,5 +1,7 @@
 #include "scenes/SoundTemplates.h"
 
+#include <utility>
+
 #include "Script/SoundEngineManager.h"
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMixerManager.h"
@@ -9,15 +11,15 @@
 #include "platform/core/Resources.h"
 
 void RegisterSoundTemplates() {
-    rb::Resources::RegisterTemplate(kSoundFxTemplate, [](rb::GameObject& root) {
-        root.Add<rb::AudioSource>({.output = rb::AudioGroup::Effects});
-    });
-    rb::Resources::RegisterTemplate(kSoundEngineTemplate, [](rb::GameObject& root) {
-        root.Add<rb::AudioSource>({.output = rb::AudioGroup::Engine});
-    });
-    rb::Resources::RegisterTemplate(kSoundMusicTemplate, [](rb::GameObject& root) {
-        root.Add<rb::AudioSource>({.output = rb::AudioGroup::Music});
-    });
+    const std::pair<const char*, rb::AudioGroup> templates[] = {
+        {kSoundFxTemplate, rb::AudioGroup::Effects},
+        {kSoundEngineTemplate, rb::AudioGroup::Engine},
+        {kSoundMusicTemplate, rb::AudioGroup::Music},
+    };
+    for (const auto& [path, group] : templates) {
+        rb::Resources::RegisterTemplate(
+            path, [group](rb::GameObject& root) { root.Add<rb::AudioSource>({.output = group}); });
+    }
 }
 
 void AddSoundPlayers(rb::Scene& scene) {
