@@ -3,6 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+// A picture of the whole screen, rendered offscreen at game second `at` and written as a PNG.
+struct ScreenshotRequest {
+    std::string path;
+    float at = -1;
+    int width = 1280;
+    int height = 720;
+};
 
 struct AppOptions {
     bool headless = false;
@@ -11,6 +20,8 @@ struct AppOptions {
     std::string prefs;
     std::optional<unsigned> seed;
     std::string language;
+    std::vector<ScreenshotRequest> screenshots;  // any of them makes the run headless
+    bool stats = false;                          // print per-frame draw counts and CPU time at the end
 };
 
 // Parses the command line. On --help prints the usage and sets exitCode to 0; on an unknown or malformed

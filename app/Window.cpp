@@ -1,22 +1,19 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <memory>
-#include <string_view>
+#include <exception>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
 
+#include "app/FrameDrawer.h"
 #include "app/Runners.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
-
-namespace {
-
-struct WindowDeleter {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-};
-
-}  // namespace
+#include "platform/render/WindowContext.h"
 
 bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -30,29 +27,32 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        SDL_CreateWindow("Rotorbit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    std::string error;
+    std::unique_ptr<rb::WindowContext> window = rb::WindowContext::Create("Rotorbit", 1280, 720, &error);
     if (!window) {
-        std::fprintf(stderr, "rotorbit: cannot open a window (%s)\n", SDL_GetError());
+        std::fprintf(stderr, "rotorbit: cannot open a window with OpenGL ES 3 (%s)\n", error.c_str());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window.get());
-    if (!context) {
-        std::fprintf(stderr, "rotorbit: no OpenGL ES 3 context (%s)\n", SDL_GetError());
+    std::unique_ptr<FrameDrawer> drawer;
+    try {
+        drawer = std::make_unique<FrameDrawer>();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", failure.what());
         window.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    SDL_GL_SetSwapInterval(1);
+    if (window->rendererName().find("llvmpipe") != std::string::npos ||
+        window->rendererName().find("softpipe") != std::string::npos)
+        std::fprintf(stderr, "rotorbit: drawing on a software renderer (%s): expect a low frame rate\n",
+                     window->rendererName().c_str());
+    // The drawable is read every frame: a resized window, or one moved to a screen of another density,
+    // is drawn at its new size from the next frame on.
+    engine.SetRenderer(
+        [&] { drawer->Draw(engine.scene(), window->drawableWidth(), window->drawableHeight()); });
     const std::unique_ptr<rb::AudioDevice> audio = rb::OpenAudioDevice(rb::AudioMixer::Main());
+    FrameStats stats;
 
     Uint64 previous = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -69,14 +69,21 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         previous = now;
         elapsed += frameSeconds;
 
+        const auto tickStart = std::chrono::steady_clock::now();
         engine.Tick(frameSeconds);
         audio->Update(frameSeconds);
-        SDL_GL_SwapWindow(window.get());
+        const double tickSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
+        if (options.stats)
+            stats.Add(drawer->counts(), tickSeconds - drawer->cpuSeconds(), drawer->cpuSeconds());
+        window->Present();
 
         if (engine.quitRequested() || rb::QuitRequested()) running = false;
         if (options.seconds > 0 && elapsed >= options.seconds) running = false;
     }
-    SDL_GL_DeleteContext(context);
+    if (options.stats) stats.Print(stderr, window->drawableWidth(), window->drawableHeight());
+    engine.SetRenderer(nullptr);
+    drawer.reset();
     window.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     exitCode = 0;

@@ -1,0 +1,76 @@
+#include "app/HeadlessCapture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+long FrameOf(float gameSecond) {
+    return std::max(1L, std::lround(static_cast<double>(gameSecond) * 60.0));
+}
+
+}  // namespace
+
+std::unique_ptr<HeadlessCapture> HeadlessCapture::Create(const AppOptions& options, std::string* error) {
+    std::vector<Shot> shots;
+    for (const ScreenshotRequest& request : options.screenshots)
+        shots.push_back({request, FrameOf(request.at)});
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const Shot& a, const Shot& b) { return a.frame < b.frame; });
+    // Stats are drawn at the size of the first screenshot, if any.
+    const int width = shots.empty() ? 1280 : shots.front().request.width;
+    const int height = shots.empty() ? 720 : shots.front().request.height;
+    std::unique_ptr<rb::OffscreenContext> context = rb::OffscreenContext::Create(width, height, error);
+    if (!context) return nullptr;
+    std::unique_ptr<HeadlessCapture> capture(
+        new HeadlessCapture(std::move(context), std::move(shots), options.stats));
+    capture->statsWidth_ = width;
+    capture->statsHeight_ = height;
+    return capture;
+}
+
+HeadlessCapture::HeadlessCapture(std::unique_ptr<rb::OffscreenContext> context, std::vector<Shot> shots,
+                                 bool stats)
+    : context_(std::move(context)),
+      drawer_(std::make_unique<FrameDrawer>()),
+      shots_(std::move(shots)),
+      stats_(stats) {}
+
+long HeadlessCapture::lastFrame() const {
+    return shots_.empty() ? 0 : shots_.back().frame;
+}
+
+void HeadlessCapture::DrawAt(const rb::Scene& scene, int width, int height) {
+    if (context_->width() != width || context_->height() != height) context_->Resize(width, height);
+    drawer_->Draw(scene, width, height);
+}
+
+void HeadlessCapture::AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds) {
+    if (stats_) {
+        DrawAt(scene, statsWidth_, statsHeight_);
+        frameStats_.Add(drawer_->counts(), simulationSeconds, drawer_->cpuSeconds());
+    }
+    for (; nextShot_ < shots_.size() && shots_[nextShot_].frame <= frame; ++nextShot_) {
+        const ScreenshotRequest& request = shots_[nextShot_].request;
+        DrawAt(scene, request.width, request.height);
+        std::string error;
+        if (context_->WriteScreenshot(request.path, &error)) {
+            std::fprintf(stderr, "rotorbit: %s written (%dx%d, game second %g)\n", request.path.c_str(),
+                         request.width, request.height, static_cast<double>(request.at));
+        } else {
+            std::fprintf(stderr, "rotorbit: %s\n", error.c_str());
+            allWritten_ = false;
+        }
+    }
+}
+
+bool HeadlessCapture::Finish() {
+    if (stats_) frameStats_.Print(stderr, statsWidth_, statsHeight_);
+    for (std::size_t i = nextShot_; i < shots_.size(); ++i) {
+        std::fprintf(stderr, "rotorbit: %s not written: the run ended before game second %g\n",
+                     shots_[i].request.path.c_str(), static_cast<double>(shots_[i].request.at));
+        allWritten_ = false;
+    }
+    return allWritten_;
+}
