@@ -1,0 +1,354 @@
+#include "Script/GameEngine.h"
+
+#include <cmath>
+#include <utility>
+
+#include "Script/AdsControllerRewarded.h"
+#include "Script/Base.h"
+#include "Script/Bersagli.h"
+#include "Script/ClearScene.h"
+#include "Script/LoaderScene.h"
+#include "Script/Move.h"
+#include "Script/Parameters.h"
+#include "Script/SaveData.h"
+#include "Script/SoundEngineManager.h"
+#include "Script/SoundFxManager.h"
+#include "Script/SoundMixerManager.h"
+#include "Script/SoundMusicManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+template <class T>
+rb::Handle<T> ComponentOf(rb::GameObject* object) {
+    return rb::Handle<T>(object ? object->GetComponent<T>() : nullptr);
+}
+
+rb::GameObject* Below(rb::Transform& parent, std::string_view path) {
+    rb::Transform* found = parent.Find(path);
+    return found ? &found->gameObject() : nullptr;
+}
+
+void PlayFx(const rb::AudioClipPtr& clip, const rb::Transform& spawn) {
+    if (SoundFxManager* fx = SoundFxManager::instance.get()) fx->PlayFx(clip, spawn, 1.0f);
+}
+
+SoundMixerManager* Mixer() {
+    rb::GameObject* object = rb::GameObject::Find("/SoundMixerManager");
+    return object ? object->GetComponent<SoundMixerManager>() : nullptr;
+}
+
+}  // namespace
+
+GameEngine::GameEngine(const Desc& desc)
+    : pointsAddClip(desc.pointsAddClip),
+      pointsLessClip(desc.pointsLessClip),
+      musicClip(desc.musicClip),
+      endlevelokClip(desc.endlevelokClip) {}
+
+GameEngine::~GameEngine() = default;
+
+void GameEngine::Awake() {
+    Btn_Run = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run"));
+    btn_run_obj = ComponentOf<rb::Button>(Btn_Run.get());
+    Btn_Run_Cloche = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run/img_cloche"));
+    btn_cloche = ComponentOf<rb::RectTransform>(Btn_Run_Cloche.get());
+    Btn_Pause = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_pause"));
+    btn_pause_obj = ComponentOf<rb::Button>(Btn_Pause.get());
+    Btn_SetAudio = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_audioSettings"));
+    btn_setAudio_obj = ComponentOf<rb::Button>(Btn_SetAudio.get());
+    btn_cameraMain_obj =
+        ComponentOf<rb::Button>(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main"));
+    btn_cameraSecondary_obj = ComponentOf<rb::Button>(
+        rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary"));
+    txt_time = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_time/txt_time"));
+    txt_point = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_point/txt_point"));
+    txt_level = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/pnl_level/txt_level"));
+    if (txt_level) txt_level->SetText("L " + std::to_string(Parameters::selectedLevel));
+    pnl_SetAudio = rb::Handle(Below(transform(), "Pnl_Settings"));
+    TouchPref = rb::Resources::LoadTemplate("Prefabs/Touch");
+}
+
+void GameEngine::OnEnable() {
+    // Handlers stay subscribed from the first enable until destruction.
+    if (subscribed_) return;
+    subscribed_ = true;
+    Base::onTriggerPoint.Add(this, &GameEngine::ChangePoints);
+    Base::onIsLended.Add(this, &GameEngine::EndLevelOK);
+    Base::onTriggerCollision.Add(this, &GameEngine::Collisione);
+    Base::onScore.Add(this, &GameEngine::ManageScore);
+    Move::onChangeStatusButtonRun.Add(this, &GameEngine::ChangeStatusButtonRun);
+    Move::onChangeTilt.Add(this, &GameEngine::ChangeTilt);
+}
+
+void GameEngine::OnDestroy() {
+    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
+    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
+    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
+    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
+    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
+    Base::onTriggerPoint.Remove(this, &GameEngine::ChangePoints);
+    Base::onIsLended.Remove(this, &GameEngine::EndLevelOK);
+    Base::onTriggerCollision.Remove(this, &GameEngine::Collisione);
+    Base::onScore.Remove(this, &GameEngine::ManageScore);
+    Move::onChangeStatusButtonRun.Remove(this, &GameEngine::ChangeStatusButtonRun);
+    Move::onChangeTilt.Remove(this, &GameEngine::ChangeTilt);
+}
+
+void GameEngine::Start() {
+    loadScene = std::make_unique<LoaderScene>();
+    const bool loaded = loadScene->LoadLevel(Parameters::selectedLevel);
+    state_.timer = static_cast<float>(loadScene->LivelloData._tempo);
+
+    br = std::make_unique<Bersagli>();
+    for (const StrBersaglio& record : loadScene->BersagliData)
+        br->Crea(record);
+
+    if (rb::GameObject* accrocco = rb::GameObject::Find("Accrocco"))
+        scrMove = rb::Handle(accrocco->GetComponent<Move>());
+    if (scrMove) scrMove->SetIniPosition(br->GetBaseAngle());
+
+    if (loaded) {
+        if (SoundMusicManager* music = SoundMusicManager::instance.get())
+            music->PlayMusic(musicClip, transform(), 0.1f);
+    }
+    if (pnl_SetAudio) pnl_SetAudio->SetActive(false);
+    if (!loaded) ShowLevelMissing();
+}
+
+// Without a level there is nothing to play: rather than a time-out out of nowhere, the player is told
+// why, and can only go home.
+void GameEngine::ShowLevelMissing() {
+    state_.levelMissing = true;
+    state_.timer = 0;
+    if (txt_time) txt_time->SetText("0");
+    rb::Time::SetTimeScale(0);
+    DisableCommandButton();
+    LoadPopUp(PnlPopup::Tipo::endKO, 0, 0);
+    PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr;
+    if (!panel) return;
+    const auto& error = loadScene->lastError();
+    const std::string reason = error ? error->ToString() : "the level file does not hold it";
+    panel->SetButton("Level " + std::to_string(Parameters::selectedLevel) + " cannot be played", reason, 0,
+                     true, false, false, false, false, "ko");
+}
+
+void GameEngine::ChangeStatusButtonRun(bool isEnable) {
+    if (btn_run_obj) btn_run_obj->SetInteractable(isEnable);
+}
+
+void GameEngine::ChangeTilt(float tilt) {
+    if (btn_cloche) btn_cloche->anchoredPosition.y = 72 - 140 * tilt;
+}
+
+void GameEngine::DisableCommandButton() {
+    SetCommandButtons(false);
+}
+
+void GameEngine::SetCommandButtons(bool interactable) {
+    for (const rb::Handle<rb::Button>& button :
+         {btn_run_obj, btn_pause_obj, btn_setAudio_obj, btn_cameraMain_obj, btn_cameraSecondary_obj})
+        if (button) button->SetInteractable(interactable);
+}
+
+void GameEngine::ChangePoints(std::int32_t points, rb::Vector3 contactPoint) {
+    if (points != 0) {
+        if (rb::GameObject* marker =
+                gameObject().scene().Instantiate(TouchPref, contactPoint, rb::Quaternion{1, 0, 0, 0})) {
+            const rb::RectTransform* rect = marker->GetComponent<rb::RectTransform>();
+            const float height = rect ? rect->rect().height : 0;
+            marker->transform().SetPosition({contactPoint.x, contactPoint.y - 0.5f * height, contactPoint.z});
+            rb::Destroy(*marker, 0.5f);
+        }
+        PlayFx(points >= 1 ? pointsAddClip : pointsLessClip, transform());
+    }
+    state_.points += points;
+    if (state_.points < 0) state_.points = 0;
+    if (txt_point) txt_point->SetText(std::to_string(state_.points));
+
+    const std::int32_t minimum = loadScene ? loadScene->LivelloData._punteggioMinimo : 0;
+    const std::int32_t maximum = loadScene ? loadScene->LivelloData._punteggioMassimo : 0;
+    // A level that can give no points rates 0 stars rather than dividing by zero.
+    state_.numstars =
+        maximum > 0 ? static_cast<float>(state_.points) / static_cast<float>(maximum) * 3.0f : 0.0f;
+    if (br) {
+        if (state_.points >= minimum) br->BaseMakeOn();
+        if (state_.points < minimum) br->BaseMakeOff();
+    }
+    onPointsChanged.Raise(points, state_.points, state_.numstars);
+}
+
+void GameEngine::ManageScore(std::int32_t /*id*/, std::int32_t points) {
+    PlayFx(pointsAddClip, transform());
+    state_.timer += static_cast<float>(points);
+    if (state_.timer > 10.0f && scrMove) scrMove->StopSmoke();
+}
+
+void GameEngine::FixedUpdate() {
+    if (state_.destroyPopupFlag) {
+        DestroyPopUp();
+        state_.destroyPopupFlag = false;
+        return;
+    }
+    if (!state_.isInEndGameOK) state_.timer -= rb::Time::deltaTime();
+    if (state_.timer <= 0) {
+        EndLevelTimeOut();
+        return;
+    }
+    if (state_.timer <= 10.0f && scrMove) scrMove->StartSmoke();
+    if (txt_time) txt_time->SetText(std::to_string(static_cast<int>(std::floor(state_.timer))));
+}
+
+void GameEngine::EndLevelOK() {
+    onEndGame.Raise();
+    if (scrMove) scrMove->setIsLandad(true);
+    if (SoundMusicManager* music = SoundMusicManager::instance.get()) music->StopMusic();
+    PlayFx(endlevelokClip, transform());
+    if (br) br->BaseFxEndLevelOn();
+    DisableCommandButton();
+    state_.isInEndGameOK = true;
+    const auto stars = static_cast<std::int32_t>(std::floor(state_.numstars));
+    SaveData::SetStarsAndPointsLevel(Parameters::selectedLevel, stars, state_.points);
+    onSaved.Raise(Parameters::selectedLevel, stars, state_.points);
+    StartCoroutine(WaitEndOK());
+}
+
+rb::Routine GameEngine::WaitEndOK() {
+    co_await rb::WaitForSeconds{5};
+    rb::Time::SetTimeScale(0);
+    LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
+}
+
+void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool /*itIsABase*/,
+                            bool /*isIsCloud*/, bool /*stayInObject*/) {
+    if (!itIsADestroyer) return;
+    ++state_.destroyerReports;
+    StartCoroutine(WaitEndDestroyed());
+}
+
+rb::Routine GameEngine::WaitEndDestroyed() {
+    co_await rb::WaitForSeconds{9};
+    EndLevelKO();
+}
+
+void GameEngine::EndLevelKO() {
+    rb::Time::SetTimeScale(0);
+    if (txt_time) txt_time->SetText("0");
+    DisableCommandButton();
+    LoadPopUp(PnlPopup::Tipo::endKO, 0, 0);
+}
+
+void GameEngine::EndLevelTimeOut() {
+    rb::Time::SetTimeScale(0);
+    DisableCommandButton();
+    onTimeOut.Raise();
+    LoadPopUp(PnlPopup::Tipo::endTimeOut, 0, 0);
+}
+
+void GameEngine::LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Points) {
+    if (state_.PopUpIsOpen) return;
+    state_.PopUpIsOpen = true;
+    state_.popupTipo = tipo;
+    if (SoundEngineManager* engine = SoundEngineManager::instance.get())
+        engine->PlayFxHelicopterEnginePause();
+
+    Pnl_popup = rb::Handle(
+        gameObject().scene().Instantiate(rb::Resources::LoadTemplate("Prefabs/UI/pnl_popup"), &gameObject()));
+    if (PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr)
+        panel->SetPopup(tipo, numStar, static_cast<float>(Points));
+
+    PnlPopup::onPopupGoToHome.Add(this, &GameEngine::PopUpgoToHome);
+    PnlPopup::onPopupCancel.Add(this, &GameEngine::PopUpCancel);
+    PnlPopup::onPopupRetray.Add(this, &GameEngine::PopUpRetray);
+    PnlPopup::onPopupSetAudio.Add(this, &GameEngine::PopUpSetAudio);
+    if (tipo == PnlPopup::Tipo::endTimeOut)
+        AdsControllerRewarded::onRewarded.Add(this, &GameEngine::OnRewarded);
+    onPopupOpened.Raise(tipo);
+}
+
+void GameEngine::GotoPause() {
+    rb::Time::SetTimeScale(0);
+    DisableCommandButton();
+    LoadPopUp(PnlPopup::Tipo::pause, 0, 0);
+}
+
+void GameEngine::DisablePopUpEvents() {
+    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
+    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
+    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
+    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
+    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
+}
+
+void GameEngine::ClosePopUp() {
+    DisablePopUpEvents();
+    if (SoundEngineManager* engine = SoundEngineManager::instance.get())
+        engine->PlayFxHelicopterEngineUnPause();
+    if (scrMove) scrMove->StopSmoke();
+}
+
+void GameEngine::DestroyPopUp() {
+    if (Pnl_popup) rb::Destroy(*Pnl_popup);
+    Pnl_popup.reset();
+    state_.PopUpIsOpen = false;
+    state_.popupTipo.reset();
+}
+
+void GameEngine::PopUpCancel() {
+    SetCommandButtons(true);
+    rb::Time::SetTimeScale(1);
+    ClosePopUp();
+    state_.destroyPopupFlag = true;
+}
+
+void GameEngine::PopUpgoToHome() {
+    rb::Time::SetTimeScale(1);
+    ClosePopUp();
+    DestroyPopUp();
+    if (rb::GameObject* clear = rb::GameObject::Find("/ClearScene"))
+        if (ClearScene* clearScene = clear->GetComponent<ClearScene>()) clearScene->ClearCurrentScene();
+    Parameters::EntryPointStatus = 2;
+    rb::SceneManager::LoadScene("EntryScene");
+}
+
+void GameEngine::PopUpRetray() {
+    rb::Time::SetTimeScale(1);
+    ClosePopUp();
+    DestroyPopUp();
+    Parameters::EntryPointStatus = -1;
+    rb::SceneManager::LoadScene("EntryScene");
+}
+
+void GameEngine::OnRewarded(double amount, const std::string& /*type*/, bool /*resultOK*/) {
+    rb::Time::SetTimeScale(0);
+    state_.timer = static_cast<float>(amount);
+}
+
+void GameEngine::PopUpSetAudio() {
+    if (state_.popupSetAudioIsRun) return;
+    state_.popupSetAudioIsRun = true;
+    rb::Time::SetTimeScale(0);
+    if (!pnl_SetAudio) return;
+    pnl_SetAudio->SetActive(true);
+    const SoundMixerManager* mixer = Mixer();
+    if (!mixer) return;
+    const std::pair<const char*, float> volumes[] = {{"sld_master", mixer->GetMasterVolume()},
+                                                     {"sld_music", mixer->GetMusicVolume()},
+                                                     {"sld_engine", mixer->GetEngineVolume()},
+                                                     {"sld_fx", mixer->GetFxVolume()}};
+    for (const auto& [name, volume] : volumes)
+        if (rb::Transform* slider = pnl_SetAudio->transform().Find(name))
+            if (auto* widget = slider->gameObject().GetComponent<rb::Slider>()) widget->SetValue(volume);
+}
+
+void GameEngine::closePanelAudioSettings() {
+    state_.popupSetAudioIsRun = false;
+    if (pnl_SetAudio) pnl_SetAudio->SetActive(false);
+    rb::Time::SetTimeScale(1);
+    if (SoundMixerManager* mixer = Mixer()) mixer->Save();
+}

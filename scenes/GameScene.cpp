@@ -1,0 +1,224 @@
+#include "scenes/GameScene.h"
+
+#include "Script/CameraManagement.h"
+#include "Script/ClearScene.h"
+#include "Script/GameEngine.h"
+#include "Script/Move.h"
+#include "Script/SoundMixerManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/Helicopter.h"
+#include "scenes/SoundTemplates.h"
+#include "scenes/World.h"
+
+namespace {
+
+using rb::Color;
+using rb::GameObject;
+using rb::Vector2;
+
+constexpr Color kBar{0.08f, 0.1f, 0.14f, 0.55f};
+constexpr Color kButton{0.95f, 0.95f, 0.95f, 0.9f};
+constexpr Color kRun{0.9f, 0.25f, 0.15f, 0.9f};
+constexpr Color kStick{0.15f, 0.15f, 0.18f, 1};
+constexpr Color kBackdrop{0, 0, 0, 0.6f};
+constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.95f};
+constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
+
+struct WidgetDesc {
+    const char* name;
+    Vector2 anchor{0.5f, 0.5f};  // pinned to this point of the parent, with the pivot there too
+    Vector2 position{0, 0};
+    Vector2 size{100, 100};
+};
+
+GameObject& Widget(GameObject& parent, const WidgetDesc& desc) {
+    GameObject& object = parent.AddChild({.name = desc.name});
+    object.Add<rb::RectTransform>({.anchorMin = desc.anchor,
+                                   .anchorMax = desc.anchor,
+                                   .pivot = desc.anchor,
+                                   .anchoredPosition = desc.position,
+                                   .sizeDelta = desc.size});
+    return object;
+}
+
+GameObject& Stretched(GameObject& parent, const char* name) {
+    GameObject& object = parent.AddChild({.name = name});
+    object.Add<rb::RectTransform>().StretchToParent();
+    return object;
+}
+
+rb::Text& Label(GameObject& parent, const char* name, std::string text, int fontSize,
+                rb::TextAnchor alignment = rb::TextAnchor::MiddleCenter) {
+    GameObject& object = Stretched(parent, name);
+    return object.Add<rb::Text>(
+        {.text = std::move(text), .fontSize = fontSize, .color = rb::colors::White, .alignment = alignment});
+}
+
+rb::Button& ImageButton(GameObject& object, Color color, const char* caption) {
+    object.Add<rb::Image>({.color = color});
+    rb::Button& button = object.Add<rb::Button>();
+    if (caption) Label(object, "Text", caption, 40).color = rb::colors::Black;
+    return button;
+}
+
+// A box of the HUD's top bar: a caption over the value text that GameEngine writes.
+void InfoBox(GameObject& bar, const char* name, const char* textName, const char* caption, float x,
+             const char* initial) {
+    GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 120}});
+    box.Add<rb::Image>({.color = kBar, .raycastTarget = false});
+    GameObject& captionObject = Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 40}});
+    captionObject.Add<rb::Text>({.text = caption,
+                                 .fontSize = 30,
+                                 .color = rb::colors::White,
+                                 .alignment = rb::TextAnchor::MiddleCenter});
+    GameObject& value = Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}});
+    value.Add<rb::Text>({.text = initial,
+                         .fontSize = 64,
+                         .color = rb::colors::White,
+                         .alignment = rb::TextAnchor::MiddleCenter,
+                         .bold = true});
+}
+
+struct Hud {
+    rb::Button* run = nullptr;
+    rb::Button* pause = nullptr;
+    rb::Button* audio = nullptr;
+    rb::Button* cameraMain = nullptr;
+    rb::Button* cameraSecondary = nullptr;
+};
+
+Hud AddHud(GameObject& canvas) {
+    Hud hud;
+    GameObject& game = Stretched(canvas, "Pnl_Game");
+    GameObject& info = Stretched(game, "pnl_info");
+
+    InfoBox(info, "pnl_level", "txt_level", "Level", 20, "L");
+    InfoBox(info, "lbl_point", "txt_point", "Points", 300, "0");
+    InfoBox(info, "lbl_time", "txt_time", "Time", 580, "0");
+
+    GameObject& pause =
+        Widget(info, {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {120, 120}});
+    hud.pause = &ImageButton(pause, kButton, "II");
+    GameObject& audio = Widget(
+        info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-160, -20}, .size = {120, 120}});
+    hud.audio = &ImageButton(audio, kButton, "Vol");
+
+    GameObject& cameras =
+        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 20}, .size = {260, 120}});
+    GameObject& cameraMain =
+        Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {120, 120}});
+    hud.cameraMain = &ImageButton(cameraMain, kButton, nullptr);
+    GameObject& cameraSecondary =
+        Widget(cameras, {.name = "btn_cam_secondary", .anchor = {1, 0.5f}, .size = {120, 120}});
+    hud.cameraSecondary = &ImageButton(cameraSecondary, kButton, nullptr);
+
+    GameObject& run =
+        Widget(info, {.name = "btn_run", .anchor = {1, 0}, .position = {-40, 40}, .size = {260, 260}});
+    hud.run = &ImageButton(run, kRun, nullptr);
+    // The stick starts at rest; GameEngine moves it with the tilt, from y = 72 down to -68.
+    GameObject& stick = Widget(run, {.name = "img_cloche", .position = {0, 72}, .size = {70, 110}});
+    stick.Add<rb::Image>({.color = kStick, .raycastTarget = false});
+    return hud;
+}
+
+// Hidden by GameEngine on its first frame. The backdrop takes every pointer while the panel shows, so the
+// HUD below cannot be pressed.
+GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
+    GameObject& panel = Stretched(canvas, "Pnl_Settings");
+    panel.Add<rb::Image>({.color = kBackdrop});
+    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 720}});
+    box.Add<rb::Image>({.color = kPanel});
+    Label(Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
+          "Text", "Audio", 64);
+
+    struct Row {
+        const char* slider;
+        const char* caption;
+        void (SoundMixerManager::*setter)(float);
+    };
+    const Row rows[] = {{"sld_master", "Master", &SoundMixerManager::SetMasterVolume},
+                        {"sld_music", "Music", &SoundMixerManager::SetMusicVolume},
+                        {"sld_engine", "Engine", &SoundMixerManager::SetHeliEngineVolume},
+                        {"sld_fx", "Effects", &SoundMixerManager::SetFxVolume}};
+    float y = 170;
+    for (const Row& row : rows) {
+        GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 50}});
+        slider.Add<rb::Image>({.color = kTrack});
+        slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
+            .onValueChanged.Add(&mixer, row.setter);
+        GameObject& caption =
+            Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}});
+        caption.Add<rb::Text>({.text = row.caption,
+                               .fontSize = 40,
+                               .color = rb::colors::White,
+                               .alignment = rb::TextAnchor::MiddleRight});
+        y -= 100;
+    }
+
+    GameObject& close = Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, 100}});
+    ImageButton(close, kButton, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
+    return panel;
+}
+
+void BuildGame(rb::Scene& scene) {
+    scene.CreateRoot({.name = "Center"});
+    AddSoundPlayers(scene);
+    SoundMixerManager* mixer = nullptr;
+    for (std::size_t i = 0; i < scene.rootCount() && !mixer; ++i)
+        mixer = scene.root(i).GetComponent<SoundMixerManager>();
+
+    GameObject& accrocco = scene.CreateRoot({.name = "Accrocco"});
+    BuildAccrocco(accrocco);
+    Move& move = *accrocco.GetComponent<Move>();
+
+    scene.CreateRoot({.name = "ClearScene"}).Add<ClearScene>();
+
+    GameObject& canvasObject = scene.CreateRoot({.name = "Canvas"});
+    canvasObject.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    const Hud hud = AddHud(canvasObject);
+    GameEngine& engine = canvasObject.Add<GameEngine>({
+        .pointsAddClip = rb::AudioClips::Load(sounds::pointsUp),
+        .pointsLessClip = rb::AudioClips::Load(sounds::pointsDown),
+        .musicClip = rb::AudioClips::Load(sounds::music),
+        .endlevelokClip = rb::AudioClips::Load(sounds::landing),
+    });
+    AddAudioPanel(canvasObject, engine, *mixer);
+
+    hud.run->onPress.Add(&move, &Move::BtnDw);
+    hud.run->onRelease.Add(&move, &Move::BtnUp);
+    hud.pause->onClick.Add(&engine, &GameEngine::GotoPause);
+    hud.audio->onClick.Add(&engine, &GameEngine::PopUpSetAudio);
+
+    AddWorld(scene);
+    CameraManagement& cameras = AddGameCameras(
+        scene, {.helicopter = rb::Handle(&accrocco.transform().Find("sphere/Heli")->gameObject()),
+                .mainButton = rb::Handle(hud.cameraMain),
+                .secondaryButton = rb::Handle(hud.cameraSecondary)});
+    hud.cameraMain->onClick.Add(&cameras, &CameraManagement::switchMainCamera);
+    hud.cameraSecondary->onClick.Add(&cameras, &CameraManagement::switchSecondaryCamera);
+}
+
+void BuildTouch(GameObject& root) {
+    root.Add<rb::RectTransform>({.sizeDelta = {kTouchMarkerHeight, kTouchMarkerHeight}});
+    GameObject& glow = root.AddChild({.name = "glow", .position = {0, kTouchMarkerHeight / 2, 0}});
+    glow.Add<rb::MeshRenderer>(
+        {.mesh = rb::Meshes::Sphere(0.2f), .color = rb::colors::Yellow, .emission = rb::colors::Yellow});
+    glow.Add<rb::ParticleSystem>(rb::particles::Sparkles({.loop = false, .scale = 0.6f}));
+}
+
+}  // namespace
+
+void RegisterGameScene() {
+    rb::Resources::RegisterTemplate(kTouchTemplate, BuildTouch);
+    rb::SceneManager::Register(kGameScene, BuildGame);
+}
