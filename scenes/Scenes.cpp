@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/Helicopter.h"
+#include "scenes/PopupTemplate.h"
 #include "scenes/SoundTemplates.h"
 #include "scenes/TargetTemplates.h"
 
@@ -8,4 +9,5 @@ void RegisterScenes() {
     RegisterSoundTemplates();
     RegisterHelicopterTemplate();
     RegisterTargetTemplates();
+    RegisterPopupTemplate();
 }
