@@ -43,6 +43,8 @@ Image::Image(const Desc& desc)
       fillOrigin(desc.fillOrigin),
       fillClockwise(desc.fillClockwise),
       preserveAspect(desc.preserveAspect),
+      sliceBorder(desc.sliceBorder),
+      cornerRadius(desc.cornerRadius),
       sprite_(desc.sprite) {
     color = desc.color;
     raycastTarget = desc.raycastTarget;

@@ -78,7 +78,9 @@ class Text : public Graphic {
     std::string text_;
 };
 
-enum class ImageType { Simple, Filled };
+// Simple stretches the picture over the rectangle; Sliced keeps its `sliceBorder` edges at their
+// size and stretches only the middle (panels and bars of any size from one small picture).
+enum class ImageType { Simple, Filled, Sliced };
 
 // How a filled image shows its fill amount: a bar growing from one edge, or a pie growing
 // clockwise (or not) from the top.
@@ -96,6 +98,10 @@ struct ImageDesc {
     float fillAmount = 1;
     bool preserveAspect = false;
     bool raycastTarget = true;
+    // Sliced: the picture's pixels at each edge that are drawn unstretched, one canvas unit each.
+    float sliceBorder = 0;
+    // Without a picture: the rectangle's corners are rounded by this many canvas units.
+    float cornerRadius = 0;
 };
 
 class Image : public Graphic {
@@ -115,6 +121,8 @@ class Image : public Graphic {
     FillOrigin fillOrigin;
     bool fillClockwise;
     bool preserveAspect;
+    float sliceBorder;
+    float cornerRadius;
 
   private:
     std::string sprite_;

@@ -1,0 +1,261 @@
+#include "platform/ui/draw/CanvasRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/draw/Pictures.h"
+#include "platform/ui/draw/UiFont.h"
+#include "platform/ui/draw/WidgetMesh.h"
+
+namespace rb {
+
+namespace {
+
+const char* const kVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec3 a_shape;
+layout(location = 4) in float a_mode;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_shape;
+flat out int v_mode;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_shape = a_shape;
+    v_mode = int(a_mode + 0.5);
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Output is premultiplied by alpha: pictures are stored that way, and the rest is converted here.
+const char* const kFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_shape;
+flat in int v_mode;
+uniform sampler2D u_picture;
+uniform sampler2D u_glyphs;
+uniform float u_edge;
+out vec4 o_color;
+void main() {
+    vec4 color = vec4(v_color.rgb * v_color.a, v_color.a);
+    if (v_mode == 1) {
+        o_color = texture(u_picture, v_uv) * color;
+    } else if (v_mode == 2) {
+        float d = texture(u_glyphs, v_uv).r;
+        float w = max(fwidth(d) * 0.75, 0.002);
+        float edge = u_edge - 0.07 * v_shape.x;
+        o_color = color * smoothstep(edge - w, edge + w, d);
+    } else if (v_mode == 3) {
+        vec2 q = abs(v_uv) - v_shape.xy + vec2(v_shape.z);
+        float outside = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        o_color = color * clamp(0.5 - outside, 0.0, 1.0);
+    } else {
+        o_color = color;
+    }
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("widget shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link() {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("widget shaders do not link: ") + log);
+    }
+    return program;
+}
+
+void Attribute(GLuint index, GLint size, GLenum type, bool normalised, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offset));
+}
+
+void SetSampling(bool mipmaps) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+std::unique_ptr<UiFont> OpenFont() {
+    std::string error;
+    const std::optional<std::string> bytes = TextResources::LoadBytes(CanvasRenderer::kFontPath);
+    auto font = std::make_unique<UiFont>(bytes.value_or(std::string()),
+                                         TextResources::Folder() + "/" + CanvasRenderer::kFontPath, &error);
+    if (font->empty()) std::fprintf(stderr, "widget text is not drawn: %s\n", error.c_str());
+    return font;
+}
+
+}  // namespace
+
+struct CanvasRenderer::Impl {
+    GLuint program = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint glyphTexture = 0;
+    std::vector<GLuint> pages;
+    GLint screenUniform = -1;
+    std::unique_ptr<UiFont> font = OpenFont();
+    Pictures pictures;
+    WidgetMesh mesh{pictures, *font};
+    CanvasStats stats;
+
+    Impl() {
+        program = Link();
+        screenUniform = glGetUniformLocation(program, "u_screen");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "u_picture"), 0);
+        glUniform1i(glGetUniformLocation(program, "u_glyphs"), 1);
+        glUniform1f(glGetUniformLocation(program, "u_edge"), UiFont::kEdge);
+        glUseProgram(0);
+
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        Attribute(0, 2, GL_FLOAT, false, offsetof(UiVertex, position));
+        Attribute(1, 2, GL_FLOAT, false, offsetof(UiVertex, uv));
+        Attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, color));
+        Attribute(3, 3, GL_FLOAT, false, offsetof(UiVertex, shape));
+        Attribute(4, 1, GL_FLOAT, false, offsetof(UiVertex, mode));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &glyphTexture);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiFont::kBitmapSize, UiFont::kBitmapSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, nullptr);
+        SetSampling(false);
+    }
+
+    ~Impl() {
+        glDeleteProgram(program);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteTextures(1, &glyphTexture);
+        if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
+    }
+
+    // New glyphs and pictures reach their textures before the frame that first draws them.
+    void UploadTextures() {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (font->TakeChanged()) {
+            glBindTexture(GL_TEXTURE_2D, glyphTexture);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, UiFont::kBitmapSize, UiFont::kBitmapSize, GL_RED,
+                            GL_UNSIGNED_BYTE, font->bitmap().data());
+        }
+        std::vector<Pictures::Upload> uploads = pictures.TakeUploads();
+        if (uploads.empty()) return;
+        while (pages.size() < pictures.pages().size()) {
+            const Pictures::Page& page = pictures.pages()[pages.size()];
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            // Transparent to start with, so that the gutters between pictures stay clear.
+            const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.width) * page.height * 4, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         clear.data());
+            SetSampling(true);
+            pages.push_back(texture);
+        }
+        std::vector<bool> touched(pages.size(), false);
+        for (const Pictures::Upload& u : uploads) {
+            glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(u.page)]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            u.rgba.data());
+            touched[static_cast<std::size_t>(u.page)] = true;
+        }
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (!touched[p]) continue;
+            glBindTexture(GL_TEXTURE_2D, pages[p]);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
+
+    void Render(const Scene& scene, int width, int height) {
+        stats = {};
+        if (width <= 0 || height <= 0) return;
+        Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        mesh.Build(scene);
+        if (mesh.vertices().empty()) return;
+        UploadTextures();
+
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(program);
+        glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const std::vector<UiVertex>& vertices = mesh.vertices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture);
+        glActiveTexture(GL_TEXTURE0);
+        for (const UiBatch& batch : mesh.batches()) {
+            glBindTexture(GL_TEXTURE_2D, batch.page >= 0 ? pages[static_cast<std::size_t>(batch.page)] : 0);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.first), static_cast<GLsizei>(batch.count));
+            stats.drawCalls += 1;
+            stats.triangles += static_cast<int>(batch.count / 3);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+};
+
+CanvasRenderer::CanvasRenderer() : impl_(std::make_unique<Impl>()) {}
+CanvasRenderer::~CanvasRenderer() = default;
+
+void CanvasRenderer::Render(const Scene& scene, int width, int height) {
+    impl_->Render(scene, width, height);
+}
+
+const CanvasStats& CanvasRenderer::stats() const {
+    return impl_->stats;
+}
+
+}  // namespace rb

@@ -1,0 +1,48 @@
+#pragma once
+// CanvasRenderer: draws the scene's canvases with OpenGL ES 3 over what the bound framebuffer
+// already holds (the 3D world), in sort order. Construct it once a context is current; it owns
+// its shader, buffers and textures and must go before the context does.
+//
+//   rb::Renderer world;
+//   rb::CanvasRenderer widgets;
+//   world.Render(scene, width, height);
+//   widgets.Render(scene, width, height);
+//   std::printf("%d widget draw calls\n", widgets.stats().drawCalls);
+//
+// Images (plain colour, rounded, picture, nine-sliced, filled as bars and pies), text, buttons in
+// their normal, pressed and unavailable looks and sliders are drawn as widgets/Widgets.h
+// describes them; pictures come from "<resources>/pictures/<path>.png" and text from the font
+// "<resources>/fonts/DejaVuSans-Bold.ttf". Rendering sets the canvases' screen size to the
+// framebuffer's, so that the layout always matches what is drawn.
+
+#include <memory>
+
+namespace rb {
+
+class Scene;
+
+struct CanvasStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+class CanvasRenderer {
+  public:
+    CanvasRenderer();
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void Render(const Scene& scene, int width, int height);
+    // Counts of the last Render.
+    const CanvasStats& stats() const;
+
+    // The font the widgets' text is drawn with, by resources path.
+    static constexpr const char* kFontPath = "fonts/DejaVuSans-Bold.ttf";
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rb

@@ -1,0 +1,98 @@
+#include "platform/ui/draw/Pictures.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/data/Resources.h"
+
+#define STBI_ONLY_PNG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace rb {
+
+namespace {
+
+// Transparent pixels kept around each picture, so that its neighbours never bleed into it
+// when the page is sampled between pixels or at a smaller mipmap level.
+constexpr int kGutter = 4;
+
+}  // namespace
+
+std::string Pictures::FileOf(const std::string& path) {
+    return "pictures/" + path + ".png";
+}
+
+const Pictures::Entry* Pictures::Find(const std::string& path) {
+    auto found = entries_.find(path);
+    if (found == entries_.end()) found = entries_.emplace(path, Load(path)).first;
+    return found->second ? &*found->second : nullptr;
+}
+
+std::optional<Pictures::Entry> Pictures::Load(const std::string& path) {
+    const std::string file = FileOf(path);
+    const std::optional<std::string> bytes = path.empty() ? std::nullopt : TextResources::LoadBytes(file);
+    if (!bytes) {
+        std::fprintf(stderr, "%s/%s: picture \"%s\" not found\n", TextResources::Folder().c_str(),
+                     file.c_str(), path.c_str());
+        return std::nullopt;
+    }
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                            static_cast<int>(bytes->size()), &width, &height, &channels, 4);
+    if (!pixels) {
+        std::fprintf(stderr, "%s/%s: not a PNG picture (%s)\n", TextResources::Folder().c_str(), file.c_str(),
+                     stbi_failure_reason());
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * rgba[i + 3] + 127) / 255);
+    return Place(width, height, std::move(rgba));
+}
+
+Pictures::Entry Pictures::Place(int width, int height, std::vector<std::uint8_t> rgba) {
+    const int w = width + 2 * kGutter;
+    const int h = height + 2 * kGutter;
+    int page = -1;
+    for (std::size_t p = 0; p < pages_.size() && page < 0; ++p) {
+        Shelf& shelf = shelves_[p];
+        const Page& size = pages_[p];
+        if (shelf.x + w > size.width) shelf = {0, shelf.y + shelf.height, 0};
+        if (shelf.x + w <= size.width && shelf.y + h <= size.height) page = static_cast<int>(p);
+    }
+    if (page < 0) {
+        // A picture larger than a page gets a page of its own.
+        pages_.push_back({std::max(kPageSize, w), std::max(kPageSize, h)});
+        shelves_.push_back({});
+        page = static_cast<int>(pages_.size()) - 1;
+    }
+    Shelf& shelf = shelves_[static_cast<std::size_t>(page)];
+    const Page& size = pages_[static_cast<std::size_t>(page)];
+    const int x = shelf.x + kGutter;
+    const int y = shelf.y + kGutter;
+    shelf.x += w;
+    shelf.height = std::max(shelf.height, h);
+
+    Entry entry{page, width, height};
+    const auto pw = static_cast<float>(size.width);
+    const auto ph = static_cast<float>(size.height);
+    entry.u0 = static_cast<float>(x) / pw;
+    entry.u1 = static_cast<float>(x + width) / pw;
+    // Page rows are stored top first, as the picture's are: its bottom row is the larger v.
+    entry.v0 = static_cast<float>(y + height) / ph;
+    entry.v1 = static_cast<float>(y) / ph;
+    uploads_.push_back({page, x, y, width, height, std::move(rgba)});
+    return entry;
+}
+
+std::vector<Pictures::Upload> Pictures::TakeUploads() {
+    std::vector<Upload> taken = std::move(uploads_);
+    uploads_.clear();
+    return taken;
+}
+
+}  // namespace rb
