@@ -47,7 +47,6 @@ class Event {
             entry.invoke(entry.target, entry.callable, args...);
         }
     }
-    void operator()(Args... args) const { Raise(args...); }
 
     // Live subscriptions.
     std::size_t Count() const {
@@ -57,7 +56,6 @@ class Event {
                 live += entry.expired() ? 0 : 1;
         return live;
     }
-    void Clear() { entries_.reset(); }
 
   private:
     struct Probe {

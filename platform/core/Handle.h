@@ -20,7 +20,6 @@ class Trackable {
 
     // The token expires when the engine destroys the object (before its memory goes).
     std::weak_ptr<const void> aliveToken() const { return alive_; }
-    bool isExpired() const { return !alive_; }
 
   protected:
     // The engine calls this once, when the object is torn down.

@@ -29,13 +29,11 @@ class Transform {
     Transform& GetChild(std::size_t index) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale) { localScale_ = scale; }
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 position);

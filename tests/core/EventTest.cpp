@@ -44,7 +44,7 @@ TEST_F(Events, DuplicatesAreCalledAgainAndRemoveDropsTheLastEqualEntry) {
     event.Remove(&FreeHandler);
     event.Remove(&FreeHandler);          // missing: ignored
     event.Remove(&b, &Listener::Other);  // never added: ignored
-    event(2);
+    event.Raise(2);
     EXPECT_EQ(log, (Log{"a 2", "b 2", "a other 2"}));
 }
 
