@@ -51,7 +51,7 @@ std::map<std::string, AudioClipPtr, std::less<>>& Cache() {
     return cache;
 }
 
-AudioClipPtr DecodeVorbisAs(std::string clipName, const std::string& where, const std::string& bytes) {
+AudioClipPtr DecodeVorbis(std::string clipName, const std::string& where, const std::string& bytes) {
     int channels = 0;
     int sampleRate = 0;
     short* decoded = nullptr;
@@ -80,11 +80,6 @@ AudioClipPtr DecodeVorbisAs(std::string clipName, const std::string& where, cons
 
 }  // namespace
 
-AudioClipPtr AudioClips::DecodeVorbis(std::string name, const std::string& bytes) {
-    const std::string where = name;
-    return DecodeVorbisAs(std::move(name), where, bytes);
-}
-
 AudioClipPtr AudioClips::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto found = cache.find(path); found != cache.end()) return found->second;
@@ -92,7 +87,7 @@ AudioClipPtr AudioClips::Load(std::string_view path) {
     const std::string where = TextResources::Folder() + "/" + file;
     AudioClipPtr clip;
     if (auto bytes = TextResources::LoadBytes(file)) {
-        clip = DecodeVorbisAs(std::string(path), where, *bytes);
+        clip = DecodeVorbis(std::string(path), where, *bytes);
     } else {
         std::fprintf(stderr, "%s: sound not found\n", where.c_str());
     }

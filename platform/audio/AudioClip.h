@@ -56,8 +56,6 @@ class AudioClips {
     // `path` is a resources path without extension; reads "<path>.ogg" (Ogg Vorbis). Decoded clips are
     // cached by path. Empty when the file is missing or unusable, after a message on stderr naming it.
     static AudioClipPtr Load(std::string_view path);
-    // Decodes an Ogg Vorbis file held in memory; `name` is used for the clip and for messages.
-    static AudioClipPtr DecodeVorbis(std::string name, const std::string& bytes);
     // Forgets the cached clips (clips in use stay alive with their users).
     static void ClearCache();
 };

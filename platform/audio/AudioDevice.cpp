@@ -74,7 +74,6 @@ class SdlAudioDevice final : public AudioDevice {
     }
 
     void Update(float) override {}
-    bool isAudible() const override { return true; }
 
   private:
     static void Callback(void* userdata, Uint8* stream, int length) {

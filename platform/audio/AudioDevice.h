@@ -24,8 +24,6 @@ class AudioDevice {
     virtual ~AudioDevice() = default;
     // Called once a frame with the real time elapsed; a device that renders in its own callback ignores it.
     virtual void Update(float unscaledDeltaTime) = 0;
-    // False for a device whose output nobody hears.
-    virtual bool isAudible() const = 0;
 };
 
 // Renders on Update and keeps the most recent output, up to `keepFrames` interleaved stereo frames
@@ -39,7 +37,6 @@ class BufferAudioDevice final : public AudioDevice {
     void Update(float unscaledDeltaTime) override;
     // Renders exactly `frames` frames.
     void Render(std::size_t frames);
-    bool isAudible() const override { return false; }
 
     // Interleaved stereo samples rendered since the last Clear, oldest first.
     const std::vector<float>& samples() const { return samples_; }

@@ -38,11 +38,6 @@ void AudioSource::SetLoop(bool loop) {
     if (voice_) voice_->SetLoop(loop);
 }
 
-void AudioSource::SetOutput(AudioGroup output) {
-    output_ = output;
-    if (voice_) voice_->SetGroup(output);
-}
-
 void AudioSource::Play() {
     if (clip_) Voice().Play();
 }
@@ -71,6 +66,9 @@ void AudioSource::OnDestroy() {
     voice_.reset();
 }
 
+namespace {
+
+// The first AudioSource of a new copy of `source`; a copy without one is destroyed again.
 AudioSource* InstantiateAudioSource(const Template& source, Vector3 position) {
     GameObject* copy = SceneManager::activeScene().Instantiate(source, position, Quaternion{1, 0, 0, 0});
     if (!copy) return nullptr;
@@ -79,6 +77,8 @@ AudioSource* InstantiateAudioSource(const Template& source, Vector3 position) {
     Destroy(*copy);
     return nullptr;
 }
+
+}  // namespace
 
 void PlayOneShot(const Template& source, Vector3 position, AudioClipPtr clip, float volume) {
     AudioSource* audio = InstantiateAudioSource(source, position);

@@ -40,7 +40,6 @@ class AudioSource : public Component {
     bool loop() const { return loop_; }
     void SetLoop(bool loop);
     AudioGroup output() const { return output_; }
-    void SetOutput(AudioGroup output);
 
     // From the start of the clip; nothing without a clip.
     void Play();
@@ -67,13 +66,9 @@ class AudioSource : public Component {
     std::optional<AudioVoice> voice_;
 };
 
-// Copies `source` as a new root object at `position` with no rotation and returns its AudioSource, the
-// first one in the copy. nullptr, after a message on stderr, when the template is empty or carries none
-// (a copy without one is destroyed again).
-AudioSource* InstantiateAudioSource(const Template& source, Vector3 position);
-
-// Plays `clip` once at `volume` on a new copy of `source`, which goes after the clip's length in game time,
-// so overlapping sounds never cut each other off.
+// Plays `clip` once at `volume` on a new copy of `source` (a new root object at `position`, with no
+// rotation), which goes after the clip's length in game time, so overlapping sounds never cut each other
+// off. Nothing plays, after a message on stderr, when the template is empty or carries no AudioSource.
 void PlayOneShot(const Template& source, Vector3 position, AudioClipPtr clip, float volume);
 // Starts `clip` looping at `volume` on a new copy of `source`; empty when the copy cannot be made.
 Handle<AudioSource> PlayLoop(const Template& source, Vector3 position, AudioClipPtr clip, float volume);
