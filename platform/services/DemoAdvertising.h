@@ -8,10 +8,9 @@
 // A load fills (or fails, with Fill::Never) after latencySeconds of real time. A shown advertisement
 // becomes the root object "DemoAdvertisement" of the active scene: a canvas over the game's with the
 // widgets "Backdrop", "Label", "Countdown" and "CloseButton", and a DemoAdOverlay component holding
-// their state. Everything runs on
-// real time, so it works while the game's time scale is 0. An interstitial can be closed once its
-// countdown is over; a rewarded one can be closed at any moment, but pays only when watched to the
-// end. A scene change closes the overlay.
+// their state. Everything runs on real time, so it works while the game's time scale is 0. An interstitial
+// can be closed once its countdown is over; a rewarded one can be closed at any moment, but pays only when
+// watched to the end. A scene change closes the overlay.
 
 #include <functional>
 #include <memory>
@@ -81,13 +80,10 @@ class DemoAdOverlay final : public Component {
     };
     explicit DemoAdOverlay(Desc desc);
 
-    bool rewarded() const { return desc_.rewarded; }
     float secondsLeft() const;
     // The countdown as the widget shows it: whole seconds, rounded up.
     int countdownShown() const;
     bool canClose() const;
-    bool rewardEarned() const { return earned_; }
-    bool closed() const { return closed_; }
     // Ignored while the close control is disabled.
     void Close();
 
