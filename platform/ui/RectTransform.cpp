@@ -14,10 +14,6 @@ struct Frame {
     Vector2 origin{0, 0};
     Vector2 scale{1, 1};
     Vector2 Apply(Vector2 local) const { return origin + scale * local; }
-    Vector2 Invert(Vector2 canvasPoint) const {
-        return {scale.x != 0 ? (canvasPoint.x - origin.x) / scale.x : 0,
-                scale.y != 0 ? (canvasPoint.y - origin.y) / scale.y : 0};
-    }
 };
 
 // An object's own rectangle (relative to its pivot) and its frame.
@@ -91,14 +87,6 @@ Rect RectTransform::canvasRect() const {
     const Vector2 low = glm::min(a, b);
     const Vector2 high = glm::max(a, b);
     return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
-Vector2 RectTransform::LocalToCanvas(Vector2 local) const {
-    return PlacementOf(gameObject()).frame.Apply(local);
-}
-
-Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const {
-    return PlacementOf(gameObject()).frame.Invert(canvasPoint);
 }
 
 }  // namespace rb

@@ -70,9 +70,6 @@ class RectTransform : public Component {
     Rect rect() const;
     // Where the widget lies on its canvas, scales of the object and its ancestors applied.
     Rect canvasRect() const;
-    // The canvas point of a point given relative to this widget's pivot, and back.
-    Vector2 LocalToCanvas(Vector2 local) const;
-    Vector2 CanvasToLocal(Vector2 canvasPoint) const;
 };
 
 }  // namespace rb

@@ -142,10 +142,6 @@ void UiInput::BindKey(Key key, std::string widgetPath) {
     bindings_.push_back({key, std::move(widgetPath)});
 }
 
-void UiInput::ClearBindings() {
-    bindings_.clear();
-}
-
 void UiInput::KeyDown(Key key) {
     if (std::any_of(heldKeys_.begin(), heldKeys_.end(), [key](const HeldKey& h) { return h.key == key; }))
         return;

@@ -44,7 +44,6 @@ class UiInput {
     // (by path from the scene's roots, active objects only), in the order the bindings were made.
     // Without any binding found the key only changes Input's key state.
     void BindKey(Key key, std::string widgetPath);
-    void ClearBindings();
     // Repeats of a key that is already down are ignored.
     void KeyDown(Key key);
     void KeyUp(Key key);

@@ -44,7 +44,6 @@ class WidgetEvent {
         std::erase_if(*copy, [id](const Entry& entry) { return entry.id == id; });
         entries_ = std::move(copy);
     }
-    void Clear() { entries_ = std::make_shared<const List>(); }
 
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = entries_;
