@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -122,6 +123,7 @@ void BuildAccrocco(rb::GameObject& root) {
     auto& heli =
         sphere.AddChild({.name = "Heli", .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
     heli.Add<rb::KinematicBody>();
+    heli.Add<rb::BlobShadow>({.radius = 0.9f, .opacity = 0.5f});
     heli.Add<rb::BoxCollider>({.center = {0, -0.05f, -0.1f}, .size = {0.8f, 0.95f, 1.4f}});
     heli.Add<rb::BoxCollider>({.center = {0, 0.2f, -1.25f}, .size = {0.3f, 0.5f, 0.9f}});
 

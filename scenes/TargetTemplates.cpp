@@ -1,10 +1,13 @@
 #include "scenes/TargetTemplates.h"
 
+#include <algorithm>
+
 #include "Script/Base.h"
 #include "Script/Bersaglio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Lighting.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -39,6 +42,9 @@ constexpr Color Gold{1.0f, 0.80f, 0.15f, 1};
 rb::GameObject& AddModel(rb::GameObject& parent, const char* name, MeshRef mesh,
                          Vector3 position = {0, 0, 0}) {
     rb::GameObject& model = parent.AddChild({.name = name, .tag = "Bersaglio", .position = position});
+    // A soft shadow on the ground under the model tells its height and where it stands on the circle.
+    const rb::Vector3 size = mesh->bounds().size();
+    model.Add<rb::BlobShadow>({.radius = 0.45f * std::max(size.x, size.z)});
     model.Add<rb::MeshRenderer>({.mesh = std::move(mesh), .color = rb::colors::White});
     model.Add<Base>();
     return model;
