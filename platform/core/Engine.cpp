@@ -45,8 +45,6 @@ PostedWork& Posted() {
 
 }  // namespace
 
-// ---- Engine
-
 Engine::Engine() : state_(std::make_unique<State>()) {
     if (currentEngine) {
         std::fputs("Engine: only one engine may exist at a time\n", stderr);
@@ -182,8 +180,6 @@ void Engine::AddSubsystem(std::type_index type, std::shared_ptr<void> subsystem)
     state_->subsystems.emplace_back(type, std::move(subsystem));
 }
 
-// ---- Time
-
 float Time::deltaTime() {
     const auto& s = Current();
     return s.inFixedStep ? fixedDeltaTime() : s.deltaTime;
@@ -210,8 +206,6 @@ bool Time::inFixedStep() {
     return Current().inFixedStep;
 }
 
-// ---- SceneManager
-
 void SceneManager::Register(std::string name, SceneBuilder builder) {
     SceneRegistry()[std::move(name)] = std::move(builder);
 }
@@ -232,8 +226,6 @@ void SceneManager::LoadScene(std::string_view name) {
 Scene& SceneManager::activeScene() {
     return Engine::current().scene();
 }
-
-// ---- Templates
 
 const std::string& Template::path() const {
     static const std::string none;
@@ -262,8 +254,6 @@ GameObject* Instantiate(const Template& source, GameObject* parent) {
     return Engine::current().scene().Instantiate(source, parent);
 }
 
-// ---- MainThreadQueue
-
 void MainThreadQueue::Post(std::function<void()> callback) {
     PostedWork& work = Posted();
     std::lock_guard lock(work.mutex);
@@ -286,8 +276,6 @@ void MainThreadQueue::Clear() {
     std::lock_guard lock(work.mutex);
     work.callbacks.clear();
 }
-
-// ---- Input
 
 namespace {
 template <class Handler, class Call>

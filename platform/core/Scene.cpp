@@ -56,8 +56,6 @@ glm::mat4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
 
 }  // namespace
 
-// ---- Component
-
 Component::~Component() = default;
 
 Transform& Component::transform() const {
@@ -92,8 +90,6 @@ void Component::StopCoroutine(const RoutineHandle& routine) {
 void Component::StopAllCoroutines() {
     Routines().StopOwnedBy(*this);
 }
-
-// ---- GameObject
 
 GameObject::GameObject(Scene& scene, GameObject* parent, GameObjectDesc desc)
     : scene_(&scene),
@@ -139,8 +135,6 @@ void Destroy(GameObject& object, float delaySeconds) {
 void Destroy(Component& component) {
     component.gameObject().scene().Destroy(component);
 }
-
-// ---- Transform
 
 Transform* Transform::parent() const {
     return gameObject_->parent_ ? &gameObject_->parent_->transform_ : nullptr;
@@ -264,8 +258,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     scene.RefreshActive(object);
 }
-
-// ---- Scene
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
