@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/ui/Canvas.h"
-
 void FrameDrawer::Draw(const rb::Scene& scene, int width, int height) {
     const auto start = std::chrono::steady_clock::now();
-    rb::Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
     world_.Render(scene, width, height);
+    widgets_.Render(scene, width, height);
+    counts_ = {world_.stats().drawCalls + widgets_.stats().drawCalls,
+               world_.stats().triangles + widgets_.stats().triangles};
     cpuSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

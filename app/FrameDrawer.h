@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/draw/CanvasRenderer.h"
 
 namespace rb {
 class Scene;
@@ -22,12 +23,15 @@ class FrameDrawer {
 
     // Into the bound framebuffer, `width` by `height` pixels; the interface is laid out for that size.
     void Draw(const rb::Scene& scene, int width, int height);
-    // Draw calls and triangles of the last Draw, and the CPU time it took to submit them.
-    const rb::RenderStats& counts() const { return world_.stats(); }
+    // Draw calls and triangles of the last Draw, world and interface together, and the CPU time it
+    // took to submit them.
+    const rb::RenderStats& counts() const { return counts_; }
     double cpuSeconds() const { return cpuSeconds_; }
 
   private:
     rb::Renderer world_;
+    rb::CanvasRenderer widgets_;
+    rb::RenderStats counts_;
     double cpuSeconds_ = 0;
 };
 
