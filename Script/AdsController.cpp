@@ -1,5 +1,7 @@
 #include "Script/AdsController.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 
 namespace {
@@ -11,6 +13,25 @@ rb::Advertising& Ads() {
 void Invoke(const AdsController::SceneCallbacks& callbacks) {
     for (const auto& callback : callbacks)
         if (callback) callback();
+}
+
+void OnLoaded(const rb::Handle<AdsController>& self, const rb::AdLoadResult& result) {
+    if (!self) return;
+    if (result.error || !result.ad) {
+        self->isInExecution = false;
+        return;
+    }
+    self->interstitialAd = result.ad;
+    rb::AdNotifications notifications;
+    notifications.opened = [self] {
+        if (self) Invoke(self->OnAdOpeningEvent);
+    };
+    notifications.closed = [self] {
+        if (!self) return;
+        Invoke(self->OnAdClosedEvent);
+        self->isInExecution = false;
+    };
+    Ads().Subscribe(result.ad, std::move(notifications));
 }
 
 }  // namespace
@@ -47,27 +68,13 @@ void AdsController::RequestAndLoadInterstitialAd() {
     if (interstitialAd) Ads().Destroy(interstitialAd);
 
     rb::Handle<AdsController> self(this);
-    Ads().LoadInterstitial(interstitialAdUnitId, CreateAdRequest(), [self](const rb::AdLoadResult& result) {
-        if (!self) return;
-        if (result.error || !result.ad) {
-            self->isInExecution = false;
-            return;
-        }
-        self->interstitialAd = result.ad;
-        Ads().Subscribe(result.ad, {
-                                       .opened =
-                                           [self] {
-                                               if (self) Invoke(self->OnAdOpeningEvent);
-                                           },
-                                       .closed =
-                                           [self] {
-                                               if (!self) return;
-                                               Invoke(self->OnAdClosedEvent);
-                                               self->isInExecution = false;
-                                           },
-                                       .failedToShow = {},
-                                   });
-    });
+    try {
+        Ads().LoadInterstitial(interstitialAdUnitId, CreateAdRequest(),
+                               [self](const rb::AdLoadResult& result) { OnLoaded(self, result); });
+    } catch (...) {
+        // A load that cannot even start ends as a failed one does.
+        isInExecution = false;
+    }
 }
 
 rb::AdRequest AdsController::CreateAdRequest() {

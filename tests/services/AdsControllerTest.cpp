@@ -96,4 +96,13 @@ TEST_F(AdsControllerTest, AFailedLoadClearsTheRequestSoALaterOneIsAccepted) {
     EXPECT_EQ(controller()->contaTimeOut, attempts + 1);
 }
 
+TEST_F(AdsControllerTest, ALoadThatThrowsEndsLikeAFailedLoad) {
+    network.throwOnLoad = true;
+    h.LoadScene("InterstitialTest");
+    controller()->Show();
+    EXPECT_NO_THROW(h.Frames(3));
+    EXPECT_FALSE(controller()->isInExecution);
+    EXPECT_EQ(controller()->interstitialAd, rb::AdHandle{});
+}
+
 }  // namespace
