@@ -1,5 +1,8 @@
 #include "Script/SaveData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "Script/ConnectPGS.h"
 #include "platform/data/Preferences.h"
 
