@@ -251,6 +251,12 @@ void GameEngine::EndLevelTimeOut() {
 }
 
 void GameEngine::LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Points) {
+    // A popup that is closing waits for a physics step that a new pause or ending would stop for good,
+    // leaving a dead popup on a frozen game: it gives way at once instead.
+    if (state_.destroyPopupFlag) {
+        DestroyPopUp();
+        state_.destroyPopupFlag = false;
+    }
     if (state_.PopUpIsOpen) return;
     state_.PopUpIsOpen = true;
     state_.popupTipo = tipo;

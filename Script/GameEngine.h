@@ -101,8 +101,8 @@ class GameEngine : public rb::Component {
     void EndLevelKO();
     void EndLevelTimeOut();
 
-    // Opens the one popup; refused while a popup exists (also while one is closing). Callers stop game
-    // time and the buttons first.
+    // Opens the one popup; refused while a popup is open. One that is closing goes at once to make room.
+    // Callers stop game time and the buttons first.
     void LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Points);
     void GotoPause();
     void DisablePopUpEvents();

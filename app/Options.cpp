@@ -1,8 +1,13 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,72 @@ void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
     cli.add_flag("--stats", options.stats, "Print the frames' draw calls, triangles and CPU time at the end");
 }
 
+// "A-B[,C-D...]": game seconds, each interval after the one before it.
+std::vector<HoldInterval> ParseHolds(const std::string& text) {
+    std::vector<HoldInterval> holds;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string part = text.substr(start, comma - start);
+        float from = 0, to = 0;
+        char dash = 0, extra = 0;
+        if (std::sscanf(part.c_str(), "%f%c%f%c", &from, &dash, &to, &extra) != 3 || dash != '-' ||
+            !std::isfinite(from) || !std::isfinite(to) || from < 0)
+            throw CLI::ValidationError("--hold", "expects A-B[,C-D...] in game seconds: \"" + part + "\"");
+        if (to <= from)
+            throw CLI::ValidationError("--hold", "the release must come after the press: " + part);
+        if (!holds.empty() && from < holds.back().to)
+            throw CLI::ValidationError("--hold", "intervals must come in order, apart: " + part);
+        holds.push_back({from, to});
+        start = comma + 1;
+    }
+    return holds;
+}
+
+void AddLevelOptions(CLI::App& cli, AppOptions& options) {
+    cli.add_option("--level", options.level, "Play this level at once, without the menu")
+        ->check(CLI::PositiveNumber);
+    cli.add_option_function<std::string>(
+           "--hold", [&options](const std::string& text) { options.holds = ParseHolds(text); },
+           "Headless: hold the run button from game second A to B, for each interval")
+        ->type_name("A-B[,C-D...]");
+    cli.add_flag("--trace", options.trace,
+                 "Headless: print the level's points, contacts, endings, popups, rewards and saves as JSON "
+                 "lines");
+
+    using Fill = rb::DemoAdsSettings::Fill;
+    using Viewer = rb::DemoAdsSettings::Viewer;
+    const std::map<std::string, std::pair<Fill, float>> fills = {
+        {"fill", {Fill::Always, 1.0f}}, {"slow", {Fill::Always, 6.0f}}, {"none", {Fill::Never, 1.0f}}};
+    cli.add_option_function<std::string>(
+           "--ads",
+           [&options, fills](const std::string& choice) {
+               options.ads.fill = fills.at(choice).first;
+               options.ads.latencySeconds = fills.at(choice).second;
+           },
+           "Demo advertisements: fill after 1 s, slow (after 6 s) or none")
+        ->check(CLI::IsMember({"fill", "slow", "none"}));
+    const std::map<std::string, Viewer> viewers = {{"watch", Viewer::WatchToEnd},
+                                                   {"close", Viewer::CloseAtOnce}};
+    cli.add_option_function<std::string>(
+           "--reward",
+           [&options, viewers](const std::string& choice) {
+               options.ads.viewer = viewers.at(choice);
+               options.rewardViewerChosen = true;
+           },
+           "Rewarded advertisements are watched to the end or closed at once; headless, the time-out "
+           "popup's reward is then asked for")
+        ->check(CLI::IsMember({"watch", "close"}));
+    using SignIn = rb::DemoGamesSettings::SignIn;
+    const std::map<std::string, SignIn> signIns = {
+        {"ok", SignIn::Ok}, {"cancel", SignIn::Cancel}, {"error", SignIn::Error}};
+    cli.add_option_function<std::string>(
+           "--games",
+           [&options, signIns](const std::string& choice) { options.games.signIn = signIns.at(choice); },
+           "Demo games service sign-in: ok, cancel or error")
+        ->check(CLI::IsMember({"ok", "cancel", "error"}));
+}
+
 void CheckScreenshots(AppOptions& options) {
     for (const ScreenshotRequest& shot : options.screenshots)
         if (shot.at < 0) throw CLI::ValidationError("--screenshot " + shot.path, "needs --at T");
@@ -68,11 +139,13 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
                  "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
     cli.add_option("--seconds", options.seconds, "Stop after this many game seconds")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--resources", options.resources, "Folder of the game's resources")->check(CLI::ExistingDirectory);
+    cli.add_option("--resources", options.resources, "Folder of the game's resources")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", options.prefs, "File of the saved progress and volumes");
     cli.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
     cli.add_option("--lang", options.language, "Language code instead of the system's (IT, EN, ES)");
     AddScreenshotOptions(cli, options);
+    AddLevelOptions(cli, options);
 
     try {
         cli.parse(argc, argv);

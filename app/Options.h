@@ -5,12 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DemoAdvertising.h"
+#include "platform/services/DemoGamesService.h"
+
 // A picture of the whole screen, rendered offscreen at game second `at` and written as a PNG.
 struct ScreenshotRequest {
     std::string path;
     float at = -1;
     int width = 1280;
     int height = 720;
+};
+
+// The run button held from game second `from` until game second `to`.
+struct HoldInterval {
+    float from = 0;
+    float to = 0;
+    bool operator==(const HoldInterval&) const = default;
 };
 
 struct AppOptions {
@@ -22,6 +32,13 @@ struct AppOptions {
     std::string language;
     std::vector<ScreenshotRequest> screenshots;  // any of them makes the run headless
     bool stats = false;                          // print per-frame draw counts and CPU time at the end
+    std::optional<int> level;                    // start "Game" on this level instead of the menu
+    std::vector<HoldInterval> holds;             // headless: run button presses, in order, apart
+    bool trace = false;                          // headless: the level's events as JSON lines on stdout
+    // Whether a rewarded advertisement is watched is a question only when --reward was given.
+    bool rewardViewerChosen = false;
+    rb::DemoAdsSettings ads;      // --ads, --reward
+    rb::DemoGamesSettings games;  // --games
 };
 
 // Parses the command line. On --help prints the usage and sets exitCode to 0; on an unknown or malformed

@@ -1,5 +1,7 @@
 #include <cstdio>
 
+#include "Script/ConnectPGS.h"
+#include "Script/Parameters.h"
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "platform/core/Engine.h"
@@ -7,11 +9,16 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/DemoAdvertising.h"
+#include "platform/services/DemoGamesService.h"
+#include "platform/services/GamesService.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
 constexpr const char* kFirstScene = "EntryScene";
+constexpr const char* kLevelScene = "Game";
 constexpr float kDemoSeconds = 60;
 
 }  // namespace
@@ -28,15 +35,29 @@ int main(int argc, char** argv) {
     rb::FilePreferences preferences(options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs);
     rb::Preferences::Use(preferences);
 
+    rb::DemoAdvertising advertising(options->ads);
+    rb::Advertising::Use(advertising);
+    rb::DemoGamesSettings gamesSettings = options->games;
+    if (gamesSettings.leaderboardId.empty())
+        gamesSettings.leaderboardId = std::string(ConnectPGS::leaderboardId);
+    rb::DemoGamesService games(gamesSettings);
+    rb::GamesService::Use(games);
+
     RegisterScenes();
     rb::Engine engine;
-    if (rb::SceneManager::IsRegistered(kFirstScene)) engine.LoadSceneNow(kFirstScene);
+    const char* firstScene = kFirstScene;
+    if (options->level) {
+        Parameters::selectedLevel = *options->level;
+        firstScene = kLevelScene;
+    }
+    if (rb::SceneManager::IsRegistered(firstScene)) engine.LoadSceneNow(firstScene);
 
     const bool ranInWindow = !options->headless && RunInWindow(engine, *options, exitCode);
     if (!ranInWindow) {
         AppOptions headless = *options;
         if (!options->headless) {
-            // Without a display the program plays a demonstration of bounded length rather than idling forever.
+            // Without a display the program plays a demonstration of bounded length rather than idling
+            // forever.
             if (headless.seconds <= 0) headless.seconds = kDemoSeconds;
             std::fprintf(stderr, "rotorbit: running a headless demonstration of %g seconds instead\n",
                          headless.seconds);
@@ -44,6 +65,8 @@ int main(int argc, char** argv) {
         exitCode = RunHeadless(engine, headless);
     }
 
+    rb::GamesService::UseDefault();
+    rb::Advertising::UseDefault();
     rb::Preferences::UseDefault();
     return exitCode;
 }

@@ -28,8 +28,6 @@ using rb::Vector2;
 
 constexpr Color kBar{0.08f, 0.1f, 0.14f, 0.55f};
 constexpr Color kButton{0.95f, 0.95f, 0.95f, 0.9f};
-constexpr Color kRun{0.9f, 0.25f, 0.15f, 0.9f};
-constexpr Color kStick{0.15f, 0.15f, 0.18f, 1};
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.95f};
 constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
@@ -64,10 +62,15 @@ rb::Text& Label(GameObject& parent, const char* name, std::string text, int font
         {.text = std::move(text), .fontSize = fontSize, .color = rb::colors::White, .alignment = alignment});
 }
 
-rb::Button& ImageButton(GameObject& object, Color color, const char* caption) {
-    object.Add<rb::Image>({.color = color});
+rb::Button& PictureButton(GameObject& object, const char* sprite) {
+    object.Add<rb::Image>({.sprite = sprite, .preserveAspect = true});
+    return object.Add<rb::Button>();
+}
+
+rb::Button& TextButton(GameObject& object, const char* caption) {
+    object.Add<rb::Image>({.color = kButton});
     rb::Button& button = object.Add<rb::Button>();
-    if (caption) Label(object, "Text", caption, 40).color = rb::colors::Black;
+    Label(object, "Text", caption, 40).color = rb::colors::Black;
     return button;
 }
 
@@ -108,26 +111,26 @@ Hud AddHud(GameObject& canvas) {
 
     GameObject& pause =
         Widget(info, {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {120, 120}});
-    hud.pause = &ImageButton(pause, kButton, "II");
+    hud.pause = &PictureButton(pause, "Sprite/btn_pause");
     GameObject& audio = Widget(
         info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-160, -20}, .size = {120, 120}});
-    hud.audio = &ImageButton(audio, kButton, "Vol");
+    hud.audio = &PictureButton(audio, "Sprite/btn_audio");
 
     GameObject& cameras =
         Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 20}, .size = {260, 120}});
     GameObject& cameraMain =
         Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {120, 120}});
-    hud.cameraMain = &ImageButton(cameraMain, kButton, nullptr);
+    hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
     GameObject& cameraSecondary =
         Widget(cameras, {.name = "btn_cam_secondary", .anchor = {1, 0.5f}, .size = {120, 120}});
-    hud.cameraSecondary = &ImageButton(cameraSecondary, kButton, nullptr);
+    hud.cameraSecondary = &PictureButton(cameraSecondary, "Sprite/btn_cam_x");
 
     GameObject& run =
         Widget(info, {.name = "btn_run", .anchor = {1, 0}, .position = {-40, 40}, .size = {260, 260}});
-    hud.run = &ImageButton(run, kRun, nullptr);
+    hud.run = &PictureButton(run, "Sprite/btn_run");
     // The stick starts at rest; GameEngine moves it with the tilt, from y = 72 down to -68.
     GameObject& stick = Widget(run, {.name = "img_cloche", .position = {0, 72}, .size = {70, 110}});
-    stick.Add<rb::Image>({.color = kStick, .raycastTarget = false});
+    stick.Add<rb::Image>({.sprite = "Sprite/btn_run_cloche", .preserveAspect = true, .raycastTarget = false});
     return hud;
 }
 
@@ -166,7 +169,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     }
 
     GameObject& close = Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, 100}});
-    ImageButton(close, kButton, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
+    TextButton(close, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
 

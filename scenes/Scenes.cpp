@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/GameScene.h"
 #include "scenes/Helicopter.h"
 #include "scenes/PopupTemplate.h"
 #include "scenes/SoundTemplates.h"
@@ -10,4 +11,5 @@ void RegisterScenes() {
     RegisterHelicopterTemplate();
     RegisterTargetTemplates();
     RegisterPopupTemplate();
+    RegisterGameScene();
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The player of a headless level run: holds the run button over the given intervals of game time and,
+// when asked to, takes the rewarded advertisement that the time-out popup offers and goes on playing.
+//
+//   ScriptedPlayer player(options.holds, options.rewardViewerChosen);
+//   while (!player.Done(engine.scene())) {
+//       player.BeforeFrame(engine.scene());
+//       engine.Tick(1.0f / 60);
+//   }
+//
+// A press goes to the button as a finger's would: one that is not interactable at that moment (during
+// a collision recovery, or after the landing) does not take it.
+
+#include <cstddef>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace rb {
+class Scene;
+}
+
+class ScriptedPlayer {
+  public:
+    ScriptedPlayer(std::vector<HoldInterval> holds, bool takeRewards);
+
+    // Presses and releases whose game second has come, and the reward flow's buttons.
+    void BeforeFrame(rb::Scene& scene);
+    // The level has ended in a popup that needs nothing more from this player; holds still to come are
+    // dropped.
+    bool Done(const rb::Scene& scene) const;
+
+  private:
+    bool RewardPending(const rb::Scene& scene) const;
+    void TakeReward(rb::Scene& scene);
+
+    std::vector<HoldInterval> holds_;
+    bool takeRewards_;
+    std::size_t next_ = 0;  // the hold to press or release next
+    bool holding_ = false;
+};
