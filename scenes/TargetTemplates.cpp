@@ -90,7 +90,7 @@ void BuildFisso(rb::GameObject& root) {
         }));
     pad.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 2.4f}, .isTrigger = true});
     AddEffect(pad, "fx_canland",
-              rb::particles::Sparkles({.playOnAwake = false, .color = rb::Color{0.3f, 1, 0.3f, 1}}),
+              rb::particles::Sparkles({.playOnAwake = false, .color = rb::Color{0.75f, 1, 0.55f, 1}}),
               {0, 0.2f, 0});
     AddEffect(pad, "fx_endlevel", rb::particles::Sparkles({.playOnAwake = false, .scale = 2}), {0, 0.3f, 0});
 

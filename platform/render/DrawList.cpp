@@ -37,7 +37,10 @@ void AppendMesh(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     const Material& material = renderer.material();
     const Color tint = material.color();
-    const std::uint32_t emission = material.isEmissive() ? PackColor(material.emissionColor()) : 0;
+    // The glow follows the model's paint, as an emission map would: a painted marking on a lit pad
+    // stays readable instead of drowning in one flat colour.
+    const bool emissive = material.isEmissive();
+    const Color glow = emissive ? material.emissionColor() : Color{0, 0, 0, 0};
     const std::vector<Vertex>& source = renderer.mesh->vertices;
     const std::size_t start = out.size();
     out.resize(start + source.size() / 3 * 3);
@@ -48,9 +51,9 @@ void AppendMesh(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
             const float length = glm::length(normal);
             // A mirroring scale turns faces inside out: swap two corners to keep them facing out.
             const std::size_t slot = mirrored && k > 0 ? 3 - k : k;
-            out[start + i + slot] = {Vector3(model * glm::vec4(v.position, 1)),
-                                     length > 0 ? normal / length : normal,
-                                     PackColor(Multiply(v.color, tint)), emission};
+            out[start + i + slot] = {
+                Vector3(model * glm::vec4(v.position, 1)), length > 0 ? normal / length : normal,
+                PackColor(Multiply(v.color, tint)), emissive ? PackColor(Multiply(v.color, glow)) : 0u};
         }
     }
 }

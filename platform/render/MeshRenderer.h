@@ -22,6 +22,7 @@ namespace rb {
 // Named colour properties and keywords. "_Color" is the surface colour (white to start with); a
 // colour whose alpha is below 1 is drawn see-through. While the keyword "_EMISSION" is enabled the
 // surface glows in its emission colour: "_EmissionColor" once that has been set, else "_Color".
+// Both multiply the mesh's vertex colours, so painted parts of a model keep their shade, lit or not.
 class Material {
   public:
     Material() = default;

@@ -63,6 +63,26 @@ TEST_F(DrawListTest, BakesVisibleMeshesIntoWorldSpaceBatchesByKind) {
     EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(rb::colors::Red));
 }
 
+TEST_F(DrawListTest, ColourAndGlowBothFollowTheModelsPaint) {
+    // A white deck with a grey marking, as on the landing pad, lit green.
+    const rb::MeshRef pad = rb::Meshes::Merge({
+        {.mesh = rb::Meshes::Box(2, 0.2f, 2)},
+        {.mesh = rb::Meshes::Box(0.5f, 0.02f, 0.5f), .position = {0, 0.11f, 0}, .color = rb::colors::Gray},
+    });
+    const rb::Color green{0, 0.8f, 0, 1};
+    Box("pad", {0, 0, 0}, {.mesh = pad, .color = green, .emission = green});
+
+    DrawList frame;
+    frame.Collect(scene());
+    ASSERT_EQ(frame.opaque.size(), 72u);
+    EXPECT_EQ(frame.opaque[0].color, rb::PackColor(green));
+    EXPECT_EQ(frame.opaque[0].emission, rb::PackColor(green));
+    const rb::Color darker{0, 0.4f, 0, 1};
+    EXPECT_EQ(frame.opaque[36].color, rb::PackColor(darker));
+    EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(darker))
+        << "the marking glows less and stays readable";
+}
+
 TEST_F(DrawListTest, CamerasComeInDepthOrderAndOnlyWhenEnabled) {
     auto& high = scene().CreateRoot({.name = "high"}).Add<rb::Camera>({.depth = 2});
     auto& low = scene().CreateRoot({.name = "low"}).Add<rb::Camera>({.depth = -1});
