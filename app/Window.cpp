@@ -1,21 +1,51 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <exception>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/AppInput.h"
 #include "app/FrameDrawer.h"
 #include "app/Runners.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/WindowContext.h"
+#include "platform/ui/draw/Pictures.h"
+
+namespace {
+
+void SetWindowIcon(SDL_Window* window) {
+    const std::optional<rb::Pictures::Pixels> icon = rb::Pictures::Read("icon");
+    if (!window || !icon) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+                                           icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// Without vsync the frames are held to the display's rate, so that a fast machine does not spin.
+double DisplayFrameSeconds(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0)
+        return 1.0 / 60;
+    return 1.0 / mode.refresh_rate;
+}
+
+}  // namespace
 
 bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
+    // Before the video subsystem starts: touches must not come as mouse clicks too.
+    AppInput input;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "rotorbit: no display (%s)\n", SDL_GetError());
         return false;
@@ -53,15 +83,52 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         [&] { drawer->Draw(engine.scene(), window->drawableWidth(), window->drawableHeight()); });
     const std::unique_ptr<rb::AudioDevice> audio = rb::OpenAudioDevice(rb::AudioMixer::Main());
     FrameStats stats;
+    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+    SetWindowIcon(sdlWindow);
+    AppInput::WatchForBackground();
+    const bool vsync = SDL_GL_GetSwapInterval() != 0;
+    const double displayFrameSeconds = DisplayFrameSeconds(sdlWindow);
+    // Away from the window (or in the background) the game is paused and silent; back, the sound
+    // returns, and play waits for the player's tap on the pause popup.
+    const auto suspend = [&] {
+        input.ReleaseAll();
+        input.PauseGame();
+        audio->SetPaused(true);
+    };
 
     Uint64 previous = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     double elapsed = 0;
     bool running = true;
     while (running) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        if (AppInput::TakeBackgroundNote()) suspend();
+        int pointsWide = 0, pointsHigh = 0;
+        SDL_GetWindowSize(sdlWindow, &pointsWide, &pointsHigh);
+        input.SetWindowSize(
+            {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)},
+            {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
         SDL_Event event;
-        while (SDL_PollEvent(&event))
-            if (event.type == SDL_QUIT) running = false;
+        while (SDL_PollEvent(&event)) {
+            switch (input.Handle(event)) {
+                case AppInput::Action::Quit:
+                    running = false;
+                    break;
+                case AppInput::Action::ToggleFullscreen:
+                    SDL_SetWindowFullscreen(sdlWindow, (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
+                                                           ? 0
+                                                           : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                case AppInput::Action::Suspend:
+                    suspend();
+                    break;
+                case AppInput::Action::Resume:
+                    audio->SetPaused(false);
+                    break;
+                case AppInput::Action::None:
+                    break;
+            }
+        }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a burst of catch-up.
@@ -77,6 +144,12 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         if (options.stats)
             stats.Add(drawer->counts(), tickSeconds - drawer->cpuSeconds(), drawer->cpuSeconds());
         window->Present();
+        if (!vsync) {
+            const double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+            if (spent < displayFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((displayFrameSeconds - spent) * 1000));
+        }
 
         if (engine.quitRequested() || rb::QuitRequested()) running = false;
         if (options.seconds > 0 && elapsed >= options.seconds) running = false;

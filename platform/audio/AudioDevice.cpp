@@ -74,6 +74,9 @@ class SdlAudioDevice final : public AudioDevice {
     }
 
     void Update(float) override {}
+    void SetPaused(bool paused) override {
+        if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    }
 
   private:
     static void Callback(void* userdata, Uint8* stream, int length) {

@@ -24,6 +24,9 @@ class AudioDevice {
     virtual ~AudioDevice() = default;
     // Called once a frame with the real time elapsed; a device that renders in its own callback ignores it.
     virtual void Update(float unscaledDeltaTime) = 0;
+    // Silences the output and starts it again (the app went to the background and came back); the
+    // voices wait meanwhile. Devices that only render on Update ignore it.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 // Renders on Update and keeps the most recent output, up to `keepFrames` interleaved stereo frames

@@ -30,7 +30,7 @@ const Pictures::Entry* Pictures::Find(const std::string& path) {
     return found->second ? &*found->second : nullptr;
 }
 
-std::optional<Pictures::Entry> Pictures::Load(const std::string& path) {
+std::optional<Pictures::Pixels> Pictures::Read(const std::string& path) {
     const std::string file = FileOf(path);
     const std::optional<std::string> bytes = path.empty() ? std::nullopt : TextResources::LoadBytes(file);
     if (!bytes) {
@@ -46,12 +46,20 @@ std::optional<Pictures::Entry> Pictures::Load(const std::string& path) {
                      stbi_failure_reason());
         return std::nullopt;
     }
-    std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    Pixels read{width, height,
+                std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
     stbi_image_free(pixels);
+    return read;
+}
+
+std::optional<Pictures::Entry> Pictures::Load(const std::string& path) {
+    std::optional<Pixels> read = Read(path);
+    if (!read) return std::nullopt;
+    std::vector<std::uint8_t>& rgba = read->rgba;
     for (std::size_t i = 0; i < rgba.size(); i += 4)
         for (std::size_t c = 0; c < 3; ++c)
             rgba[i + c] = static_cast<std::uint8_t>((rgba[i + c] * rgba[i + 3] + 127) / 255);
-    return Place(width, height, std::move(rgba));
+    return Place(read->width, read->height, std::move(rgba));
 }
 
 Pictures::Entry Pictures::Place(int width, int height, std::vector<std::uint8_t> rgba) {

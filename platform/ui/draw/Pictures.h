@@ -47,6 +47,14 @@ class Pictures {
     // Where a path's picture file is looked for.
     static std::string FileOf(const std::string& path);
 
+    // A picture's pixels as stored, rows top first, without packing it (the window's icon); reports
+    // a missing or unreadable file as Find does.
+    struct Pixels {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    static std::optional<Pixels> Read(const std::string& path);
+
   private:
     struct Shelf {
         int x = 0, y = 0, height = 0;
