@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/EntryScene.h"
 #include "scenes/GameScene.h"
+#include "scenes/GuideScene.h"
 #include "scenes/Helicopter.h"
 #include "scenes/PopupTemplate.h"
 #include "scenes/SoundTemplates.h"
@@ -12,4 +14,6 @@ void RegisterScenes() {
     RegisterTargetTemplates();
     RegisterPopupTemplate();
     RegisterGameScene();
+    RegisterEntryScene();
+    RegisterGuideScene();
 }

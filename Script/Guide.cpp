@@ -1,0 +1,95 @@
+#include "Script/Guide.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "Script/Parameters.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/data/Xml.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+constexpr std::string_view kNamespace = "urn:guide-schema";
+
+// The picture number in the second and third characters of an entry's name; -1 when they are not digits.
+int PictureNumber(const std::string& name) {
+    if (name.size() < 3) return -1;
+    const char tens = name[1], units = name[2];
+    if (tens < '0' || tens > '9' || units < '0' || units > '9') return -1;
+    return (tens - '0') * 10 + (units - '0');
+}
+
+std::optional<rb::XmlNode> Section(const rb::XmlDocument& document, const std::string& language) {
+    return document.root().SelectFirst("descendant::guide:" + language, {{"guide", kNamespace}});
+}
+
+}  // namespace
+
+void Guide::Start() {
+    const std::string system = rb::SystemLanguage();
+    if (system == "IT" || system == "EN" || system == "ES") language = system;
+
+    tAsset = rb::TextResources::Load("guide");
+    std::string problem;
+    if (!tAsset) {
+        problem = "guide: the help text is missing";
+    } else {
+        rb::XmlError error;
+        const std::optional<rb::XmlDocument> document =
+            rb::XmlDocument::Parse(tAsset->text, tAsset->name, error);
+        if (!document) {
+            problem = error.ToString();
+        } else {
+            std::optional<rb::XmlNode> section = Section(*document, language);
+            if (!section && language != "EN") section = Section(*document, "EN");
+            if (section) {
+                BuildGuideGrid(*section);
+                return;
+            }
+            problem = tAsset->name + ": no section for " + language + (language == "EN" ? "" : " or EN");
+        }
+    }
+    std::fprintf(stderr, "rotorbit: %s\n", problem.c_str());
+    ClearGrid();
+    AddItem("The help text cannot be shown.\n" + problem, nullptr);
+}
+
+void Guide::BuildGuideGrid(const rb::XmlNode& nodeChildGuide) {
+    ClearGrid();
+    for (const rb::XmlNode& entry : nodeChildGuide.children()) {
+        if (entry.kind() != rb::XmlNode::Kind::Element) continue;
+        const int number = PictureNumber(entry.name());
+        const bool hasPicture = number >= 1 && static_cast<std::size_t>(number) < sprites.size();
+        AddItem(entry.text(), hasPicture ? &sprites[static_cast<std::size_t>(number)] : nullptr);
+    }
+}
+
+void Guide::GotoHome() {
+    Parameters::EntryPointStatus = 1;
+    rb::SceneManager::LoadScene("EntryScene");
+}
+
+void Guide::AddTextGuide(const std::string& text) {
+    textGuide = {{text}};
+}
+
+void Guide::ClearGrid() {
+    if (!grid) return;
+    for (std::size_t i = 0; i < grid->childCount(); ++i)
+        rb::Destroy(grid->child(i));
+}
+
+void Guide::AddItem(const std::string& text, const std::string* picture) {
+    if (!grid) return;
+    rb::GameObject* item = rb::Instantiate(rb::Resources::LoadTemplate(kGuideItemTemplate), grid.get());
+    if (!item) return;
+    if (picture)
+        if (rb::Transform* image = item->transform().Find("Image"))
+            if (auto* widget = image->gameObject().GetComponent<rb::Image>()) widget->SetSprite(*picture);
+    if (rb::Transform* label = item->transform().Find("Text"))
+        if (auto* widget = label->gameObject().GetComponent<rb::Text>()) widget->SetText(text);
+}

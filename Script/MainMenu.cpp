@@ -1,0 +1,257 @@
+#include "Script/MainMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Script/AdsController.h"
+#include "Script/ConnectPGS.h"
+#include "Script/LoaderScene.h"
+#include "Script/Parameters.h"
+#include "Script/SaveData.h"
+#include "Script/ScrBtnLevel.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+// Halves go to the even neighbour, as the progress bar and the cell sizes round.
+float RoundHalfEven(float value) {
+    return std::nearbyint(value);
+}
+
+}  // namespace
+
+MainMenu::MainMenu(const Desc& desc) : desc_(desc) {}
+
+MainMenu::~MainMenu() = default;
+
+void MainMenu::OnEnable() {
+    ScrBtnLevel::onClickSelectLEvel.Add(this, &MainMenu::GoToLevel);
+    ConnectPGS::onLoginOk.Add(this, &MainMenu::EnableScoreButton);
+}
+
+void MainMenu::OnDestroy() {
+    ScrBtnLevel::onClickSelectLEvel.Remove(this, &MainMenu::GoToLevel);
+    ConnectPGS::onLoginOk.Remove(this, &MainMenu::EnableScoreButton);
+}
+
+void MainMenu::Start() {
+    for (const auto* panel : {&desc_.pnl_Welcome, &desc_.pnl_Livelli, &desc_.pnl_Comingsoon, &desc_.pnl_Menu,
+                              &desc_.pnl_loading, &desc_.pnl_retray, &desc_.btn_score})
+        Show(*panel, false);
+
+    if (Parameters::EntryPointStatus == -1) {
+        Show(desc_.pnl_retray, true);
+        Parameters::EntryPointStatus = 1;
+        // Takes effect after this frame; the steps below still run.
+        rb::SceneManager::LoadScene("Game");
+    }
+
+    loadScene = std::make_unique<LoaderScene>();
+    const std::int32_t levels = loadScene->CountLevel();
+    if (const auto& error = loadScene->lastError()) {
+        levelFileUnreadable_ = true;
+        ShowError("The levels cannot be read.<br>" + error->ToString());
+    }
+    numeroLivelli = levels;
+    page = Parameters::page;
+    SaveData::LoadValue(levels);
+    if (desc_.txt_info) desc_.txt_info->SetText("Points: " + std::to_string(SaveData::totalPoints));
+    numeroLivelli = levels > 0 ? levels - 1 : 0;
+    numTotPage = numeroLivelli / numButtonForPage;
+
+    switch (Parameters::EntryPointStatus) {
+        case 0:
+            Show(desc_.pnl_Welcome, true);
+            StartCoroutine(Welcome());
+            Parameters::EntryPointStatus = 1;
+            break;
+        case 1:
+            StartMenu();
+            break;
+        case 2:
+            GotoMenuLevel();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenu::StartMenu() {
+    Show(desc_.pnl_Welcome, false);
+    Show(desc_.pnl_Livelli, false);
+    Show(desc_.pnl_Menu, true);
+    ConnectPGS::Login();
+    EnableScoreButton();
+}
+
+void MainMenu::GotoMenuLevel() {
+    Parameters::EntryPointStatus = 2;
+    BuildLevelGrid();
+    Show(desc_.pnl_Welcome, false);
+    Show(desc_.pnl_Livelli, true);
+    Show(desc_.pnl_Menu, false);
+}
+
+void MainMenu::GoToPageLeft() {
+    if (page > 0) --page;
+    BuildLevelGrid();
+}
+
+void MainMenu::GoToPageRight() {
+    if (page < numTotPage) ++page;
+    BuildLevelGrid();
+}
+
+void MainMenu::BuildLevelGrid() {
+    Parameters::page = page;
+    if (desc_.txt_page)
+        desc_.txt_page->SetText(std::to_string(page + 1) + "/" + std::to_string(numTotPage + 1));
+    rb::GameObject* grid = desc_.grid.get();
+    if (!grid) return;
+    for (std::size_t i = 0; i < grid->childCount(); ++i)
+        rb::Destroy(grid->child(i));
+    if (levelFileUnreadable_) return;
+
+    const rb::Template button = rb::Resources::LoadTemplate(kLevelButtonTemplate);
+    const std::int32_t first = numButtonForPage * page;
+    const std::int32_t end = std::min(first + numButtonForPage, numeroLivelli + 1);
+    const std::int32_t unlocked = SaveData::GetMaxUnlockLevel();
+    for (std::int32_t b = first; b < end; ++b) {
+        rb::GameObject* copy = rb::Instantiate(button, grid);
+        if (!copy) return;
+        if (auto* script = copy->GetComponent<ScrBtnLevel>())
+            script->Init(b, SaveData::GetStarsOfLevel(b + 1), b < unlocked);
+    }
+}
+
+void MainMenu::GoToLevel(std::int32_t level) {
+    if (btnGotoLevelIsRun) return;
+    btnGotoLevelIsRun = true;
+    Parameters::selectedLevel = level + 1;
+    AppendDebug("Show ADS\n");
+    if (!StartLoadingLevel()) return;
+    if (rb::GameObject* ads = rb::GameObject::Find("/Ads"))
+        if (auto* controller = ads->GetComponent<AdsController>()) controller->Show();
+}
+
+bool MainMenu::StartLoadingLevel() {
+    AppendDebug("Close ADS\n");
+    Show(desc_.pnl_loading, true);
+    Show(desc_.pnl_Livelli, false);
+    if (desc_.pbar) desc_.pbar->SetValue(90);
+
+    const std::int32_t selected = Parameters::selectedLevel;
+    if (!loadScene->LoadLevel(selected)) {
+        const auto& error = loadScene->lastError();
+        ShowError("Level " + std::to_string(selected) + " cannot be loaded.<br>" +
+                  (error ? error->ToString() : "The level file does not hold it."));
+        Show(desc_.pnl_loading, false);
+        Show(desc_.pnl_Livelli, true);
+        btnGotoLevelIsRun = false;
+        return false;
+    }
+
+    if (desc_.txt_waitLivello) desc_.txt_waitLivello->SetText("Level " + std::to_string(selected));
+    const StrLivello& header = loadScene->LivelloData;
+    if (desc_.txt_waitData)
+        desc_.txt_waitData->SetText("Min Points: " + std::to_string(header._punteggioMinimo) +
+                                    "<br>Max Points: " + std::to_string(header._punteggioMassimo) +
+                                    "<br>Time: " + std::to_string(header._tempo));
+    StartCoroutine(Loading());
+    return true;
+}
+
+void MainMenu::GoToHelp() {
+    rb::SceneManager::LoadScene("Guide");
+}
+
+void MainMenu::AppQuit() {
+    rb::RequestQuit();
+}
+
+void MainMenu::EnableScoreButton() {
+    Show(desc_.btn_score, ConnectPGS::IsAuthenticated());
+}
+
+void MainMenu::ShowDebug() {
+    if (!desc_.txt_debug) return;
+    const rb::Vector2 place = txt_debug_flag ? txt_debug_pos : rb::Vector2{-1000, -1000};
+    rb::GameObject& text = desc_.txt_debug->gameObject();
+    if (auto* rect = text.GetComponent<rb::RectTransform>())
+        rect->anchoredPosition = place;
+    else
+        text.transform().SetPosition({place.x, place.y, 0});
+}
+
+rb::Vector2 MainMenu::GetMainGameViewSize() {
+    return rb::Canvas::screenSize();
+}
+
+void MainMenu::Fix() {
+    const float w = GetMainGameViewSize().x;
+    const float k = w < 1000 ? 0.8f : 1.0f;
+    const rb::Vector2 cell{RoundHalfEven(w * desc_.widthPercentage * k),
+                           RoundHalfEven(w * desc_.heightPercentage * k)};
+    rb::Transform* gridObject = transform().Find("pnl_livelli/Grid");
+    auto* layout = gridObject ? gridObject->gameObject().GetComponent<rb::GridLayoutGroup>() : nullptr;
+    if (!layout) return;
+    layout->cellSize = cell;
+    layout->spacing = cell;
+    layout->SetEnabled(false);
+    layout->SetEnabled(true);
+}
+
+rb::Routine MainMenu::Welcome() {
+    co_await StartCoroutine(Wait(Parameters::waitSplashhScreenTime));
+    StartMenu();
+}
+
+rb::Routine MainMenu::Wait(float seconds) {
+    counter = 0;
+    while (counter < seconds) {
+        counter += rb::Time::deltaTime();
+        co_await rb::NextFrame{};
+    }
+}
+
+rb::Routine MainMenu::Loading() {
+    const float seconds = rb::Random::Range(3.0f, 4.0f);
+    counter = 0;
+    while (counter < seconds) {
+        counter += rb::Time::deltaTime();
+        if (desc_.pbar)
+            desc_.pbar->SetValue(std::clamp(RoundHalfEven(100 * counter / seconds), 0.0f, 100.0f));
+        co_await rb::NextFrame{};
+    }
+    rb::SceneManager::LoadScene("Game");
+}
+
+void MainMenu::Show(const rb::Handle<rb::GameObject>& panel, bool show) {
+    if (!panel) return;
+    if (panel->activeSelf() != show) {
+        panel->SetActive(show);
+        if (show) onPanelShown.Raise(panel->name());
+    }
+}
+
+void MainMenu::ShowError(const std::string& message) {
+    std::string plain = message;
+    for (std::size_t at = plain.find("<br>"); at != std::string::npos; at = plain.find("<br>", at))
+        plain.replace(at, 4, " ");
+    std::fprintf(stderr, "rotorbit: %s\n", plain.c_str());
+    if (desc_.txt_error) desc_.txt_error->SetText(message);
+}
+
+void MainMenu::AppendDebug(std::string_view line) {
+    if (desc_.txt_debug) desc_.txt_debug->SetText(desc_.txt_debug->text() + std::string(line));
+}

@@ -1,0 +1,111 @@
+#pragma once
+// MainMenu: the home of the game, on the root "Canvas" of the scene "EntryScene". It shows one panel at a
+// time: the welcome panel (first opening only, for Parameters::waitSplashhScreenTime seconds), the main
+// menu, the level selection and the loading panel. Parameters::EntryPointStatus says where it opens:
+// 0 welcome, 1 main menu, 2 level selection (on the page last shown), -1 retry, which loads "Game" again
+// at once.
+//
+//   auto& menu = canvas.Add<MainMenu>({.pnl_Welcome = welcome, .pnl_Menu = menu, ...});
+//   playButton.onClick.Add(&menu, &MainMenu::GotoMenuLevel);
+//
+// The level selection shows eight level buttons a page (template "Prefabs/UI/btn_level"), with the stars
+// of each level and the levels not yet unlocked locked. Picking one shows the loading panel with the level's
+// header, asks "/Ads" for an interstitial advertisement, fills the circular bar for 3 to 4 seconds and
+// loads "Game". A level file that cannot be read, or a level that cannot be loaded, is not offered: the
+// selection says why, naming the file and line, in txt_error.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+class Button;
+class ProgressBar;
+class Text;
+}  // namespace rb
+class LoaderScene;
+
+inline constexpr const char* kLevelButtonTemplate = "Prefabs/UI/btn_level";
+
+class MainMenu : public rb::Component {
+  public:
+    struct Desc {
+        rb::Handle<rb::GameObject> pnl_Welcome, pnl_Menu, pnl_Livelli, pnl_Comingsoon, pnl_loading,
+            pnl_retray;
+        rb::Handle<rb::Text> txt_page;
+        rb::Handle<rb::Button> btn_right, btn_left;
+        rb::Handle<rb::Text> txt_info;
+        rb::Handle<rb::GameObject> btn_score;
+        rb::Handle<rb::ProgressBar> pbar;
+        rb::Handle<rb::GameObject> grid;
+        rb::Handle<rb::Text> txt_waitLivello, txt_waitData;
+        rb::Handle<rb::Text> txt_debug;
+        rb::Handle<rb::Text> txt_error;
+        float widthPercentage = 0;
+        float heightPercentage = 0;
+    };
+    explicit MainMenu(const Desc& desc);
+    ~MainMenu() override;
+
+    // For observers of the menu (the headless trace): the name of the panel just shown.
+    static inline rb::Event<std::string_view> onPanelShown;
+
+    void StartMenu();
+    void GotoMenuLevel();
+    void GoToPageLeft();
+    void GoToPageRight();
+    // Handler of ScrBtnLevel::onClickSelectLEvel; a level is picked once per menu.
+    void GoToLevel(std::int32_t level);
+    // Shows the loading panel and starts the loading; false, back on the level selection with the reason
+    // in txt_error, when the selected level cannot be loaded.
+    bool StartLoadingLevel();
+    void GoToHelp();
+    void AppQuit();
+    // Shows the score button only while signed in to the games service; also the handler of
+    // ConnectPGS::onLoginOk.
+    void EnableScoreButton();
+    // Puts the debug text at txt_debug_pos when txt_debug_flag is set, off the screen otherwise.
+    void ShowDebug();
+    // Sizes the level grid's cells (and spacing) from the screen width and the two percentages.
+    void Fix();
+    static rb::Vector2 GetMainGameViewSize();
+    void BuildLevelGrid();
+
+    // State, read-only outside MainMenu.
+    std::int32_t page = 0;
+    std::int32_t numeroLivelli = 0;  // 0-based index of the last level
+    std::int32_t numTotPage = 0;     // 0-based index of the last page
+    bool btnGotoLevelIsRun = false;
+    float counter = 0;
+    const LoaderScene* level() const { return loadScene.get(); }
+
+    static constexpr std::int32_t numButtonForPage = 8;
+
+    rb::Vector2 txt_debug_pos{0, 0};
+    bool txt_debug_flag = false;
+
+  protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    rb::Routine Welcome();
+    rb::Routine Wait(float seconds);
+    rb::Routine Loading();
+    void Show(const rb::Handle<rb::GameObject>& panel, bool show);
+    void ShowError(const std::string& message);
+    void AppendDebug(std::string_view line);
+
+    Desc desc_;
+    std::unique_ptr<LoaderScene> loadScene;
+    bool levelFileUnreadable_ = false;
+};

@@ -1,0 +1,41 @@
+#include "Script/ScrBtnLevel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Widgets.h"
+
+ScrBtnLevel::OnClickSelectLEvel ScrBtnLevel::onClickSelectLEvel;
+
+namespace {
+
+void ShowChild(rb::GameObject& object, const char* path, bool show) {
+    if (rb::Transform* child = object.transform().Find(path)) child->gameObject().SetActive(show);
+}
+
+}  // namespace
+
+void ScrBtnLevel::Init(std::int32_t index, std::int32_t nstar, bool isEnabled) {
+    btn = rb::Handle(gameObject().GetComponent<rb::Button>());
+    if (auto* label = gameObject().GetComponentInChildren<rb::Text>(true))
+        label->SetText(std::to_string(index + 1));
+    const std::size_t picture = isEnabled ? static_cast<std::size_t>(std::clamp(nstar, 0, 3)) : 4;
+    if (auto* image = gameObject().GetComponent<rb::Image>()) image->SetSprite(imgsprite[picture]);
+    if (btn) btn->SetInteractable(isEnabled);
+    level = index;
+}
+
+void ScrBtnLevel::Click() {
+    onClickSelectLEvel.Raise(level);
+}
+
+void ScrBtnLevel::setStar(std::int32_t nstar) {
+    rb::GameObject& self = gameObject();
+    ShowChild(self, "btn_level/Lock", nstar == 0);
+    ShowChild(self, "LockPanel", nstar == 0);
+    ShowChild(self, "btn_level/Star1", nstar > 0);
+    ShowChild(self, "btn_level/Star2", nstar > 1);
+    ShowChild(self, "btn_level/Star3", nstar == 3);
+}

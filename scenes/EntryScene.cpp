@@ -1,0 +1,269 @@
+#include "scenes/EntryScene.h"
+
+#include <string>
+
+#include "Script/AdsController.h"
+#include "Script/ConnectPGS.h"
+#include "Script/MainMenu.h"
+#include "Script/ScrBtnLevel.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+using rb::Color;
+using rb::GameObject;
+using rb::Vector2;
+
+constexpr Color kSky{0.16f, 0.45f, 0.75f, 1};
+constexpr Color kPanel{0.1f, 0.14f, 0.22f, 0.92f};
+constexpr Color kBackdrop{0, 0, 0, 0.6f};
+constexpr Color kButton{0.98f, 0.8f, 0.2f, 1};
+constexpr Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
+constexpr Color kError{1, 0.55f, 0.45f, 1};
+
+struct WidgetDesc {
+    const char* name;
+    Vector2 anchor{0.5f, 0.5f};  // pinned to this point of the parent, with the pivot there too
+    Vector2 position{0, 0};
+    Vector2 size{100, 100};
+    bool active = true;
+};
+
+GameObject& Widget(GameObject& parent, const WidgetDesc& desc) {
+    GameObject& object = parent.AddChild({.name = desc.name, .active = desc.active});
+    object.Add<rb::RectTransform>({.anchorMin = desc.anchor,
+                                   .anchorMax = desc.anchor,
+                                   .pivot = desc.anchor,
+                                   .anchoredPosition = desc.position,
+                                   .sizeDelta = desc.size});
+    return object;
+}
+
+GameObject& Stretched(GameObject& parent, const char* name, float inset = 0) {
+    GameObject& object = parent.AddChild({.name = name});
+    object.Add<rb::RectTransform>().StretchToParent(inset);
+    return object;
+}
+
+rb::Text& Label(GameObject& object, std::string text, int fontSize, Color color = rb::colors::White,
+                bool bold = false) {
+    return object.Add<rb::Text>({.text = std::move(text),
+                                 .fontSize = fontSize,
+                                 .color = color,
+                                 .alignment = rb::TextAnchor::MiddleCenter,
+                                 .bold = bold});
+}
+
+// A full-screen panel with a background that takes every press, so nothing below it can be pressed.
+GameObject& Panel(GameObject& canvas, const char* name, Color background) {
+    GameObject& panel = Stretched(canvas, name);
+    panel.Add<rb::Image>({.color = background});
+    return panel;
+}
+
+rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const char* caption,
+                       Color color = kButton) {
+    GameObject& object = Widget(parent, desc);
+    object.Add<rb::Image>({.color = color});
+    rb::Button& button = object.Add<rb::Button>();
+    Label(Stretched(object, "Text"), caption, 48, rb::colors::Black, true);
+    return button;
+}
+
+void AddWelcome(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& welcome = Panel(canvas, "pnl_Welcome", kSky);
+    Label(Widget(welcome, {.name = "txt_title", .position = {0, 120}, .size = {1600, 220}}), "ROTORBIT", 180,
+          rb::colors::White, true);
+    Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -60}, .size = {1600, 100}}),
+          "Fly round the circle, touch the targets, land on the lit pad", 48);
+    ui.pnl_Welcome = welcome.handle();
+}
+
+struct MenuButtons {
+    rb::Button* play;
+    rb::Button* help;
+    rb::Button* quit;
+    rb::Button* news;
+    rb::Button* score;
+};
+
+MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& menu = Panel(canvas, "pnl_Menu", kSky);
+    ui.pnl_Menu = menu.handle();
+    Label(Widget(menu, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {1600, 200}}),
+          "ROTORBIT", 150, rb::colors::White, true);
+    GameObject& info =
+        Widget(menu, {.name = "txt_info", .anchor = {0.5f, 1}, .position = {0, -270}, .size = {1000, 80}});
+    ui.txt_info = rb::Handle(&Label(info, "Points: 0", 56));
+
+    MenuButtons buttons{};
+    buttons.play = &TextButton(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}, "Play");
+    buttons.help = &TextButton(menu, {.name = "btn_help", .position = {-300, -170}, .size = {400, 130}},
+                               "Help", kSecondButton);
+    buttons.quit = &TextButton(menu, {.name = "btn_quit", .position = {300, -170}, .size = {400, 130}},
+                               "Quit", kSecondButton);
+    buttons.news =
+        &TextButton(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, 120}},
+                    "News", kSecondButton);
+    buttons.score =
+        &TextButton(menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, 120}},
+                    "Leaderboard", kSecondButton);
+    ui.btn_score = buttons.score->gameObject().handle();
+    return buttons;
+}
+
+struct LevelButtons {
+    rb::Button* left;
+    rb::Button* right;
+    rb::Button* back;
+};
+
+// Four columns and two rows of level buttons; Fix would size the cells as 10% of a 1920-pixel screen.
+LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& levels = Panel(canvas, "pnl_livelli", kSky);
+    ui.pnl_Livelli = levels.handle();
+    Label(
+        Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
+        "Choose a level", 84, rb::colors::White, true);
+
+    GameObject& grid = Widget(levels, {.name = "Grid", .position = {0, 10}, .size = {1320, 600}});
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {270, 270},
+                                   .spacing = {80, 60},
+                                   .childAlignment = rb::TextAnchor::MiddleCenter,
+                                   .constraint = rb::GridConstraint::FixedColumnCount,
+                                   .constraintCount = 4});
+    ui.grid = grid.handle();
+
+    LevelButtons buttons{};
+    buttons.left = &TextButton(
+        levels, {.name = "btn_left", .anchor = {0, 0.5f}, .position = {60, 10}, .size = {150, 220}}, "<",
+        kSecondButton);
+    buttons.right = &TextButton(
+        levels, {.name = "btn_right", .anchor = {1, 0.5f}, .position = {-60, 10}, .size = {150, 220}}, ">",
+        kSecondButton);
+    ui.btn_left = rb::Handle(buttons.left);
+    ui.btn_right = rb::Handle(buttons.right);
+    GameObject& pageText =
+        Widget(levels, {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
+    ui.txt_page = rb::Handle(&Label(pageText, "1/1", 60, rb::colors::White, true));
+    buttons.back =
+        &TextButton(levels, {.name = "btn_back", .anchor = {0, 0}, .position = {40, 40}, .size = {300, 110}},
+                    "Back", kSecondButton);
+    GameObject& error =
+        Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
+    ui.txt_error = rb::Handle(&Label(error, "", 38, kError, true));
+    return buttons;
+}
+
+rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& news = Panel(canvas, "pnl_Comingsoon", kBackdrop);
+    GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
+    box.Add<rb::Image>({.color = kPanel});
+    Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
+          "New levels are coming soon:<br>more targets, more clouds, more stars!", 52);
+    rb::Button& close = TextButton(
+        box, {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, 120}}, "OK");
+    ui.pnl_Comingsoon = news.handle();
+    return close;
+}
+
+void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& loading = Panel(canvas, "pnl_loading", kSky);
+    GameObject& ring = Widget(loading, {.name = "pbar", .position = {-360, 0}, .size = {420, 420}});
+    ring.Add<rb::Image>({.color = kButton});
+    ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
+    GameObject& level =
+        Widget(loading, {.name = "txt_waitLivello", .position = {300, 150}, .size = {800, 140}});
+    ui.txt_waitLivello = rb::Handle(&Label(level, "Level", 110, rb::colors::White, true));
+    GameObject& data = Widget(loading, {.name = "txt_waitData", .position = {300, -90}, .size = {800, 260}});
+    ui.txt_waitData = rb::Handle(&Label(data, "", 60));
+    ui.pnl_loading = loading.handle();
+}
+
+void AddRetry(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& retry = Panel(canvas, "pnl_retray", kSky);
+    Label(Widget(retry, {.name = "txt_retray", .size = {1600, 200}}), "Once more!", 120, rb::colors::White,
+          true);
+    ui.pnl_retray = retry.handle();
+}
+
+void AddDebugText(GameObject& canvas, MainMenu::Desc& ui) {
+    GameObject& debug = Widget(
+        canvas, {.name = "txt_debug", .anchor = {0, 0}, .position = {-1000, -1000}, .size = {600, 400}});
+    ui.txt_debug = rb::Handle(&debug.Add<rb::Text>({.text = "", .fontSize = 28, .color = rb::colors::White}));
+}
+
+void BuildEntry(rb::Scene& scene) {
+    scene.CreateRoot({.name = "Ads"}).Add<AdsController>();
+
+    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
+    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    MainMenu::Desc ui{.widthPercentage = 0.1f, .heightPercentage = 0.1f};
+    AddWelcome(canvas, ui);
+    const MenuButtons menuButtons = AddMainMenu(canvas, ui);
+    const LevelButtons levelButtons = AddLevelSelection(canvas, ui);
+    rb::Button& closeNews = AddComingSoon(canvas, ui);
+    AddLoading(canvas, ui);
+    AddRetry(canvas, ui);
+    AddDebugText(canvas, ui);
+    MainMenu& menu = canvas.Add<MainMenu>(ui);
+
+    menuButtons.play->onClick.Add(&menu, &MainMenu::GotoMenuLevel);
+    menuButtons.help->onClick.Add(&menu, &MainMenu::GoToHelp);
+    menuButtons.quit->onClick.Add(&menu, &MainMenu::AppQuit);
+    menuButtons.score->onClick.Add([] { ConnectPGS::ShowLeaderBoardUI(); });
+    const rb::Handle<GameObject> news = ui.pnl_Comingsoon;
+    menuButtons.news->onClick.Add([news] {
+        if (news) news->SetActive(true);
+    });
+    closeNews.onClick.Add([news] {
+        if (news) news->SetActive(false);
+    });
+    levelButtons.left->onClick.Add(&menu, &MainMenu::GoToPageLeft);
+    levelButtons.right->onClick.Add(&menu, &MainMenu::GoToPageRight);
+    levelButtons.back->onClick.Add(&menu, &MainMenu::StartMenu);
+}
+
+void BuildLevelButton(GameObject& root) {
+    root.Add<rb::RectTransform>({.sizeDelta = {270, 270}});
+    root.Add<rb::Image>({.sprite = "Sprite/btn_level_lock", .preserveAspect = true});
+    rb::Button& button = root.Add<rb::Button>();
+    ScrBtnLevel& script =
+        root.Add<ScrBtnLevel>({.imgsprite = {"Sprite/btn_level_0", "Sprite/btn_level_1", "Sprite/btn_level_2",
+                                             "Sprite/btn_level_3", "Sprite/btn_level_lock"}});
+    button.onClick.Add(&script, &ScrBtnLevel::Click);
+
+    GameObject& number = Widget(root, {.name = "Text", .position = {0, 20}, .size = {200, 130}});
+    Label(number, "1", 96, rb::colors::White, true);
+
+    GameObject& badges = Stretched(root, "btn_level");
+    Widget(badges,
+           {.name = "Lock", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {80, 80}, .active = false})
+        .Add<rb::Image>({.sprite = "Sprite/lock", .preserveAspect = true, .raycastTarget = false});
+    for (int star = 1; star <= 3; ++star) {
+        const std::string name = "Star" + std::to_string(star);
+        Widget(badges, {.name = name.c_str(),
+                        .anchor = {0.5f, 0},
+                        .position = {static_cast<float>(star - 2) * 75, 20},
+                        .size = {70, 70},
+                        .active = false})
+            .Add<rb::Image>({.sprite = "Sprite/star", .preserveAspect = true, .raycastTarget = false});
+    }
+    GameObject& lockPanel = root.AddChild({.name = "LockPanel", .active = false});
+    lockPanel.Add<rb::RectTransform>().StretchToParent();
+    lockPanel.Add<rb::Image>({.color = {0, 0, 0, 0.35f}, .raycastTarget = false});
+}
+
+}  // namespace
+
+void RegisterEntryScene() {
+    rb::Resources::RegisterTemplate(kLevelButtonTemplate, BuildLevelButton);
+    rb::SceneManager::Register(kEntryScene, BuildEntry);
+}

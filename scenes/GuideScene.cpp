@@ -1,0 +1,105 @@
+#include "scenes/GuideScene.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Script/Guide.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+
+namespace {
+
+using rb::GameObject;
+
+constexpr rb::Color kSky{0.16f, 0.45f, 0.75f, 1};
+constexpr rb::Color kItem{0.1f, 0.14f, 0.22f, 0.85f};
+constexpr rb::Color kButton{0.92f, 0.94f, 0.97f, 1};
+
+GameObject& Pinned(GameObject& parent, const char* name, rb::Vector2 anchor, rb::Vector2 position,
+                   rb::Vector2 size) {
+    GameObject& object = parent.AddChild({.name = name});
+    object.Add<rb::RectTransform>({.anchorMin = anchor,
+                                   .anchorMax = anchor,
+                                   .pivot = anchor,
+                                   .anchoredPosition = position,
+                                   .sizeDelta = size});
+    return object;
+}
+
+std::vector<std::string> GuidePictures() {
+    std::vector<std::string> sprites(kGuidePictureCount + 1);
+    for (int n = 1; n <= kGuidePictureCount; ++n) {
+        char path[32];
+        std::snprintf(path, sizeof path, "Sprite/guide_%02d", n);
+        sprites[static_cast<std::size_t>(n)] = path;
+    }
+    return sprites;
+}
+
+void BuildGuide(rb::Scene& scene) {
+    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
+    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& background = canvas.AddChild({.name = "pnl_background"});
+    background.Add<rb::RectTransform>().StretchToParent();
+    background.Add<rb::Image>({.color = kSky});
+
+    Pinned(canvas, "txt_title", {0.5f, 1}, {0, -20}, {1200, 100})
+        .Add<rb::Text>({.text = "How to play",
+                        .fontSize = 72,
+                        .color = rb::colors::White,
+                        .alignment = rb::TextAnchor::MiddleCenter,
+                        .bold = true});
+
+    // Two columns of seven items fill the screen below the title.
+    GameObject& panel = Pinned(canvas, "pnl_grid", {0.5f, 0}, {0, 30}, {1860, 910});
+    GameObject& grid = panel.AddChild({.name = "Grid"});
+    grid.Add<rb::RectTransform>().StretchToParent();
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 121},
+                                   .spacing = {20, 10},
+                                   .childAlignment = rb::TextAnchor::UpperCenter,
+                                   .constraint = rb::GridConstraint::FixedColumnCount,
+                                   .constraintCount = 2});
+
+    Guide& guide =
+        canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
+
+    GameObject& back = Pinned(canvas, "btn_back", {0, 1}, {30, -20}, {260, 100});
+    back.Add<rb::Image>({.color = kButton});
+    back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
+    GameObject& caption = back.AddChild({.name = "Text"});
+    caption.Add<rb::RectTransform>().StretchToParent();
+    caption.Add<rb::Text>({.text = "Back",
+                           .fontSize = 48,
+                           .color = rb::colors::Black,
+                           .alignment = rb::TextAnchor::MiddleCenter,
+                           .bold = true});
+}
+
+void BuildItem(GameObject& root) {
+    root.Add<rb::RectTransform>({.sizeDelta = {920, 121}});
+    root.Add<rb::Image>({.color = kItem, .raycastTarget = false});
+    Pinned(root, "Image", {0, 0.5f}, {10, 0}, {105, 105})
+        .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
+    GameObject& text = root.AddChild({.name = "Text"});
+    text.Add<rb::RectTransform>({.anchorMin = {0, 0},
+                                 .anchorMax = {1, 1},
+                                 .pivot = {0, 0.5f},
+                                 .anchoredPosition = {130, 0},
+                                 .sizeDelta = {-145, -12}});
+    text.Add<rb::Text>(
+        {.text = "", .fontSize = 27, .color = rb::colors::White, .alignment = rb::TextAnchor::MiddleLeft});
+}
+
+}  // namespace
+
+void RegisterGuideScene() {
+    rb::Resources::RegisterTemplate(kGuideItemTemplate, BuildItem);
+    rb::SceneManager::Register(kGuideScene, BuildGuide);
+}

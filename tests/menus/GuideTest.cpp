@@ -1,0 +1,133 @@
+#include <set>
+
+#include "Script/Guide.h"
+#include "platform/data/Xml.h"
+#include "scenes/GuideScene.h"
+#include "tests/menus/MenuFixture.h"
+
+namespace {
+
+constexpr const char* kGuide = R"(<?xml version="1.0" encoding="utf-8"?>
+<guide xmlns="urn:guide-schema">
+  <IT><p00>Tieni premuto</p00><p03>Pali</p03></IT>
+  <EN><p00>Hold the button</p00><p03>Poles</p03><!-- notes for translators --><p01x>Rocks</p01x><intro>No number</intro><p99>Past the pictures</p99></EN>
+  <ES><p00>Mantén pulsado</p00><p03>Postes</p03></ES>
+</guide>
+)";
+
+struct Item {
+    std::string text;
+    std::string picture;
+    bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* out) {
+    *out << "{" << item.text << ", " << item.picture << "}";
+}
+
+class GuideTest : public MenuFixture {
+  protected:
+    std::vector<Item> OpenGuide(const std::string& language, const std::string& guide = kGuide) {
+        rb::SetSystemLanguage(language);
+        rb::TextResources::Put("guide", guide);
+        EXPECT_TRUE(h.LoadScene(kGuideScene));
+        h.Frame();
+        h.Frame();  // the items of an earlier build go at the end of a frame
+        std::vector<Item> items;
+        rb::GameObject* grid = h.Find("Canvas/pnl_grid/Grid");
+        if (!grid) return items;
+        for (std::size_t i = 0; i < grid->childCount(); ++i) {
+            rb::Transform& item = grid->child(i).transform();
+            items.push_back({item.Find("Text")->gameObject().GetComponent<rb::Text>()->text(),
+                             item.Find("Image")->gameObject().GetComponent<rb::Image>()->sprite()});
+        }
+        return items;
+    }
+};
+
+TEST_F(GuideTest, TheSectionOfTheDeviceLanguageIsShownInFileOrder) {
+    const std::string own = "Sprite/guide_00";
+    const std::string poles = "Sprite/guide_03";
+    EXPECT_EQ(OpenGuide("IT"), (std::vector<Item>{{"Tieni premuto", own}, {"Pali", poles}}));
+    EXPECT_EQ(OpenGuide("ES"), (std::vector<Item>{{"Mantén pulsado", own}, {"Postes", poles}}));
+    const std::vector<Item> english{{"Hold the button", own},
+                                    {"Poles", poles},
+                                    {"Rocks", "Sprite/guide_01"},
+                                    {"No number", own},
+                                    {"Past the pictures", own}};
+    EXPECT_EQ(OpenGuide("EN"), english)
+        << "a comment is no entry; a name without its number or with a number "
+           "past the pictures keeps the template's picture";
+    EXPECT_EQ(OpenGuide("FR"), english);
+    EXPECT_EQ(h.Get<Guide>("Canvas")->language, "EN");
+}
+
+TEST_F(GuideTest, AMissingSectionOrAnUnreadableGuideNeverLeavesTheScreenEmpty) {
+    const std::vector<Item> english =
+        OpenGuide("IT", R"(<guide xmlns="urn:guide-schema"><EN><p00>Hold</p00></EN></guide>)");
+    EXPECT_EQ(english, (std::vector<Item>{{"Hold", "Sprite/guide_00"}}));
+
+    for (const char* broken : {"<guide xmlns=\"urn:guide-schema\">\n<EN><p00>Hold</EN>\n</guide>",
+                               "<guide xmlns=\"urn:guide-schema\"><IT/></guide>"}) {
+        SCOPED_TRACE(broken);
+        const std::vector<Item> items = OpenGuide("EN", broken);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NE(items[0].text.find("guide"), std::string::npos) << items[0].text;
+    }
+    EXPECT_NE(
+        OpenGuide("EN", "<guide xmlns=\"urn:guide-schema\">\n<EN><p00>Hold</EN>\n</guide>")[0].text.find(
+            ":2"),
+        std::string::npos)
+        << "the line of the fault";
+}
+
+TEST_F(GuideTest, BackGoesToTheMainMenu) {
+    OpenGuide("EN");
+    Parameters::EntryPointStatus = 2;
+    ASSERT_TRUE(h.Click("Canvas/btn_back"));
+    EXPECT_EQ(Parameters::EntryPointStatus, 1);
+    h.Frame();
+    EXPECT_EQ(h.scene().name(), kEntryScene);
+}
+
+TEST_F(GuideTest, AddTextGuideStartsOneListOfTexts) {
+    OpenGuide("EN");
+    Guide& guide = *h.Get<Guide>("Canvas");
+    guide.textGuide = {{"old"}, {"older"}};
+    guide.AddTextGuide("new");
+    EXPECT_EQ(guide.textGuide, (std::vector<std::vector<std::string>>{{"new"}}));
+}
+
+// The shipped guide: the three languages tell the same entries, in the same order, with pictures that exist.
+TEST_F(GuideTest, TheShippedGuideHasTheSameEntriesInEveryLanguage) {
+    const auto asset = rb::TextResources::Load("guide");
+    ASSERT_TRUE(asset);
+    rb::XmlError error;
+    const auto document = rb::XmlDocument::Parse(asset->text, asset->name, error);
+    ASSERT_TRUE(document) << error.ToString();
+    std::vector<std::string> names[3];
+    const char* languages[] = {"IT", "EN", "ES"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(languages[i]);
+        const auto section = document->root().SelectFirst(std::string("guide:") + languages[i],
+                                                          {{"guide", "urn:guide-schema"}});
+        ASSERT_TRUE(section);
+        for (const rb::XmlNode& entry : section->children()) {
+            ASSERT_EQ(entry.kind(), rb::XmlNode::Kind::Element) << "line " << entry.line();
+            const std::string name = entry.name();
+            ASSERT_GE(name.size(), 3u);
+            const int picture = std::stoi(name.substr(1, 2));
+            EXPECT_LE(picture, kGuidePictureCount) << name;
+            EXPECT_GE(entry.text().size(), 40u) << name << " teaches something";
+            EXPECT_EQ(entry.text().find('\n'), std::string::npos) << name << " is one paragraph";
+            names[i].push_back(name);
+        }
+    }
+    EXPECT_GE(names[1].size(), 10u);
+    EXPECT_EQ(names[0], names[1]);
+    EXPECT_EQ(names[2], names[1]);
+    EXPECT_EQ(std::set<std::string>(names[1].begin(), names[1].end()).size(), names[1].size())
+        << "no entry twice";
+}
+
+}  // namespace
