@@ -198,16 +198,42 @@ void BuildMobile(rb::GameObject& root) {
 void BuildInMovimento(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
-    auto& balloon =
-        AddModel(root, "Mov_Airballoon",
-                 Meshes::Merge({
-                     {.mesh = Meshes::Sphere(1.0f, 16, 10),
-                      .position = {0, 2.0f, 0},
-                      .scale = {1, 1.15f, 1},
-                      .color = paint::FireRed},
-                     {.mesh = Meshes::Cylinder(0.35f, 0.3f), .position = {0, 0.95f, 0}, .color = paint::Gold},
-                     {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
-                 }));
+    auto& balloon = AddModel(
+        root, "Mov_Airballoon",
+        Meshes::Merge({
+            {.mesh = Meshes::Sphere(1.0f, 16, 10),
+             .position = {0, 2.0f, 0},
+             .scale = {1, 1.15f, 1},
+             .color = paint::FireRed},
+            // Gores from crown to mouth, and the envelope narrowing to the burner.
+            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+             .position = {0, 2.0f, 0},
+             .rotation = {90, 0, 0},
+             .scale = {1.02f, 1, 1.17f},
+             .color = paint::Gold},
+            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+             .position = {0, 2.0f, 0},
+             .rotation = {90, 60, 0},
+             .scale = {1.02f, 1, 1.17f},
+             .color = paint::Gold},
+            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+             .position = {0, 2.0f, 0},
+             .rotation = {90, 120, 0},
+             .scale = {1.02f, 1, 1.17f},
+             .color = paint::Gold},
+            {.mesh = Meshes::Cone(0.72f, 0.7f, 16),
+             .position = {0, 1.05f, 0},
+             .rotation = {180, 0, 0},
+             .color = paint::FireRed},
+            {.mesh = Meshes::Cylinder(0.3f, 0.15f), .position = {0, 0.72f, 0}, .color = paint::Gold},
+            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
+            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {-0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
+            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, -0.2f}, .color = paint::Tyre},
+            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f),
+             .position = {-0.2f, 0.5f, -0.2f},
+             .color = paint::Tyre},
+            {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
+        }));
     balloon.Add<rb::BoxCollider>({.center = {0, 1.7f, 0}, .size = {2.2f, 3.4f, 2.2f}, .isTrigger = true});
 
     auto& plane = AddModel(
@@ -234,22 +260,49 @@ void BuildInMovimento(rb::GameObject& root) {
         }));
     truck.Add<rb::BoxCollider>({.center = {0, 0.7f, 0}, .size = {2.6f, 1.4f, 1.2f}, .isTrigger = true});
 
-    auto& police = AddModel(root, "Mov_Policecar",
-                            Meshes::Merge({
-                                {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
-                                {.mesh = Meshes::Box(0.15f, 0.1f, 0.5f),
-                                 .position = {-0.05f, 0.95f, 0},
-                                 .color = rb::colors::Blue},
-                            }));
+    auto& police = AddModel(
+        root, "Mov_Policecar",
+        Meshes::Merge({
+            {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
+            // White doors and the light bar, red beside blue.
+            {.mesh = Meshes::Box(0.8f, 0.25f, 0.92f), .position = {0, 0.45f, 0}, .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
+             .position = {-0.05f, 0.96f, 0.13f},
+             .color = paint::FireRed},
+            {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
+             .position = {-0.05f, 0.96f, -0.13f},
+             .color = rb::Color{0.2f, 0.45f, 1, 1}},
+        }));
     police.Add<rb::BoxCollider>({.center = {0, 0.5f, 0}, .size = {2.0f, 1.0f, 1.1f}, .isTrigger = true});
 
-    auto& fireEngine = AddModel(root, "Mov_Firecar",
-                                Meshes::Merge({
-                                    {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
-                                    {.mesh = Meshes::Box(1.6f, 0.06f, 0.3f),
-                                     .position = {-0.2f, 1.05f, 0},
-                                     .color = rb::colors::Gray},
-                                }));
+    auto& fireEngine = AddModel(
+        root, "Mov_Firecar",
+        Meshes::Merge({
+            {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
+            // A ladder along the roof, rails and rungs, and a white band.
+            {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
+             .position = {-0.35f, 1.13f, 0.16f},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
+             .position = {-0.35f, 1.13f, -0.16f},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+             .position = {-0.95f, 1.13f, 0},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+             .position = {-0.6f, 1.13f, 0},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+             .position = {-0.25f, 1.13f, 0},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+             .position = {0.1f, 1.13f, 0},
+             .color = rb::colors::White},
+            {.mesh = Meshes::Box(2.22f, 0.08f, 1.02f), .position = {0, 0.55f, 0}, .color = rb::colors::White},
+            {.mesh = Meshes::Box(0.15f, 0.12f, 0.4f),
+             .position = {0.35f, 1.16f, 0},
+             .color = rb::Color{0.2f, 0.45f, 1, 1}},
+        }));
     fireEngine.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 1.2f}, .isTrigger = true});
 
     auto& cloud =
