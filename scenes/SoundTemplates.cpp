@@ -1,7 +1,5 @@
 #include "scenes/SoundTemplates.h"
 
-#include <utility>
-
 #include "Script/SoundEngineManager.h"
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMixerManager.h"
@@ -11,14 +9,19 @@
 #include "platform/core/Resources.h"
 
 void RegisterSoundTemplates() {
-    const std::pair<const char*, rb::AudioGroup> templates[] = {
+    struct SourceTemplate {
+        const char* path;
+        rb::AudioGroup output;
+    };
+    const SourceTemplate templates[] = {
         {kSoundFxTemplate, rb::AudioGroup::Effects},
         {kSoundEngineTemplate, rb::AudioGroup::Engine},
         {kSoundMusicTemplate, rb::AudioGroup::Music},
     };
-    for (const auto& [path, group] : templates) {
-        rb::Resources::RegisterTemplate(
-            path, [group](rb::GameObject& root) { root.Add<rb::AudioSource>({.output = group}); });
+    for (const SourceTemplate& source : templates) {
+        rb::Resources::RegisterTemplate(source.path, [output = source.output](rb::GameObject& root) {
+            root.Add<rb::AudioSource>({.output = output});
+        });
     }
 }
 
