@@ -8,6 +8,7 @@
 #include "app/Trace.h"
 #include "platform/physics/Physics.h"
 #include "tests/game/GameFixture.h"
+#include "tools/levelcheck/LevelCheck.h"
 
 namespace {
 
@@ -150,6 +151,26 @@ TEST_F(Flight, TheFirstLevelFlownRoundFromThePadBackToIt) {
     }
     std::fclose(lines);
     EXPECT_EQ(events, (std::vector<std::string>{"points", "points", "points", "landing", "save", "popup"}));
+}
+
+// The ceiling that levelcheck warns above, against the reach found by flying: a balloon at 3.5 and a
+// cloud at 5.5 are touched (above), a plane at 5.7 is not.
+TEST(LevelCheckReach, AFlyingTargetAboveTheHelicopterIsReported) {
+    const char* text = R"(<livelli xmlns="urn:livelli-schema">
+  <livello><numerolivello>1</numerolivello><punteggiominimo>10</punteggiominimo><tempo>60</tempo>
+    <bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Posizione>0</_Posizione><_Points>0</_Points></bersaglio>
+    <bersaglio><_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airballoon</_NomeBersaglio><_Posizione>90</_Posizione><_RotateVelocity>0</_RotateVelocity><_Altitudine>3.5</_Altitudine><_StartSec>0</_StartSec><_TipoMovOndulatorio>Disable</_TipoMovOndulatorio><_Points>20</_Points></bersaglio>
+    <bersaglio><_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio><_Posizione>180</_Posizione><_RotateVelocity>0</_RotateVelocity><_Altitudine>5.5</_Altitudine><_StartSec>0</_StartSec><_TipoMovOndulatorio>Disable</_TipoMovOndulatorio><_Points>5</_Points></bersaglio>
+    <bersaglio><_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airplane</_NomeBersaglio><_Posizione>270</_Posizione><_RotateVelocity>0</_RotateVelocity>
+      <_Altitudine>5.7</_Altitudine><_StartSec>0</_StartSec><_TipoMovOndulatorio>Disable</_TipoMovOndulatorio><_Points>20</_Points></bersaglio>
+  </livello>
+</livelli>
+)";
+    const std::vector<rb::LevelFinding> findings = rb::CheckLevelFile("levels.xml", text);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, rb::LevelFinding::Severity::Warning);
+    EXPECT_EQ(findings[0].line, 7);
+    EXPECT_NE(findings[0].message.find("_Altitudine 5.7"), std::string::npos) << findings[0].message;
 }
 
 TEST(LevelEnd, StatesAndTheEndLineOfAScene) {

@@ -1,6 +1,7 @@
 #include "tools/levelcheck/LevelCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "platform/data/Xml.h"
+#include "scenes/Helicopter.h"
 
 namespace rb {
 namespace {
@@ -18,6 +20,15 @@ using Tipo = Bersaglio::Tipo;
 using Severity = LevelFinding::Severity;
 
 constexpr std::string_view kSchema = "urn:livelli-schema";
+
+// The highest foot of a flying model that the helicopter still touches at full tilt: the top of its
+// body, less what the models leave between their foot and their underside.
+float HighestReachableAltitude() {
+    const float fullTilt = rb::Radians(40.0f);
+    const float bodyTop =
+        kPivotHeight + kArmReach * std::sin(fullTilt) - kHeliDrop * std::cos(fullTilt) + 0.4f;
+    return bodyTop - 0.3f;
+}
 
 std::string Text(float value) {
     char buffer[32];
@@ -379,6 +390,12 @@ class Checker {
                 }
                 bool moves = record._RotateVelocity != 0 ||
                              record._TipoMovOndulatorio != Bersaglio::TipoMovimentoOnulatorio::Disable;
+                if (record._Tipo == Tipo::InMovimento && record._Altitudine > HighestReachableAltitude()) {
+                    Add(Severity::Warning, lineOfField("_Altitudine"), number,
+                        "at _Altitudine " + Text(record._Altitudine) +
+                            " it flies above the helicopter, which reaches up to " +
+                            Text(std::floor(HighestReachableAltitude() * 10) / 10));
+                }
                 if (record._Tipo == Tipo::InMovimento && moves && header._tempo > 0 && start >= time) {
                     Add(Severity::Warning, lineOfField("_StartSec"), number,
                         "it starts moving at " + Text(start) + " s, but the level lasts " +
