@@ -111,7 +111,6 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond);
 void BM_HudFrame(benchmark::State& state) {
     if (!Shared().ready(state)) return;
     RegisterScenes();
-    RegisterGameScene();
     rb::Engine engine;
     Parameters::selectedLevel = 1;
     engine.LoadSceneNow(kGameScene);

@@ -63,10 +63,7 @@ SDL_Event Window(Uint8 what) {
 // The level scene, played from its first frame, with the window's input.
 class AppInputTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        RegisterScenes();
-        RegisterGameScene();
-    }
+    static void SetUpTestSuite() { RegisterScenes(); }
     void SetUp() override {
         rb::Preferences::Use(prefs);
         rb::TextResources::Put("levels", kLevel);

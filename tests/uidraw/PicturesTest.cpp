@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/data/Resources.h"
 #include "platform/ui/draw/Pictures.h"
@@ -18,9 +20,13 @@ TEST(BuiltPictures, EveryPathTheGameNamesIsThere) {
         "Sprite/btn_level_3", "Sprite/btn_level_lock", "sprite/clessidra_0",
         "sprite/clessidra_1", "sprite/clessidra_2",    "sprite/clessidra_3",
         "sprite/ring",        "Sprite/logo",           "icon",
+        "Sprite/star",        "Sprite/lock",
     };
+    std::vector<std::string> all(std::begin(paths), std::end(paths));
+    for (int guide = 0; guide <= 13; ++guide)
+        all.push_back((guide < 10 ? "Sprite/guide_0" : "Sprite/guide_") + std::to_string(guide));
     rb::Pictures pictures;
-    for (const char* path : paths) {
+    for (const std::string& path : all) {
         const rb::Pictures::Entry* picture = pictures.Find(path);
         ASSERT_NE(picture, nullptr) << path;
         EXPECT_GE(picture->width, 128) << path << ": sharp on a phone's screen";
