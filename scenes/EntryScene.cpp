@@ -71,7 +71,7 @@ GameObject& Panel(GameObject& canvas, const char* name, Color background) {
 rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const char* caption,
                        Color color = kButton) {
     GameObject& object = Widget(parent, desc);
-    object.Add<rb::Image>({.color = color});
+    object.Add<rb::Image>({.color = color, .cornerRadius = 36});
     rb::Button& button = object.Add<rb::Button>();
     Label(Stretched(object, "Text"), caption, 48, rb::colors::Black, true);
     return button;
@@ -165,7 +165,7 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
 rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& news = Panel(canvas, "pnl_Comingsoon", kBackdrop);
     GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
-    box.Add<rb::Image>({.color = kPanel});
+    box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
           "New levels are coming soon:<br>more targets, more clouds, more stars!", 52);
     rb::Button& close = TextButton(
@@ -177,7 +177,7 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
 void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& loading = Panel(canvas, "pnl_loading", kSky);
     GameObject& ring = Widget(loading, {.name = "pbar", .position = {-360, 0}, .size = {420, 420}});
-    ring.Add<rb::Image>({.color = kButton});
+    ring.Add<rb::Image>({.sprite = "sprite/ring", .color = kButton});
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
     GameObject& level =
         Widget(loading, {.name = "txt_waitLivello", .position = {300, 150}, .size = {800, 140}});

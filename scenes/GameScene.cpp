@@ -68,7 +68,7 @@ rb::Button& PictureButton(GameObject& object, const char* sprite) {
 }
 
 rb::Button& TextButton(GameObject& object, const char* caption) {
-    object.Add<rb::Image>({.color = kButton});
+    object.Add<rb::Image>({.color = kButton, .cornerRadius = 30});
     rb::Button& button = object.Add<rb::Button>();
     Label(object, "Text", caption, 40).color = rb::colors::Black;
     return button;
@@ -78,7 +78,7 @@ rb::Button& TextButton(GameObject& object, const char* caption) {
 void InfoBox(GameObject& bar, const char* name, const char* textName, const char* caption, float x,
              const char* initial) {
     GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 120}});
-    box.Add<rb::Image>({.color = kBar, .raycastTarget = false});
+    box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 24});
     GameObject& captionObject = Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 40}});
     captionObject.Add<rb::Text>({.text = caption,
                                  .fontSize = 30,
@@ -140,7 +140,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     GameObject& panel = Stretched(canvas, "Pnl_Settings");
     panel.Add<rb::Image>({.color = kBackdrop});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 720}});
-    box.Add<rb::Image>({.color = kPanel});
+    box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
           "Text", "Audio", 64);
 
@@ -156,7 +156,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     float y = 170;
     for (const Row& row : rows) {
         GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 50}});
-        slider.Add<rb::Image>({.color = kTrack});
+        slider.Add<rb::Image>({.color = kTrack, .cornerRadius = 20});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
         GameObject& caption =

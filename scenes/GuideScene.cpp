@@ -71,7 +71,7 @@ void BuildGuide(rb::Scene& scene) {
         canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
 
     GameObject& back = Pinned(canvas, "btn_back", {0, 1}, {30, -20}, {260, 100});
-    back.Add<rb::Image>({.color = kButton});
+    back.Add<rb::Image>({.color = kButton, .cornerRadius = 36});
     back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
     GameObject& caption = back.AddChild({.name = "Text"});
     caption.Add<rb::RectTransform>().StretchToParent();
@@ -84,7 +84,7 @@ void BuildGuide(rb::Scene& scene) {
 
 void BuildItem(GameObject& root) {
     root.Add<rb::RectTransform>({.sizeDelta = {920, 121}});
-    root.Add<rb::Image>({.color = kItem, .raycastTarget = false});
+    root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
     Pinned(root, "Image", {0, 0.5f}, {10, 0}, {105, 105})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
     GameObject& text = root.AddChild({.name = "Text"});

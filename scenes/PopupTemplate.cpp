@@ -32,7 +32,7 @@ rb::Button& TextButton(rb::GameObject& parent, std::string name, const char* cap
                        bool active = true) {
     rb::GameObject& object =
         Widget(parent, {.name = std::move(name), .active = active}, {.sizeDelta = {240, 110}});
-    object.Add<rb::Image>({.color = color});
+    object.Add<rb::Image>({.color = color, .cornerRadius = 36});
     rb::Button& button = object.Add<rb::Button>();
     rb::GameObject& label = object.AddChild({.name = "Text"});
     label.Add<rb::RectTransform>().StretchToParent();
@@ -57,7 +57,7 @@ void BuildPopup(rb::GameObject& root) {
     root.Add<rb::Image>({.color = kBackdrop});
 
     rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 820}});
-    window.Add<rb::Image>({.color = kWindow});
+    window.Add<rb::Image>({.color = kWindow, .cornerRadius = 48});
 
     PnlPopup::Desc ui;
     ui.txt_title =
@@ -106,7 +106,7 @@ void BuildPopup(rb::GameObject& root) {
                                      .pivot = {1, 0.5f},
                                      .anchoredPosition = {-60, -20},
                                      .sizeDelta = {520, 300}});
-    reward.Add<rb::Image>({.color = kRewardArea});
+    reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
     ui.pnl_reward = reward.handle();
     ui.txt_reward = rb::Handle(&Label(reward, "txt_reward",
                                       {.anchorMin = {0, 1},
@@ -123,7 +123,7 @@ void BuildPopup(rb::GameObject& root) {
                                             {.anchoredPosition = {0, -60}, .sizeDelta = {150, 150}});
     ui.pnl_clessidra = hourglassPanel.handle();
     rb::GameObject& ring = Widget(hourglassPanel, {.name = "pbar"}, {.sizeDelta = {150, 150}});
-    ring.Add<rb::Image>({.color = kButton});
+    ring.Add<rb::Image>({.sprite = "sprite/ring", .color = kButton});
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular, .value = 100}));
     rb::GameObject& hourglass = Widget(hourglassPanel, {.name = "img_clessidra"}, {.sizeDelta = {110, 110}});
     hourglass.Add<rb::Image>({.sprite = "sprite/clessidra_0", .preserveAspect = true});
