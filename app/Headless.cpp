@@ -55,7 +55,8 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
                 engine.scene(), frame + 1,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count());
         if (engine.quitRequested() || rb::QuitRequested()) break;
-        if (player && options.seconds <= 0 && player->Done(engine.scene())) break;
+        const bool shotsToCome = capture && capture->lastFrame() > frame + 1;
+        if (player && options.seconds <= 0 && !shotsToCome && player->Done(engine.scene())) break;
     }
     if (options.level) std::printf("%s\n", LevelEndLine(engine.scene()).c_str());
     if (capture && !capture->Finish()) return 1;
