@@ -1,0 +1,119 @@
+#include <string>
+#include <vector>
+
+#include "Script/AdsControllerRewarded.h"
+#include "app/Options.h"
+#include "app/ScriptedPlayer.h"
+#include "app/Trace.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/services/Advertising.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+struct Parsed {
+    std::optional<AppOptions> options;
+    int exitCode = -1;
+};
+
+Parsed Parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "rotorbit");
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    Parsed parsed;
+    parsed.options = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.exitCode);
+    return parsed;
+}
+
+TEST(RunnerOptions, LevelHoldsTraceAndServices) {
+    const Parsed parsed = Parse({"--headless", "--level", "3", "--hold", "1-2.5,3-4", "--trace", "--ads",
+                                 "slow", "--reward", "close", "--games", "cancel"});
+    ASSERT_TRUE(parsed.options);
+    const AppOptions& options = *parsed.options;
+    EXPECT_EQ(options.level, 3);
+    EXPECT_EQ(options.holds, (std::vector<HoldInterval>{{1, 2.5f}, {3, 4}}));
+    EXPECT_TRUE(options.trace);
+    EXPECT_EQ(options.ads.fill, rb::DemoAdsSettings::Fill::Always);
+    EXPECT_GT(options.ads.latencySeconds, 5);
+    EXPECT_EQ(options.ads.viewer, rb::DemoAdsSettings::Viewer::CloseAtOnce);
+    EXPECT_TRUE(options.rewardViewerChosen);
+    EXPECT_EQ(options.games.signIn, rb::DemoGamesSettings::SignIn::Cancel);
+
+    const Parsed plain = Parse({"--headless"});
+    ASSERT_TRUE(plain.options);
+    EXPECT_FALSE(plain.options->level);
+    EXPECT_FALSE(plain.options->rewardViewerChosen);
+    EXPECT_EQ(plain.options->ads.viewer, rb::DemoAdsSettings::Viewer::Player);
+}
+
+TEST(RunnerOptions, BrokenSchedulesAndChoicesAreRefused) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--hold", "2"},        {"--hold", "2-1"},  {"--hold", "1-2,1.5-3"}, {"--hold", "1-2,"},
+        {"--hold", "-1-2"},     {"--hold", "1-2x"}, {"--hold", "a-b"},       {"--hold", "nan-3"},
+        {"--level", "0"},       {"--level", "two"}, {"--ads", "often"},      {"--reward", "maybe"},
+        {"--games", "perhaps"},
+    };
+    for (const auto& words : refused) {
+        const Parsed parsed = Parse(words);
+        EXPECT_FALSE(parsed.options) << words[0] << " " << words[1];
+        EXPECT_EQ(parsed.exitCode, 2) << words[0] << " " << words[1];
+    }
+}
+
+class Runner : public GameFixture {};
+
+TEST_F(Runner, StateNamesFollowTheLevel) {
+    Play(12);
+    EXPECT_STREQ(LevelStateName(*engine), "playing");
+    engine->GotoPause();
+    EXPECT_STREQ(LevelStateName(*engine), "popup");
+    engine->PopUpCancel();
+
+    Play(12);
+    Base::onTriggerCollision.Raise("Fisso_FaloFire", true, false, false, false);
+    EXPECT_STREQ(LevelStateName(*engine), "wrecked");
+    Base::onIsLended.Raise();
+    EXPECT_STREQ(LevelStateName(*engine), "landed");
+
+    Play(2);
+    StepSeconds(1.1f);
+    EXPECT_STREQ(LevelStateName(*engine), "timeout");
+    const std::string end = LevelEndLine(h.scene());
+    EXPECT_EQ(end.rfind(R"({"event":"end","state":"timeout","points":0,"stars":0,"timer":-)", 0), 0u) << end;
+}
+
+// Headless, a player who asked for rewards takes the one the time-out popup offers, and plays on.
+TEST_F(Runner, TheTimeOutRewardIsTakenAndTheLevelGoesOn) {
+    rb::DemoAdvertising network(
+        {.latencySeconds = 0.2f, .viewer = rb::DemoAdsSettings::Viewer::WatchToEnd, .rewardedSeconds = 1});
+    rb::Advertising::Use(network);
+    std::FILE* lines = std::tmpfile();
+    Play(2);
+    {
+        LevelTrace trace(lines);
+        ScriptedPlayer player({}, true);
+        for (int frame = 0; frame < 60 * 30 && !(State().timer > 5 && !State().PopUpIsOpen); ++frame) {
+            player.BeforeFrame(h.scene());
+            h.Frame();
+        }
+        EXPECT_FALSE(player.Done(h.scene()));
+    }
+    rb::MainThreadQueue::Clear();
+    rb::Advertising::UseDefault();
+
+    EXPECT_FALSE(State().PopUpIsOpen);
+    EXPECT_EQ(rb::Time::timeScale(), 1.0f);
+    EXPECT_GE(State().timer, 5.0f) << "10 to 30 s were granted";
+    EXPECT_EQ(CommandButtons(), kAllOn);
+    std::rewind(lines);
+    std::string text;
+    char line[512];
+    while (std::fgets(line, sizeof line, lines))
+        text += line;
+    std::fclose(lines);
+    EXPECT_NE(text.find(R"("event":"timeout")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("event":"reward")"), std::string::npos) << text;
+}
+
+}  // namespace
