@@ -118,6 +118,14 @@ TEST(LevelCheck, ASoundLevelWithUselessEnemyTimesGetsOneWarning) {
         "_RepeatAfterSec have no effect");
 }
 
+TEST(LevelCheck, FilesAreReadWholeAndFoldersOrMissingFilesAreRefused) {
+    const char* folder = std::getenv("ROTORBIT_RESOURCES");
+    const std::string resources = folder ? folder : "../../resources";
+    EXPECT_EQ(rb::ReadLevelFile(resources + "/levels.xml"), ShippedLevels());
+    EXPECT_EQ(rb::ReadLevelFile(resources), std::nullopt);
+    EXPECT_EQ(rb::ReadLevelFile(resources + "/no-such-levels.xml"), std::nullopt);
+}
+
 TEST(LevelCheck, DamagedFilesAreReportedNeverCrash) {
     const std::string text = ShippedLevels();
     ASSERT_FALSE(text.empty());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -413,6 +414,18 @@ class Checker {
 };
 
 }  // namespace
+
+std::optional<std::string> ReadLevelFile(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    std::string text;
+    char chunk[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        text.append(chunk, count);
+    if (std::ferror(file.get())) return std::nullopt;
+    return text;
+}
 
 std::vector<LevelFinding> CheckLevelFile(std::string_view fileName, std::string_view text) {
     return Checker(fileName, text).Run(fileName, text);

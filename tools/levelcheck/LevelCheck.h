@@ -7,6 +7,7 @@
 //       std::puts(rb::FormatFinding("levels.xml", finding).c_str());
 //       // levels.xml:42: level 3: error: _Posizione "1,5" is not a number
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ struct LevelFinding {
     int level = 0;  // the level's number; 0 for findings outside any level
     std::string message;
 };
+
+// The whole file; nullopt when it cannot be opened or read through (a folder, a failing disk).
+std::optional<std::string> ReadLevelFile(const std::string& path);
 
 // Findings ordered by line, the file-wide ones first.
 std::vector<LevelFinding> CheckLevelFile(std::string_view fileName, std::string_view text);

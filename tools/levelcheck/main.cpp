@@ -3,8 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,15 +25,13 @@ int main(int argc, char** argv) {
     int errors = 0;
     int warnings = 0;
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::string text;
-        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.is_open() || in.bad()) {
+        const std::optional<std::string> text = rb::ReadLevelFile(file);
+        if (!text) {
             std::printf("%s: error: cannot be read\n", file.c_str());
             ++errors;
             continue;
         }
-        for (const rb::LevelFinding& finding : rb::CheckLevelFile(file, text)) {
+        for (const rb::LevelFinding& finding : rb::CheckLevelFile(file, *text)) {
             std::printf("%s\n", rb::FormatFinding(file, finding).c_str());
             ++(finding.severity == rb::LevelFinding::Severity::Error ? errors : warnings);
         }
