@@ -180,7 +180,7 @@ void MainMenu::AppQuit() {
 }
 
 void MainMenu::EnableScoreButton() {
-    Show(desc_.btn_score, ConnectPGS::IsAuthenticated());
+    if (desc_.btn_score) desc_.btn_score->SetActive(ConnectPGS::IsAuthenticated());
 }
 
 void MainMenu::ShowDebug() {

@@ -124,6 +124,28 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
         ->check(CLI::IsMember({"ok", "cancel", "error"}));
 }
 
+// "PATH@T": the path up to the last "@", then a game second.
+TapRequest ParseTap(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    float seconds = -1;
+    char extra = 0;
+    if (at == std::string::npos || at == 0 ||
+        std::sscanf(text.c_str() + at + 1, "%f%c", &seconds, &extra) != 1 || !std::isfinite(seconds) ||
+        seconds < 0)
+        throw CLI::ValidationError("--tap", "expects PATH@T, T in game seconds from 0: \"" + text + "\"");
+    return {text.substr(0, at), seconds};
+}
+
+void AddTapOption(CLI::App& cli, AppOptions& options) {
+    cli.add_option_function<std::string>(
+           "--tap", [&options](const std::string& text) { options.taps.push_back(ParseTap(text)); },
+           "Headless: click the widget at this path from the scene's roots at second T of the run "
+           "(counted in frames, so it also comes while the game is paused; repeatable)")
+        ->type_name("PATH@T")
+        ->trigger_on_parse()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 void CheckScreenshots(AppOptions& options) {
     for (const ScreenshotRequest& shot : options.screenshots)
         if (shot.at < 0) throw CLI::ValidationError("--screenshot " + shot.path, "needs --at T");
@@ -146,10 +168,12 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--lang", options.language, "Language code instead of the system's (IT, EN, ES)");
     AddScreenshotOptions(cli, options);
     AddLevelOptions(cli, options);
+    AddTapOption(cli, options);
 
     try {
         cli.parse(argc, argv);
         CheckScreenshots(options);
+        if (!options.taps.empty()) options.headless = true;
     } catch (const CLI::CallForHelp&) {
         std::fputs(cli.help().c_str(), stdout);
         exitCode = 0;

@@ -23,6 +23,14 @@ struct HoldInterval {
     bool operator==(const HoldInterval&) const = default;
 };
 
+// A tap on the widget at `path` (from the scene's roots, as GameObject::Find reads it) at second `at` of
+// the run, counted in frames of 1/60 s, so that it also comes while the game is paused.
+struct TapRequest {
+    std::string path;
+    float at = 0;
+    bool operator==(const TapRequest&) const = default;
+};
+
 struct AppOptions {
     bool headless = false;
     float seconds = 0;  // game seconds to run; 0 runs until the game quits
@@ -39,6 +47,9 @@ struct AppOptions {
     bool rewardViewerChosen = false;
     rb::DemoAdsSettings ads;      // --ads, --reward
     rb::DemoGamesSettings games;  // --games
+
+    // --tap PATH@T, in the order given; any of them makes the run headless.
+    std::vector<TapRequest> taps;
 };
 
 // Parses the command line. On --help prints the usage and sets exitCode to 0; on an unknown or malformed

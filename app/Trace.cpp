@@ -5,10 +5,14 @@
 #include "Script/AdsControllerRewarded.h"
 #include "Script/Base.h"
 #include "Script/GameEngine.h"
+#include "Script/MainMenu.h"
 #include "Script/Move.h"
+#include "Script/SaveData.h"
+#include "Script/ScrBtnLevel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
@@ -51,6 +55,7 @@ LevelTrace::LevelTrace(std::FILE* out) : out_(out) {
     GameEngine::onPopupOpened.Add(this, &LevelTrace::Popup);
     AdsControllerRewarded::onRewarded.Add(this, &LevelTrace::Reward);
     GameEngine::onSaved.Add(this, &LevelTrace::Saved);
+    MainMenu::onPanelShown.Add(this, &LevelTrace::Panel);
 }
 
 LevelTrace::~LevelTrace() {
@@ -61,6 +66,7 @@ LevelTrace::~LevelTrace() {
     GameEngine::onPopupOpened.Remove(this, &LevelTrace::Popup);
     AdsControllerRewarded::onRewarded.Remove(this, &LevelTrace::Reward);
     GameEngine::onSaved.Remove(this, &LevelTrace::Saved);
+    MainMenu::onPanelShown.Remove(this, &LevelTrace::Panel);
 }
 
 void LevelTrace::Line(const std::string& event, const std::string& fields) {
@@ -102,6 +108,32 @@ void LevelTrace::Reward(double seconds, const std::string& type, bool /*granted*
 void LevelTrace::Saved(std::int32_t level, std::int32_t stars, std::int32_t points) {
     Line("save", ",\"level\":" + std::to_string(level) + ",\"stars\":" + std::to_string(stars) +
                      ",\"points\":" + std::to_string(points));
+}
+
+void LevelTrace::SceneLoaded(const std::string& name) {
+    Line("scene", ",\"name\":" + Quoted(name));
+}
+
+// The level selection also lists the buttons of its page, with the stars saved and whether they open.
+void LevelTrace::Panel(std::string_view name) {
+    std::string fields = ",\"name\":" + Quoted(std::string(name));
+    const rb::GameObject* grid = rb::GameObject::Find("Canvas/pnl_livelli/Grid");
+    const rb::GameObject* page = rb::GameObject::Find("Canvas/pnl_livelli/txt_page");
+    if (name == "pnl_livelli" && grid && page) {
+        fields += ",\"page\":" + Quoted(page->GetComponent<rb::Text>()->text()) + ",\"levels\":[";
+        bool first = true;
+        for (std::size_t i = 0; i < grid->childCount(); ++i) {
+            const rb::GameObject& copy = grid->child(i);
+            const ScrBtnLevel* button = copy.GetComponent<ScrBtnLevel>();
+            if (copy.destroyRequested() || !button) continue;
+            fields += std::string(first ? "" : ",") + "{\"level\":" + std::to_string(button->level + 1) +
+                      ",\"stars\":" + std::to_string(SaveData::GetStarsOfLevel(button->level + 1)) +
+                      ",\"open\":" + Bool(button->btn && button->btn->interactable()) + "}";
+            first = false;
+        }
+        fields += "]";
+    }
+    Line("panel", fields);
 }
 
 const char* PopupKindName(PnlPopup::Tipo tipo) {

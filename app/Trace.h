@@ -11,12 +11,15 @@
 //   {"event":"wreck",...}  after the collision line of a target that destroys
 //   {"event":"landing"}  {"event":"timeout"}  {"event":"popup","kind":"endOK"}
 //   {"event":"reward","seconds":20}  {"event":"save","level":1,"stars":1,"points":30}
+//   {"event":"scene","name":"EntryScene"}  {"event":"panel","name":"pnl_Menu"}
+//   {"event":"panel","name":"pnl_livelli","page":"1/2","levels":[{"level":1,"stars":2,"open":true},...]}
 // Only the beginnings of contacts are shown, not the reports of a contact that lasts, and only points
 // reports that change something.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "Script/PnlPopup.h"
 
@@ -39,6 +42,9 @@ class LevelTrace {
     void Popup(PnlPopup::Tipo tipo);
     void Reward(double seconds, const std::string& type, bool granted);
     void Saved(std::int32_t level, std::int32_t stars, std::int32_t points);
+    // The runner tells when a scene has been loaded; the menu tells which panel it shows.
+    void SceneLoaded(const std::string& name);
+    void Panel(std::string_view name);
 
   private:
     void Line(const std::string& event, const std::string& fields = {});
