@@ -1,117 +1,150 @@
-// One frame of a full level: ground, pylon and arm, the helicopter, fifty targets of a few parts
-// each with their shadows, burning and sparkling effects, labels, and the main view with its inset.
+// One frame of a full level as the player sees it: the scene "Game" with fifty targets of every kind
+// (burning barrels and bonfires, moving vehicles and clouds, bonus items with labels), the helicopter
+// in flight, the main view with the chase view inset, and the HUD over them.
+//
+// BM_CollectFrame: CPU time of the scene traversal, baking the world into draw lists per camera,
+// frame after frame of play (the play itself is not timed).
+// BM_RenderFrame: CPU time of a whole frame's submission, world and interface, drawn offscreen; its
+// counters are the frame's draw calls (goal: under 60) and triangles.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
+#include "Script/CameraManagement.h"
+#include "Script/Parameters.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlyphAtlas.h"
-#include "platform/render/Lighting.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/draw/CanvasRenderer.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
-using rb::Meshes;
+// The pad and 49 targets, the sixteen kinds in turn round the circle.
+std::string FullLevel() {
+    const char* kinds[] = {
+        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_BaseColor>blue</_BaseColor>"
+        "<_EmissiveColor>yellow</_EmissiveColor><_Points>10</_Points>",
+        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaMedia</_NomeBersaglio><_BaseColor>red</_BaseColor>"
+        "<_EmissiveColor>yellow</_EmissiveColor><_Points>10</_Points>",
+        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaAlta</_NomeBersaglio><_BaseColor>green</_BaseColor>"
+        "<_EmissiveColor>yellow</_EmissiveColor><_Points>15</_Points>",
+        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_Points>5</_Points>",
+        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Albero</_NomeBersaglio><_Points>5</_Points>",
+        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Roccia</_NomeBersaglio><_Points>5</_Points>",
+        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_BidoneFire</_NomeBersaglio><_Points>0</_Points>",
+        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_FaloFire</_NomeBersaglio><_Points>0</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airballoon</_NomeBersaglio><_RotateVelocity>3"
+        "</_RotateVelocity><_Altitudine>3</_Altitudine><_TipoMovOndulatorio>lento</_TipoMovOndulatorio>"
+        "<_Points>10</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airplane</_NomeBersaglio><_RotateVelocity>12"
+        "</_RotateVelocity><_Altitudine>4.5</_Altitudine><_Points>10</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Camioncar</_NomeBersaglio><_RotateVelocity>-8"
+        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>15</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Policecar</_NomeBersaglio><_RotateVelocity>6"
+        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>15</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Firecar</_NomeBersaglio><_RotateVelocity>-6"
+        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>0</_Points>",
+        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio><_RotateVelocity>4"
+        "</_RotateVelocity><_Altitudine>2.5</_Altitudine><_Points>5</_Points>",
+        "<_Tipo>Score</_Tipo><_NomeBersaglio>Score_PlusSec</_NomeBersaglio><_Points>5</_Points>"
+        "<_Message>+5 sec</_Message><_StartSec>0</_StartSec><_EndSec>100</_EndSec>",
+    };
+    constexpr int kKinds = sizeof kinds / sizeof kinds[0];
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><livelli xmlns=\"urn:livelli-schema\"><livello>"
+        "<numerolivello>1</numerolivello><punteggiominimo>100</punteggiominimo><tempo>120</tempo>"
+        "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio>"
+        "<_Posizione>0</_Posizione><_Points>0</_Points></bersaglio>";
+    for (int i = 1; i < 50; ++i)
+        xml += "<bersaglio>" + std::string(kinds[(i - 1) % kKinds]) + "<_Posizione>" +
+               std::to_string(360 - 7 * i) + "</_Posizione></bersaglio>";
+    return xml + "</livello></livelli>";
+}
 
-void BuildLevel(rb::Scene& scene) {
-    scene.CreateRoot({.name = "Sun", .rotation = {50, -30, 0}}).Add<rb::DirectionalLight>();
-    scene.CreateRoot({.name = "Ground"})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(60, 0.2f, 48), .color = {0.45f, 0.75f, 0.35f, 1}});
-    scene.CreateRoot({.name = "Pylon", .position = {0, 2, 0}})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(0.4f, 4, 12)});
-
-    const rb::MeshRef heliModel = Meshes::Merge({
-        {.mesh = Meshes::Sphere(0.6f), .scale = {1, 0.8f, 1.4f}, .color = rb::colors::Red},
-        {.mesh = Meshes::Cylinder(0.08f, 1.6f, 8), .position = {0, 0, -1.2f}, .rotation = {90, 0, 0}},
-        {.mesh = Meshes::Box(0.1f, 0.05f, 1.4f), .position = {0.4f, -0.6f, 0}},
-        {.mesh = Meshes::Box(0.1f, 0.05f, 1.4f), .position = {-0.4f, -0.6f, 0}},
-        {.mesh = Meshes::Box(2.4f, 0.03f, 0.12f), .position = {0, 0.6f, 0}},
-    });
-    rb::GameObject& heli = scene.CreateRoot({.name = "Heli", .position = {12, 3, 0}});
-    heli.Add<rb::MeshRenderer>({.mesh = heliModel});
-    heli.Add<rb::BlobShadow>();
-    heli.AddChild({.name = "smoke"}).Add<rb::ParticleSystem>(rb::particles::Smoke());
-
-    const rb::MeshRef pole = Meshes::Cylinder(0.1f, 3, 8);
-    const rb::MeshRef ball = Meshes::Sphere(0.35f);
-    const rb::MeshRef base = Meshes::Cylinder(0.5f, 0.2f, 12);
-    for (int i = 0; i < 50; ++i) {
-        const float angle = static_cast<float>(i) * 7.2f * 0.0174533f;
-        rb::GameObject& target =
-            scene.CreateRoot({.name = "Target" + std::to_string(i),
-                              .position = {12 * std::cos(angle), 0, 12 * std::sin(angle)}});
-        target.AddChild({.name = "BaseAsta", .position = {0, 0.1f, 0}}).Add<rb::MeshRenderer>({.mesh = base});
-        target.AddChild({.name = "Asta", .position = {0, 1.5f, 0}}).Add<rb::MeshRenderer>({.mesh = pole});
-        target.AddChild({.name = "Sphere", .position = {0, 3.2f, 0}})
-            .Add<rb::MeshRenderer>(
-                {.mesh = ball, .color = rb::colors::Yellow, .emission = rb::colors::Yellow});
-        target.Add<rb::BlobShadow>({.radius = 0.5f});
-        if (i % 10 == 0) target.AddChild({.name = "fire"}).Add<rb::ParticleSystem>(rb::particles::Fire());
-        if (i % 10 == 5)
-            target.AddChild({.name = "getTime"}).Add<rb::ParticleSystem>(rb::particles::Sparkles());
-        if (i % 10 == 7)
-            target.AddChild({.name = "txt_message", .position = {0, 4, 0}})
-                .Add<rb::WorldText>({.text = "+5 sec"});
+// The level three seconds in, the helicopter climbing off the pad, the effects filled up, and the
+// chase view shown as the inset.
+class LevelInFlight {
+  public:
+    LevelInFlight() {
+        rb::Preferences::Use(prefs_);
+        rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
+        rb::TextResources::Put("levels", FullLevel());
+        RegisterScenes();
+        Parameters::selectedLevel = 1;
+        engine_ = std::make_unique<rb::Engine>();
+        engine_->LoadSceneNow(kGameScene);
+        rb::GameObject* run = engine_->scene().Find(kRunButtonPath);
+        if (run) rb::SendPointerDown(*run);
+        for (int frame = 0; frame < 180; ++frame)
+            engine_->Tick(1.0f / 60);
+        if (run) rb::SendPointerUp(*run);
+        if (rb::GameObject* cameras = engine_->scene().Find("Cameras"))
+            if (auto* manager = cameras->GetComponent<CameraManagement>()) manager->switchSecondaryCamera();
+        engine_->Tick(1.0f / 60);
     }
+    ~LevelInFlight() {
+        engine_.reset();
+        rb::TextResources::Clear();
+        rb::Preferences::UseDefault();
+    }
+    rb::Scene& scene() { return engine_->scene(); }
+    // The next frame of play: the helicopter, the rotor, the vehicles and the effects move on.
+    void Advance() { engine_->Tick(1.0f / 60); }
 
-    scene.CreateRoot({.name = "MainCamera", .position = {0, 9, -22}, .rotation = {20, 0, 0}})
-        .Add<rb::Camera>();
-    scene.CreateRoot({.name = "ChaseCamera", .position = {12, 5, -6}, .rotation = {15, 0, 0}})
-        .Add<rb::Camera>({.depth = 1, .rect = {0, 0, 0.2f, 0.2f}});
-}
-
-// Particles need a second of play to fill up.
-void WarmUp(rb::Engine& engine) {
-    for (int i = 0; i < 60; ++i)
-        engine.Tick(1.0f / 60);
-}
+  private:
+    rb::MemoryPreferences prefs_;
+    std::unique_ptr<rb::Engine> engine_;
+};
 
 void BM_CollectFrame(benchmark::State& state) {
-    rb::Engine engine;
-    BuildLevel(engine.scene());
-    WarmUp(engine);
+    LevelInFlight level;
     rb::DrawList frame;
     std::string error;
     rb::GlyphAtlas atlas(rb::GlyphAtlas::DefaultFontPath(), 48, &error);
     rb::CameraDrawList view;
     for (auto _ : state) {
-        frame.Collect(engine.scene());
+        state.PauseTiming();
+        level.Advance();
+        state.ResumeTiming();
+        frame.Collect(level.scene());
         for (const rb::Camera* camera : frame.cameras)
             view.Collect(frame, *camera, &atlas);
         benchmark::DoNotOptimize(frame.opaque.data());
         benchmark::DoNotOptimize(view.text.data());
     }
+    state.counters["cameras"] = static_cast<double>(frame.cameras.size());
     state.counters["opaque_triangles"] = static_cast<double>(frame.opaque.size() / 3);
 }
 BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
     std::string error;
-    auto context = rb::OffscreenContext::Create(960, 540, &error);
+    auto context = rb::OffscreenContext::Create(1920, 1080, &error);
     if (!context) {
         state.SkipWithError(("no OpenGL ES 3 context: " + error).c_str());
         return;
     }
-    rb::Engine engine;
-    BuildLevel(engine.scene());
-    WarmUp(engine);
-    rb::Renderer renderer;
-    for (auto _ : state)
-        renderer.Render(engine.scene(), context->width(), context->height());
-    // Render only submits; reading one pixel back waits for the software rasteriser to finish.
+    LevelInFlight level;
+    rb::Renderer world;
+    rb::CanvasRenderer widgets;
+    for (auto _ : state) {
+        world.Render(level.scene(), context->width(), context->height());
+        widgets.Render(level.scene(), context->width(), context->height());
+    }
+    // Render only submits; reading the pixels back waits for the software rasteriser to finish.
     context->ReadPixels();
-    state.counters["draw_calls"] = renderer.stats().drawCalls;
-    state.counters["triangles"] = renderer.stats().triangles;
+    state.counters["draw_calls"] = world.stats().drawCalls + widgets.stats().drawCalls;
+    state.counters["triangles"] = world.stats().triangles + widgets.stats().triangles;
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -31,19 +32,30 @@ std::vector<const T*> Enabled(const Scene& scene) {
     return found;
 }
 
-void AppendMesh(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
-    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+// Colours of a model repeat from vertex to vertex: pack each one once.
+class ColorPacker {
+  public:
+    std::uint32_t operator()(Color color) {
+        if (!(color == last_)) {
+            last_ = color;
+            packed_ = PackColor(color);
+        }
+        return packed_;
+    }
+
+  private:
+    Color last_{-1, -1, -1, -1};
+    std::uint32_t packed_ = 0;
+};
+
+void BakeMesh(const Mesh& mesh, const glm::mat4& model, Color tint, std::optional<Color> glow,
+              std::vector<LitVertex>& out) {
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    const Material& material = renderer.material();
-    const Color tint = material.color();
-    // The glow follows the model's paint, as an emission map would: a painted marking on a lit pad
-    // stays readable instead of drowning in one flat colour.
-    const bool emissive = material.isEmissive();
-    const Color glow = emissive ? material.emissionColor() : Color{0, 0, 0, 0};
-    const std::vector<Vertex>& source = renderer.mesh->vertices;
+    const std::vector<Vertex>& source = mesh.vertices;
     const std::size_t start = out.size();
     out.resize(start + source.size() / 3 * 3);
+    ColorPacker packColor, packGlow;
     for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
         for (std::size_t k = 0; k < 3; ++k) {
             const Vertex& v = source[i + k];
@@ -51,9 +63,11 @@ void AppendMesh(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
             const float length = glm::length(normal);
             // A mirroring scale turns faces inside out: swap two corners to keep them facing out.
             const std::size_t slot = mirrored && k > 0 ? 3 - k : k;
+            // The glow follows the model's paint, as an emission map would: a painted marking on a
+            // lit pad stays readable instead of drowning in one flat colour.
             out[start + i + slot] = {
                 Vector3(model * glm::vec4(v.position, 1)), length > 0 ? normal / length : normal,
-                PackColor(Multiply(v.color, tint)), emissive ? PackColor(Multiply(v.color, glow)) : 0u};
+                packColor(Multiply(v.color, tint)), glow ? packGlow(Multiply(v.color, *glow)) : 0u};
         }
     }
 }
@@ -91,24 +105,49 @@ std::uint32_t PackColor(Color c) {
     return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24;
 }
 
+void DrawList::Append(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
+    const glm::mat4 model = renderer.transform().localToWorldMatrix();
+    const Material& material = renderer.material();
+    const Color tint = material.color();
+    const std::optional<Color> glow =
+        material.isEmissive() ? std::optional<Color>(material.emissionColor()) : std::nullopt;
+
+    // Keyed by address, but a renderer made where a destroyed one was only matches if it draws
+    // the same mesh in the same place and colours, which bakes to the same vertices anyway.
+    Baked& baked = baked_[&renderer];
+    baked.seen = true;
+    if (baked.mesh != renderer.mesh || baked.model != model || !(baked.tint == tint) || baked.glow != glow) {
+        baked.mesh = renderer.mesh;
+        baked.model = model;
+        baked.tint = tint;
+        baked.glow = glow;
+        baked.vertices.clear();
+        BakeMesh(*renderer.mesh, model, tint, glow, baked.vertices);
+    }
+    out.insert(out.end(), baked.vertices.begin(), baked.vertices.end());
+}
+
 void DrawList::Collect(const Scene& scene) {
     opaque.clear();
     transparent.clear();
     transparentMeshes.clear();
     shadows.clear();
 
+    for (auto& [renderer, baked] : baked_)
+        baked.seen = false;
     for (const MeshRenderer* renderer : Enabled<MeshRenderer>(scene)) {
         if (!renderer->mesh || renderer->mesh->vertices.empty()) continue;
         if (renderer->material().color().a < 1) {
             const auto first = static_cast<std::uint32_t>(transparent.size());
-            AppendMesh(*renderer, transparent);
+            Append(*renderer, transparent);
             const Vector3 center = renderer->transform().TransformPoint(renderer->mesh->bounds().center());
             transparentMeshes.push_back(
                 {first, static_cast<std::uint32_t>(transparent.size()) - first, center});
         } else {
-            AppendMesh(*renderer, opaque);
+            Append(*renderer, opaque);
         }
     }
+    std::erase_if(baked_, [](const auto& entry) { return !entry.second.seen; });
     for (const BlobShadow* shadow : Enabled<BlobShadow>(scene))
         AppendShadow(*shadow, shadows);
 

@@ -5,16 +5,20 @@
 // text, and the back-to-front order of see-through meshes. Every array is one draw call.
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Lighting.h"
+#include "platform/render/Mesh.h"
 
 namespace rb {
 
 class Scene;
 class GlyphAtlas;
+class MeshRenderer;
 class ParticleSystem;
 class WorldText;
 
@@ -54,8 +58,22 @@ struct DrawList {
     std::vector<const ParticleSystem*> particleSystems;
     std::vector<const WorldText*> texts;
 
-    // Rebuilds the list from the scene's active, enabled components.
+    // Rebuilds the list from the scene's active, enabled components. A mesh whose renderer, place
+    // and material are as they were in the previous Collect is copied from then, not baked again:
+    // the scenery and the targets standing still cost a copy.
     void Collect(const Scene& scene);
+
+  private:
+    struct Baked {
+        MeshRef mesh;
+        glm::mat4 model;
+        Color tint;
+        std::optional<Color> glow;
+        std::vector<LitVertex> vertices;
+        bool seen = false;
+    };
+    void Append(const MeshRenderer& renderer, std::vector<LitVertex>& out);
+    std::unordered_map<const MeshRenderer*, Baked> baked_;
 };
 
 struct CameraDrawList {

@@ -83,6 +83,35 @@ TEST_F(DrawListTest, ColourAndGlowBothFollowTheModelsPaint) {
         << "the marking glows less and stays readable";
 }
 
+TEST_F(DrawListTest, EachCollectShowsTheMeshesAsTheyAreNowWhatTheyWereBefore) {
+    rb::GameObject& moving = Box("moving", {0, 0, 0});
+    rb::GameObject& glowing = Box("glowing", {5, 0, 0});
+    Box("still", {-5, 0, 0});
+    DrawList frame;
+    frame.Collect(scene());
+    ASSERT_EQ(frame.opaque.size(), 3u * 36);
+
+    moving.transform().SetPosition({0, 2, 0});
+    rb::Material& material = glowing.GetComponent<rb::MeshRenderer>()->material();
+    material.SetColor("_Color", rb::colors::Red);
+    material.EnableKeyword("_EMISSION");
+    frame.Collect(scene());
+    ASSERT_EQ(frame.opaque.size(), 3u * 36);
+    EXPECT_NEAR(frame.opaque[0].position.y, 2, 0.51f) << "moved up with its object";
+    EXPECT_EQ(frame.opaque[36].color, rb::PackColor(rb::colors::Red));
+    EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(rb::colors::Red));
+    EXPECT_NEAR(frame.opaque[72].position.x, -5, 0.51f);
+
+    material.DisableKeyword("_EMISSION");
+    rb::Destroy(moving);
+    engine.Tick(1.0f / 60);
+    Box("new", {0, -3, 0});
+    frame.Collect(scene());
+    ASSERT_EQ(frame.opaque.size(), 3u * 36);
+    EXPECT_EQ(frame.opaque[0].emission, 0u) << "the glow is gone with its keyword";
+    EXPECT_LT(frame.opaque[72].position.y, -2.4f) << "a new mesh is baked where it stands";
+}
+
 TEST_F(DrawListTest, CamerasComeInDepthOrderAndOnlyWhenEnabled) {
     auto& high = scene().CreateRoot({.name = "high"}).Add<rb::Camera>({.depth = 2});
     auto& low = scene().CreateRoot({.name = "low"}).Add<rb::Camera>({.depth = -1});
