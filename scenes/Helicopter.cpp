@@ -124,8 +124,9 @@ void BuildAccrocco(rb::GameObject& root) {
         sphere.AddChild({.name = "Heli", .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
     heli.Add<rb::KinematicBody>();
     heli.Add<rb::BlobShadow>({.radius = 0.9f, .opacity = 0.5f});
-    heli.Add<rb::BoxCollider>({.center = {0, -0.05f, -0.1f}, .size = {0.8f, 0.95f, 1.4f}});
-    heli.Add<rb::BoxCollider>({.center = {0, 0.2f, -1.25f}, .size = {0.3f, 0.5f, 0.9f}});
+    // One box for cabin and tail: every collider of the body is a contact of its own, so a second box
+    // would make a target touched by both switch, score or hold twice.
+    heli.Add<rb::BoxCollider>({.center = {0, -0.05f, -0.55f}, .size = {0.8f, 0.95f, 2.3f}});
 
     auto& helicopter = heli.AddChild({.name = "helicopter"});
     helicopter.Add<rb::MeshRenderer>({.mesh = IntactBody()});

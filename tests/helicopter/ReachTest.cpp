@@ -105,3 +105,31 @@ TEST_F(Reach, FromThePadItClimbsTravelsForwardsAndACloudAheadSlowsIt) {
     EXPECT_EQ(Countdown(), "5");
     EXPECT_FALSE(move->state().collision);
 }
+
+namespace {
+
+class PointsCounter : public rb::Component {
+  public:
+    int reports = 0;
+    void OnEnable() override { Base::onTriggerPoint.Add(this, &PointsCounter::Count); }
+    void OnDestroy() override { Base::onTriggerPoint.Remove(this, &PointsCounter::Count); }
+    void Count(int, rb::Vector3) { ++reports; }
+};
+
+}  // namespace
+
+TEST_F(Reach, ATouchedPoleScoresOnceForTheWholeHelicopter) {
+    Bersagli bersagli;
+    bersagli.CreateBersaglioMobile(Bersaglio::Nome::Mobile_AstaBassa, 90, rb::colors::White, rb::colors::Yellow,
+                                   false, 0, 0, 0, 5);
+    auto& counter = h.scene().CreateRoot({.name = "Counter"}).Add<PointsCounter>();
+    Step();
+    bool touched = false;
+    for (float angle = 100; angle >= 80; angle -= 0.25f) {  // nose first across the pole, at rest height
+        Pose(angle, 0);
+        touched = touched || Touches(*bersagli.target(0));
+        Step();
+    }
+    ASSERT_TRUE(touched);
+    EXPECT_EQ(counter.reports, 1);
+}
