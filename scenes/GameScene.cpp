@@ -116,8 +116,10 @@ Hud AddHud(GameObject& canvas) {
         info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-160, -20}, .size = {120, 120}});
     hud.audio = &PictureButton(audio, "Sprite/btn_audio");
 
+    // Above the lower-left fifth of the screen (216 of the canvas's 1080 units), where the inset camera
+    // shows.
     GameObject& cameras =
-        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 20}, .size = {260, 120}});
+        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 236}, .size = {260, 120}});
     GameObject& cameraMain =
         Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {120, 120}});
     hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
