@@ -109,7 +109,7 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
             capture->AfterFrame(
                 engine.scene(), frame + 1,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count());
-        if (engine.quitRequested() || rb::QuitRequested()) break;
+        if (rb::QuitRequested()) break;
         const bool shotsToCome = capture && capture->lastFrame() > frame + 1;
         if (player && options.seconds <= 0 && options.taps.empty() && !shotsToCome &&
             player->Done(engine.scene()))

@@ -94,15 +94,15 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
     using Fill = rb::DemoAdsSettings::Fill;
     using Viewer = rb::DemoAdsSettings::Viewer;
     const std::map<std::string, std::pair<Fill, float>> fills = {
-        {"fill", {Fill::Always, 1.0f}}, {"slow", {Fill::Always, 6.0f}}, {"none", {Fill::Never, 1.0f}}};
+        {"fill", {Fill::Always, 1.0f}}, {"slow", {Fill::Always, 6.0f}}, {"nofill", {Fill::Never, 1.0f}}};
     cli.add_option_function<std::string>(
            "--ads",
            [&options, fills](const std::string& choice) {
                options.ads.fill = fills.at(choice).first;
                options.ads.latencySeconds = fills.at(choice).second;
            },
-           "Demo advertisements: fill after 1 s, slow (after 6 s) or none")
-        ->check(CLI::IsMember({"fill", "slow", "none"}));
+           "Demo advertisements: fill after 1 s, nofill (never), or slow (after 6 s)")
+        ->check(CLI::IsMember({"fill", "nofill", "slow"}));
     const std::map<std::string, Viewer> viewers = {{"watch", Viewer::WatchToEnd},
                                                    {"close", Viewer::CloseAtOnce}};
     cli.add_option_function<std::string>(

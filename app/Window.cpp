@@ -151,7 +151,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
                 SDL_Delay(static_cast<Uint32>((displayFrameSeconds - spent) * 1000));
         }
 
-        if (engine.quitRequested() || rb::QuitRequested()) running = false;
+        if (rb::QuitRequested()) running = false;
         if (options.seconds > 0 && elapsed >= options.seconds) running = false;
     }
     if (options.stats) stats.Print(stderr, window->drawableWidth(), window->drawableHeight());

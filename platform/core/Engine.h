@@ -45,8 +45,6 @@ class Engine {
     void SetInputHandler(std::function<void()> handler);
     void SetRenderer(std::function<void()> render);
 
-    void RequestQuit() { quitRequested_ = true; }
-    bool quitRequested() const { return quitRequested_; }
 
     // One T per engine, made on first use and destroyed with the engine after its scene.
     template <class T>
@@ -66,7 +64,6 @@ class Engine {
     void AddSubsystem(std::type_index type, std::shared_ptr<void> subsystem);
 
     std::unique_ptr<State> state_;
-    bool quitRequested_ = false;
 };
 
 }  // namespace rb

@@ -13,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "platform/device/Device.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(AppInputTest, EscapeAndBackPauseThenContinueAndNeverQuit) {
         EXPECT_EQ(input.Handle(Key(SDL_KEYDOWN, key)), AppInput::Action::None);
         input.Handle(Key(SDL_KEYUP, key));
         EXPECT_TRUE(Paused());
-        EXPECT_FALSE(h.engine().quitRequested());
+        EXPECT_FALSE(rb::QuitRequested());
 
         // Again: the pause popup's continue, drawn over the pause button that pressed it.
         input.Handle(Key(SDL_KEYDOWN, key));
