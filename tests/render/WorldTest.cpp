@@ -136,8 +136,8 @@ TEST_F(GameWorld, TheLitLandingPadStandsOutInGreenWhereTheUnlitOneIsPale) {
     ASSERT_TRUE(InView(camera(0), padDeck, 0.05f));
     auto colourAtPad = [&] {
         renderer.Render(engine.scene(), kWidth, kHeight);
-        const std::uint8_t* p =
-            context->ReadPixels().PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        const rb::PixelBuffer image = context->ReadPixels();
+        const std::uint8_t* p = image.PixelAt(static_cast<int>(screen.x), static_cast<int>(screen.y));
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
 
