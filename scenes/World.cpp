@@ -30,7 +30,7 @@ constexpr Color Pine{0.16f, 0.50f, 0.30f, 1};
 constexpr Color PineLight{0.24f, 0.60f, 0.32f, 1};
 constexpr Color Foliage{0.36f, 0.66f, 0.24f, 1};
 constexpr Color Autumn{0.90f, 0.62f, 0.20f, 1};
-constexpr Color Boulder{0.62f, 0.61f, 0.60f, 1};
+constexpr Color Boulder{0.70f, 0.64f, 0.54f, 1};  // sandstone, unlike the grey rock targets
 constexpr Color Wall{0.97f, 0.93f, 0.84f, 1};
 constexpr Color Barn{0.76f, 0.22f, 0.17f, 1};
 constexpr Color Roof{0.58f, 0.22f, 0.16f, 1};
