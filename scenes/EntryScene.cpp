@@ -22,11 +22,15 @@ using rb::GameObject;
 using rb::Vector2;
 
 constexpr Color kSky{0.16f, 0.45f, 0.75f, 1};
-constexpr Color kPanel{0.1f, 0.14f, 0.22f, 0.92f};
+constexpr Color kPanel{0.1f, 0.14f, 0.22f, 1};
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kButton{0.98f, 0.8f, 0.2f, 1};
 constexpr Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
 constexpr Color kError{1, 0.55f, 0.45f, 1};
+constexpr Color kRingTrack{1, 1, 1, 0.25f};
+
+// The smallest side of anything pressed: about 9 mm on a phone of 400 dpi held in landscape.
+constexpr float kTouchSide = 140;
 
 struct WidgetDesc {
     const char* name;
@@ -77,12 +81,17 @@ rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const char* c
     return button;
 }
 
+GameObject& Logo(GameObject& parent, const WidgetDesc& desc) {
+    GameObject& logo = Widget(parent, desc);
+    logo.Add<rb::Image>({.sprite = "Sprite/logo", .preserveAspect = true, .raycastTarget = false});
+    return logo;
+}
+
 void AddWelcome(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& welcome = Panel(canvas, "pnl_Welcome", kSky);
-    Label(Widget(welcome, {.name = "txt_title", .position = {0, 120}, .size = {1600, 220}}), "ROTORBIT", 180,
-          rb::colors::White, true);
-    Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -60}, .size = {1600, 100}}),
-          "Fly round the circle, touch the targets, land on the lit pad", 48);
+    Logo(welcome, {.name = "img_logo", .position = {0, 110}, .size = {1280, 320}});
+    Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -120}, .size = {1600, 100}}),
+          "Fly round the circle, touch the targets, land on the lit pad", 52);
     ui.pnl_Welcome = welcome.handle();
 }
 
@@ -97,24 +106,24 @@ struct MenuButtons {
 MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& menu = Panel(canvas, "pnl_Menu", kSky);
     ui.pnl_Menu = menu.handle();
-    Label(Widget(menu, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -60}, .size = {1600, 200}}),
-          "ROTORBIT", 150, rb::colors::White, true);
+    Logo(menu, {.name = "img_logo", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {960, 240}});
     GameObject& info =
         Widget(menu, {.name = "txt_info", .anchor = {0.5f, 1}, .position = {0, -270}, .size = {1000, 80}});
     ui.txt_info = rb::Handle(&Label(info, "Points: 0", 56));
 
     MenuButtons buttons{};
     buttons.play = &TextButton(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}, "Play");
-    buttons.help = &TextButton(menu, {.name = "btn_help", .position = {-300, -170}, .size = {400, 130}},
-                               "Help", kSecondButton);
-    buttons.quit = &TextButton(menu, {.name = "btn_quit", .position = {300, -170}, .size = {400, 130}},
+    buttons.help =
+        &TextButton(menu, {.name = "btn_help", .position = {-300, -180}, .size = {400, kTouchSide}}, "Help",
+                    kSecondButton);
+    buttons.quit = &TextButton(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}},
                                "Quit", kSecondButton);
-    buttons.news =
-        &TextButton(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, 120}},
-                    "News", kSecondButton);
-    buttons.score =
-        &TextButton(menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, 120}},
-                    "Leaderboard", kSecondButton);
+    buttons.news = &TextButton(
+        menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}, "News",
+        kSecondButton);
+    buttons.score = &TextButton(
+        menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}},
+        "Leaderboard", kSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
     return buttons;
 }
@@ -125,7 +134,8 @@ struct LevelButtons {
     rb::Button* back;
 };
 
-// Four columns and two rows of level buttons; Fix would size the cells as 10% of a 1920-pixel screen.
+// Four columns and two rows of level buttons, with the page arrows just beside them on any screen width;
+// Fix would size the cells as 10% of a 1920-pixel screen.
 LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& levels = Panel(canvas, "pnl_livelli", kSky);
     ui.pnl_Livelli = levels.handle();
@@ -133,7 +143,8 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
         Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
         "Choose a level", 84, rb::colors::White, true);
 
-    GameObject& grid = Widget(levels, {.name = "Grid", .position = {0, 10}, .size = {1320, 600}});
+    const Vector2 gridSize{1320, 600};
+    GameObject& grid = Widget(levels, {.name = "Grid", .position = {0, 10}, .size = gridSize});
     grid.Add<rb::GridLayoutGroup>({.cellSize = {270, 270},
                                    .spacing = {80, 60},
                                    .childAlignment = rb::TextAnchor::MiddleCenter,
@@ -142,20 +153,20 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     ui.grid = grid.handle();
 
     LevelButtons buttons{};
-    buttons.left = &TextButton(
-        levels, {.name = "btn_left", .anchor = {0, 0.5f}, .position = {60, 10}, .size = {150, 220}}, "<",
-        kSecondButton);
-    buttons.right = &TextButton(
-        levels, {.name = "btn_right", .anchor = {1, 0.5f}, .position = {-60, 10}, .size = {150, 220}}, ">",
-        kSecondButton);
+    const Vector2 arrowSize{150, 220};
+    const float arrowX = gridSize.x / 2 + 70 + arrowSize.x / 2;
+    buttons.left = &TextButton(levels, {.name = "btn_left", .position = {-arrowX, 10}, .size = arrowSize},
+                               "<", kSecondButton);
+    buttons.right = &TextButton(levels, {.name = "btn_right", .position = {arrowX, 10}, .size = arrowSize},
+                                ">", kSecondButton);
     ui.btn_left = rb::Handle(buttons.left);
     ui.btn_right = rb::Handle(buttons.right);
     GameObject& pageText =
         Widget(levels, {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
     ui.txt_page = rb::Handle(&Label(pageText, "1/1", 60, rb::colors::White, true));
-    buttons.back =
-        &TextButton(levels, {.name = "btn_back", .anchor = {0, 0}, .position = {40, 40}, .size = {300, 110}},
-                    "Back", kSecondButton);
+    buttons.back = &TextButton(
+        levels, {.name = "btn_back", .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}},
+        "Back", kSecondButton);
     GameObject& error =
         Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
     ui.txt_error = rb::Handle(&Label(error, "", 38, kError, true));
@@ -169,13 +180,17 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
           "New levels are coming soon:<br>more targets, more clouds, more stars!", 52);
     rb::Button& close = TextButton(
-        box, {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, 120}}, "OK");
+        box, {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, kTouchSide}},
+        "OK");
     ui.pnl_Comingsoon = news.handle();
     return close;
 }
 
 void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& loading = Panel(canvas, "pnl_loading", kSky);
+    // The whole ring, faint, behind the part the bar has filled.
+    Widget(loading, {.name = "pbar_track", .position = {-360, 0}, .size = {420, 420}})
+        .Add<rb::Image>({.sprite = "sprite/ring", .color = kRingTrack, .raycastTarget = false});
     GameObject& ring = Widget(loading, {.name = "pbar", .position = {-360, 0}, .size = {420, 420}});
     ring.Add<rb::Image>({.sprite = "sprite/ring", .color = kButton});
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
