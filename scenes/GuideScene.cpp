@@ -9,6 +9,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -33,6 +34,18 @@ GameObject& Pinned(GameObject& parent, const char* name, rb::Vector2 anchor, rb:
     return object;
 }
 
+// The screen's own words, in the language Guide picks for the entries (English for any it has not).
+struct Captions {
+    const char* title;
+    const char* back;
+};
+
+Captions CaptionsFor(const std::string& language) {
+    if (language == "IT") return {"Come si gioca", "Indietro"};
+    if (language == "ES") return {"Cómo se juega", "Atrás"};
+    return {"How to play", "Back"};
+}
+
 std::vector<std::string> GuidePictures() {
     std::vector<std::string> sprites(kGuidePictureCount + 1);
     for (int n = 1; n <= kGuidePictureCount; ++n) {
@@ -50,18 +63,19 @@ void BuildGuide(rb::Scene& scene) {
     background.Add<rb::RectTransform>().StretchToParent();
     background.Add<rb::Image>({.color = kSky});
 
-    Pinned(canvas, "txt_title", {0.5f, 1}, {0, -20}, {1200, 100})
-        .Add<rb::Text>({.text = "How to play",
+    const Captions captions = CaptionsFor(rb::SystemLanguage());
+    Pinned(canvas, "txt_title", {0.5f, 1}, {0, -28}, {1200, 110})
+        .Add<rb::Text>({.text = captions.title,
                         .fontSize = 72,
                         .color = rb::colors::White,
                         .alignment = rb::TextAnchor::MiddleCenter,
                         .bold = true});
 
-    // Two columns of seven items fill the screen below the title.
-    GameObject& panel = Pinned(canvas, "pnl_grid", {0.5f, 0}, {0, 30}, {1860, 910});
+    // Two columns of seven items fill the screen below the title and the back button.
+    GameObject& panel = Pinned(canvas, "pnl_grid", {0.5f, 0}, {0, 24}, {1860, 890});
     GameObject& grid = panel.AddChild({.name = "Grid"});
     grid.Add<rb::RectTransform>().StretchToParent();
-    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 121},
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 118},
                                    .spacing = {20, 10},
                                    .childAlignment = rb::TextAnchor::UpperCenter,
                                    .constraint = rb::GridConstraint::FixedColumnCount,
@@ -70,12 +84,12 @@ void BuildGuide(rb::Scene& scene) {
     Guide& guide =
         canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
 
-    GameObject& back = Pinned(canvas, "btn_back", {0, 1}, {30, -20}, {260, 100});
+    GameObject& back = Pinned(canvas, "btn_back", {0, 1}, {30, -12}, {300, 140});
     back.Add<rb::Image>({.color = kButton, .cornerRadius = 36});
     back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
     GameObject& caption = back.AddChild({.name = "Text"});
     caption.Add<rb::RectTransform>().StretchToParent();
-    caption.Add<rb::Text>({.text = "Back",
+    caption.Add<rb::Text>({.text = captions.back,
                            .fontSize = 48,
                            .color = rb::colors::Black,
                            .alignment = rb::TextAnchor::MiddleCenter,
@@ -83,7 +97,7 @@ void BuildGuide(rb::Scene& scene) {
 }
 
 void BuildItem(GameObject& root) {
-    root.Add<rb::RectTransform>({.sizeDelta = {920, 121}});
+    root.Add<rb::RectTransform>({.sizeDelta = {920, 118}});
     root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
     Pinned(root, "Image", {0, 0.5f}, {10, 0}, {105, 105})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
