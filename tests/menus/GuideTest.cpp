@@ -62,6 +62,21 @@ TEST_F(GuideTest, TheSectionOfTheDeviceLanguageIsShownInFileOrder) {
     EXPECT_EQ(h.Get<Guide>("Canvas")->language, "EN");
 }
 
+TEST_F(GuideTest, TheTitleAndTheBackButtonSpeakTheLanguageOfTheEntries) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* back;
+    };
+    for (const Case& c : {Case{"IT", "Come si gioca", "Indietro"}, Case{"ES", "Cómo se juega", "Atrás"},
+                          Case{"EN", "How to play", "Back"}, Case{"FR", "How to play", "Back"}}) {
+        SCOPED_TRACE(c.language);
+        OpenGuide(c.language);
+        EXPECT_EQ(h.Get<rb::Text>("Canvas/txt_title")->text(), c.title);
+        EXPECT_EQ(h.Get<rb::Text>("Canvas/btn_back/Text")->text(), c.back);
+    }
+}
+
 TEST_F(GuideTest, AMissingSectionOrAnUnreadableGuideNeverLeavesTheScreenEmpty) {
     const std::vector<Item> english =
         OpenGuide("IT", R"(<guide xmlns="urn:guide-schema"><EN><p00>Hold</p00></EN></guide>)");
