@@ -12,31 +12,65 @@
 namespace rb {
 namespace {
 
-// A collider in world space: an oriented box or a sphere.
+// A collider in world space: an oriented box or a sphere, and the radius of a sphere round it.
 struct Shape {
     bool isBox = false;
     Vector3 centre{0, 0, 0};
     Vector3 axis[3] = {axes::Right, axes::Up, axes::Forward};
     Vector3 half{0, 0, 0};
     float radius = 0;
+    float bound = 0;
 };
 
-Shape WorldShape(const Collider& collider) {
+// A woken collider with its concrete shape, found once when it wakes.
+struct Registered {
+    Collider* collider;
+    const BoxCollider* box;
+    const SphereCollider* sphere;
+};
+
+// Every woken collider, in creation order, and every woken body. Colliders and bodies enter when
+// they wake and leave when they are freed; only one engine, and so one scene, exists at a time.
+std::vector<Registered>& Colliders() {
+    static std::vector<Registered> colliders;
+    return colliders;
+}
+std::vector<KinematicBody*>& Bodies() {
+    static std::vector<KinematicBody*> bodies;
+    return bodies;
+}
+
+Shape WorldShape(const Collider& collider, const BoxCollider* box, const SphereCollider* sphere) {
     const Transform& transform = collider.transform();
     const Vector3 scale = glm::abs(transform.lossyScale());
     Shape shape;
     shape.centre = transform.TransformPoint(collider.center);
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    if (box) {
         const Quaternion rotation = transform.rotation();
         shape.isBox = true;
         shape.axis[0] = rotation * axes::Right;
         shape.axis[1] = rotation * axes::Up;
         shape.axis[2] = rotation * axes::Forward;
         shape.half = glm::abs(box->size) * 0.5f * scale;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        shape.bound = glm::length(shape.half);
+    } else if (sphere) {
         shape.radius = std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z});
+        shape.bound = shape.radius;
     }
     return shape;
+}
+
+Shape WorldShape(const Collider& collider) {
+    return WorldShape(collider, dynamic_cast<const BoxCollider*>(&collider),
+                      dynamic_cast<const SphereCollider*>(&collider));
+}
+
+// Shapes whose bounding spheres are apart cannot touch. The margin keeps rounding, and the
+// separating-axis test's allowance for parallel edges, from rejecting a pair that touches.
+bool BoundsApart(const Shape& a, const Shape& b) {
+    const Vector3 offset = b.centre - a.centre;
+    const float reach = (a.bound + b.bound) * (1 + 1e-4f) + 1e-4f;
+    return glm::dot(offset, offset) > reach * reach;
 }
 
 Vector3 ClosestPointInBox(const Shape& box, Vector3 point) {
@@ -108,19 +142,24 @@ std::optional<Vector3> ShapesOverlap(const Shape& a, const Shape& b) {
     return point;
 }
 
-// The nearest active, enabled body on the object or above it.
+// The nearest active, enabled body on the object or above it; on each object only its first body
+// counts.
 KinematicBody* BodyOf(const Collider& collider) {
-    for (GameObject* object = &collider.gameObject(); object; object = object->parent())
+    const auto& bodies = Bodies();
+    if (bodies.empty()) return nullptr;
+    for (GameObject* object = &collider.gameObject(); object; object = object->parent()) {
+        const bool holdsBody = std::any_of(
+            bodies.begin(), bodies.end(), [&](KinematicBody* body) { return &body->gameObject() == object; });
+        if (!holdsBody) continue;
         if (auto* body = object->GetComponent<KinematicBody>(); body && body->isActiveAndEnabled())
             return body;
+    }
     return nullptr;
 }
 
 struct Pair {
     Handle<Collider> moving;  // a collider of a body
     Handle<Collider> other;
-    bool isTrigger = false;
-    Vector3 point{0, 0, 0};
 
     bool Same(const Pair& pair) const { return moving == pair.moving && other == pair.other; }
 };
@@ -150,48 +189,50 @@ class PhysicsWorld {
     void Step() {
         std::erase_if(touching_, [](const Pair& pair) { return !pair.moving || !pair.other; });
 
-        std::vector<Entry> entries;
-        for (Collider* collider : Engine::current().scene().FindObjectsOfType<Collider>())
-            if (collider->isActiveAndEnabled())
-                entries.push_back({collider, BodyOf(*collider), WorldShape(*collider)});
+        entries_.clear();
+        for (const Registered& registered : Colliders())
+            if (registered.collider->isActiveAndEnabled())
+                entries_.push_back({registered.collider, BodyOf(*registered.collider),
+                                    WorldShape(*registered.collider, registered.box, registered.sphere)});
 
-        std::vector<Pair> now;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!entries[i].body) continue;
-            for (std::size_t j = 0; j < entries.size(); ++j) {
-                if (entries[j].body == entries[i].body) continue;
-                if (entries[j].body && j < i) continue;  // two bodies: the pair was met from the other side
-                if (auto point = ShapesOverlap(entries[i].shape, entries[j].shape))
-                    now.push_back({Handle<Collider>(entries[i].collider),
-                                   Handle<Collider>(entries[j].collider),
-                                   entries[i].collider->isTrigger || entries[j].collider->isTrigger, *point});
+        now_.clear();
+        deliveries_.clear();
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const Entry& moving = entries_[i];
+            if (!moving.body) continue;
+            for (std::size_t j = 0; j < entries_.size(); ++j) {
+                const Entry& other = entries_[j];
+                if (other.body == moving.body) continue;
+                if (other.body && j < i) continue;  // two bodies: the pair was met from the other side
+                if (BoundsApart(moving.shape, other.shape)) continue;
+                if (auto point = ShapesOverlap(moving.shape, other.shape)) Touch(moving, other, *point);
             }
         }
+        std::swap(touching_, now_);
 
-        std::vector<Delivery> deliveries;
-        for (const Pair& pair : now) {
-            const bool began = std::none_of(touching_.begin(), touching_.end(),
-                                            [&](const Pair& old) { return old.Same(pair); });
-            if (!began && !pair.isTrigger) continue;
-            const Call call = !pair.isTrigger ? Call::CollisionEnter
-                              : began         ? Call::TriggerEnter
-                                              : Call::TriggerStay;
-            Address(deliveries, *pair.other, pair.moving, call, pair.point);
-            Address(deliveries, *pair.moving, pair.other, call, pair.point);
-        }
-        touching_ = std::move(now);
-
-        for (const Delivery& delivery : deliveries)
+        for (const Delivery& delivery : deliveries_)
             Deliver(delivery);
     }
 
+    void Touch(const Entry& moving, const Entry& other, Vector3 point) {
+        const Pair pair{Handle<Collider>(moving.collider), Handle<Collider>(other.collider)};
+        const bool isTrigger = moving.collider->isTrigger || other.collider->isTrigger;
+        const bool began =
+            std::none_of(touching_.begin(), touching_.end(), [&](const Pair& old) { return old.Same(pair); });
+        now_.push_back(pair);
+        if (!began && !isTrigger) return;
+        const Call call = !isTrigger ? Call::CollisionEnter : began ? Call::TriggerEnter : Call::TriggerStay;
+        Address(*other.collider, other.body, pair.moving, call, point);
+        Address(*moving.collider, moving.body, pair.other, call, point);
+    }
+
     // The collider's own object hears of the contact, and so does the object of its body.
-    static void Address(std::vector<Delivery>& deliveries, Collider& receiver, const Handle<Collider>& other,
-                        Call call, Vector3 point) {
+    void Address(Collider& receiver, KinematicBody* body, const Handle<Collider>& other, Call call,
+                 Vector3 point) {
         GameObject& own = receiver.gameObject();
-        deliveries.push_back({own.handle(), other, call, point});
-        if (KinematicBody* body = BodyOf(receiver); body && &body->gameObject() != &own)
-            deliveries.push_back({body->gameObject().handle(), other, call, point});
+        deliveries_.push_back({own.handle(), other, call, point});
+        if (body && &body->gameObject() != &own)
+            deliveries_.push_back({body->gameObject().handle(), other, call, point});
     }
 
     static void Deliver(const Delivery& delivery) {
@@ -216,11 +257,39 @@ class PhysicsWorld {
     }
 
     std::vector<Pair> touching_;
+    // Reused from step to step.
+    std::vector<Entry> entries_;
+    std::vector<Pair> now_;
+    std::vector<Delivery> deliveries_;
 };
 
 }  // namespace
 
+std::uint64_t Collider::NextOrder() {
+    static std::uint64_t next = 0;
+    return next++;
+}
+
+Collider::~Collider() {
+    std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
+}
+
+void Collider::Awake() {
+    auto& colliders = Colliders();
+    const auto after = std::upper_bound(colliders.begin(), colliders.end(), order_,
+                                        [](std::uint64_t order, const Registered& registered) {
+                                            return order < registered.collider->order_;
+                                        });
+    colliders.insert(
+        after, {this, dynamic_cast<const BoxCollider*>(this), dynamic_cast<const SphereCollider*>(this)});
+}
+
+KinematicBody::~KinematicBody() {
+    std::erase(Bodies(), this);
+}
+
 void KinematicBody::Awake() {
+    Bodies().push_back(this);
     Engine::current().Subsystem<PhysicsWorld>();
 }
 

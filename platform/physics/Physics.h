@@ -19,6 +19,7 @@
 //
 // The physics step is registered with the engine by the first kinematic body that wakes.
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -28,11 +29,19 @@ namespace rb {
 
 class Collider : public Component {
   public:
+    ~Collider() override;
+    void Awake() override;
+
     bool isTrigger = false;
     Vector3 center{0, 0, 0};  // in the object's own axes
 
   protected:
-    Collider(bool trigger, Vector3 offset) : isTrigger(trigger), center(offset) {}
+    Collider(bool trigger, Vector3 offset) : isTrigger(trigger), center(offset), order_(NextOrder()) {}
+
+  private:
+    static std::uint64_t NextOrder();
+    // Creation order, which is the scene's component order: contacts are found in this order.
+    std::uint64_t order_;
 };
 
 struct BoxColliderDesc {
@@ -67,6 +76,7 @@ class SphereCollider : public Collider {
 // Marks an object that moves through the others: only pairs with a body's colliders are tested.
 class KinematicBody : public Component {
   public:
+    ~KinematicBody() override;
     void Awake() override;
 };
 
