@@ -18,6 +18,10 @@ constexpr rb::Color kRewardArea{0.85f, 0.9f, 0.95f, 1};
 constexpr rb::Color kButton{0.2f, 0.45f, 0.75f, 1};
 constexpr rb::Color kRewardButton{0.9f, 0.55f, 0.1f, 1};
 
+// Buttons are at least 140 units tall, about 9 mm on a phone of 400 dpi held in landscape; four of them
+// still fit the window's row.
+constexpr rb::Vector2 kButtonSize{270, 140};
+
 rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc desc, rb::RectTransform::Desc rect) {
     rb::GameObject& object = parent.AddChild(std::move(desc));
     object.Add<rb::RectTransform>(rect);
@@ -31,7 +35,7 @@ rb::Text& Label(rb::GameObject& parent, std::string name, rb::RectTransform::Des
 rb::Button& TextButton(rb::GameObject& parent, std::string name, const char* caption, rb::Color color,
                        bool active = true) {
     rb::GameObject& object =
-        Widget(parent, {.name = std::move(name), .active = active}, {.sizeDelta = {240, 110}});
+        Widget(parent, {.name = std::move(name), .active = active}, {.sizeDelta = kButtonSize});
     object.Add<rb::Image>({.color = color, .cornerRadius = 36});
     rb::Button& button = object.Add<rb::Button>();
     rb::GameObject& label = object.AddChild({.name = "Text"});
@@ -56,7 +60,7 @@ void BuildPopup(rb::GameObject& root) {
     root.Add<rb::RectTransform>().StretchToParent();
     root.Add<rb::Image>({.color = kBackdrop});
 
-    rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 820}});
+    rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 780}});
     window.Add<rb::Image>({.color = kWindow, .cornerRadius = 48});
 
     PnlPopup::Desc ui;
@@ -105,7 +109,7 @@ void BuildPopup(rb::GameObject& root) {
                                      .anchorMax = {1, 0.5f},
                                      .pivot = {1, 0.5f},
                                      .anchoredPosition = {-60, -20},
-                                     .sizeDelta = {520, 300}});
+                                     .sizeDelta = {520, 320}});
     reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
     ui.pnl_reward = reward.handle();
     ui.txt_reward = rb::Handle(&Label(reward, "txt_reward",
@@ -138,8 +142,8 @@ void BuildPopup(rb::GameObject& root) {
                                       .anchorMax = {1, 0},
                                       .pivot = {0.5f, 0},
                                       .anchoredPosition = {0, 40},
-                                      .sizeDelta = {-80, 130}});
-    buttons.Add<rb::GridLayoutGroup>({.cellSize = {240, 110},
+                                      .sizeDelta = {-80, kButtonSize.y}});
+    buttons.Add<rb::GridLayoutGroup>({.cellSize = kButtonSize,
                                       .spacing = {40, 0},
                                       .childAlignment = rb::TextAnchor::MiddleCenter,
                                       .constraint = rb::GridConstraint::FixedRowCount,
