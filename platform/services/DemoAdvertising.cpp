@@ -120,8 +120,11 @@ void DemoAdvertising::Show(AdHandle ad, std::function<void(const AdReward&)> onE
                           .anchor = {0.5f, 1},
                           .offset = {0, -200},
                           .size = {1400, 120},
-                          .fontSize = 72});
-    AddOverlayText(root, {.name = "Countdown"});
+                          .fontSize = 72,
+                          .bold = true});
+    // Where a real network's picture or video would play.
+    AddOverlayPanel(root, "Creative", {1200, 460}, {0.16f, 0.45f, 0.75f, 1});
+    AddOverlayText(root, {.name = "Countdown", .size = {1100, 120}, .fontSize = 64, .bold = true});
     AddCloseButton(root, shown.rewarded);
     root.Add<DemoAdOverlay>(std::move(overlay));
     Deliver(shown.notifications.opened);

@@ -7,10 +7,10 @@
 //
 // A load fills (or fails, with Fill::Never) after latencySeconds of real time. A shown advertisement
 // becomes the root object "DemoAdvertisement" of the active scene: a canvas over the game's with the
-// widgets "Backdrop", "Label", "Countdown" and "CloseButton", and a DemoAdOverlay component holding
-// their state. Everything runs on real time, so it works while the game's time scale is 0. An interstitial
-// can be closed once its countdown is over; a rewarded one can be closed at any moment, but pays only when
-// watched to the end. A scene change closes the overlay.
+// widgets "Backdrop", "Label", "Creative" (the panel behind the countdown), "Countdown" and "CloseButton",
+// and a DemoAdOverlay component holding their state. Everything runs on real time, so it works while the
+// game's time scale is 0. An interstitial can be closed once its countdown is over; a rewarded one can be
+// closed at any moment, but pays only when watched to the end. A scene change closes the overlay.
 
 #include <functional>
 #include <memory>

@@ -114,24 +114,43 @@ void DemoGamesService::ShowLeaderboardUI() {
     if (!state_->provider || !state_->signedIn) return;
     std::vector<LeaderboardEntry> entries = Board(settings_.leaderboardId);
 
-    DemoLeaderboardScreen::Desc screen{.title = "Leaderboard: " + settings_.leaderboardId,
-                                       .entries = std::move(entries)};
+    DemoLeaderboardScreen::Desc screen{.title = "Leaderboard", .entries = std::move(entries)};
 
     GameObject& root = CreateOverlayRoot("DemoLeaderboard");
-    AddOverlayText(
-        root,
-        {.name = "Title", .text = screen.title, .anchor = {0.5f, 1}, .offset = {0, -120}, .fontSize = 64});
+    AddOverlayText(root, {.name = "Title",
+                          .text = screen.title,
+                          .anchor = {0.5f, 1},
+                          .offset = {0, -100},
+                          .size = {1200, 110},
+                          .fontSize = 80,
+                          .bold = true});
+    AddOverlayText(root, {.name = "Board",
+                          .text = settings_.leaderboardId,
+                          .anchor = {0.5f, 1},
+                          .offset = {0, -180},
+                          .size = {1200, 50},
+                          .fontSize = 32,
+                          .color = {0.62f, 0.68f, 0.78f, 1}});
+    constexpr float kRowStep = 84;
+    const float listHeight = kRowStep * static_cast<float>(screen.entries.size()) + 40;
+    GameObject& list = AddOverlayPanel(root, "List", {1100, listHeight}, {0.12f, 0.16f, 0.24f, 1});
+    list.GetComponent<RectTransform>()->anchoredPosition = {0, 10};
     GameObject& rows = root.AddChild({.name = "Rows"});
     rows.Add<RectTransform>().StretchToParent();
     for (std::size_t i = 0; i < screen.entries.size(); ++i) {
         const LeaderboardEntry& entry = screen.entries[i];
+        const float fromTop = (static_cast<float>(i) + 0.5f) * kRowStep + 20;
         AddOverlayText(rows, {.name = "Row" + std::to_string(i + 1),
                               .text = std::to_string(entry.rank) + ".  " + entry.name + "  " +
                                       std::to_string(entry.score) + (entry.isPlayer ? "  (you)" : ""),
-                              .anchor = {0.5f, 1},
-                              .offset = {0, -260 - 80 * static_cast<float>(i)}});
+                              .offset = {0, 10 + listHeight / 2 - fromTop},
+                              .size = {1000, kRowStep},
+                              .fontSize = 48,
+                              .color = entry.isPlayer ? Color{1, 0.82f, 0.25f, 1} : colors::White,
+                              .bold = entry.isPlayer});
     }
-    AddOverlayText(root, {.name = "PlayerRank", .anchor = {0.5f, 0}, .offset = {0, 140}});
+    AddOverlayText(
+        root, {.name = "PlayerRank", .anchor = {0.5f, 0}, .offset = {0, 120}, .fontSize = 52, .bold = true});
     AddCloseButton(root, true);
     root.Add<DemoLeaderboardScreen>(std::move(screen));
 }

@@ -7,8 +7,9 @@
 //
 // Each leaderboard keeps the best score of every profile, under the preference key
 // "leaderboard.<leaderboard id>.<profile>". ShowLeaderboardUI puts the root object "DemoLeaderboard"
-// into the active scene: a canvas over the game's with the widgets "Backdrop", "Title", "Rows" (texts
-// "Row1", "Row2"... one per entry, best first), "PlayerRank" and "CloseButton", and a
+// into the active scene: a canvas over the game's with the widgets "Backdrop", "Title", "Board" (the
+// board's id), "List" (the panel behind the rows), "Rows" (texts "Row1", "Row2"... one per entry, best
+// first, the player's highlighted), "PlayerRank" and "CloseButton", and a
 // DemoLeaderboardScreen component holding what they show. Next to the player the board lists a few
 // fixed demo rivals, so that the rank means something.
 

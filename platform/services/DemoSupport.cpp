@@ -28,8 +28,11 @@ void PostCheck(std::shared_ptr<std::function<void()>> action, double dueTime) {
 }
 
 constexpr int kOverlaySortOrder = 1000;
-constexpr Color kBackdrop{0.06f, 0.07f, 0.1f, 0.96f};
-constexpr Color kButton{0.85f, 0.85f, 0.88f, 1};
+// Opaque: a full-screen advertisement or board hides the game instead of showing its ghost.
+constexpr Color kBackdrop{0.06f, 0.07f, 0.1f, 1};
+constexpr Color kButton{0.92f, 0.94f, 0.97f, 1};
+// About 9 mm on a phone of 400 dpi held in landscape.
+constexpr Vector2 kCloseButtonSize{260, 140};
 
 }  // namespace
 
@@ -55,8 +58,16 @@ GameObject& AddOverlayText(GameObject& parent, const OverlayTextDesc& desc) {
                                .sizeDelta = desc.size});
     object.Add<Text>({.text = desc.text,
                       .fontSize = desc.fontSize,
-                      .color = colors::White,
-                      .alignment = TextAnchor::MiddleCenter});
+                      .color = desc.color,
+                      .alignment = TextAnchor::MiddleCenter,
+                      .bold = desc.bold});
+    return object;
+}
+
+GameObject& AddOverlayPanel(GameObject& parent, std::string name, Vector2 size, Color color) {
+    GameObject& object = parent.AddChild({.name = std::move(name)});
+    object.Add<RectTransform>({.sizeDelta = size});
+    object.Add<Image>({.color = color, .raycastTarget = false, .cornerRadius = 40});
     return object;
 }
 
@@ -66,12 +77,12 @@ Button& AddCloseButton(GameObject& overlay, bool interactable) {
                                .anchorMax = {1, 1},
                                .pivot = {1, 1},
                                .anchoredPosition = {-40, -40},
-                               .sizeDelta = {220, 100}});
-    object.Add<Image>({.color = kButton});
+                               .sizeDelta = kCloseButtonSize});
+    object.Add<Image>({.color = kButton, .cornerRadius = 36});
     Button& button = object.Add<Button>({.interactable = interactable});
     GameObject& label = object.AddChild({.name = "Text"});
     label.Add<RectTransform>().StretchToParent();
-    label.Add<Text>({.text = "Close", .fontSize = 44, .alignment = TextAnchor::MiddleCenter});
+    label.Add<Text>({.text = "Close", .fontSize = 48, .alignment = TextAnchor::MiddleCenter, .bold = true});
     return button;
 }
 

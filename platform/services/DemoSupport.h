@@ -27,8 +27,13 @@ struct OverlayTextDesc {
     Vector2 offset{0, 0};
     Vector2 size{1200, 100};
     int fontSize = 48;
+    Color color = colors::White;
+    bool bold = false;
 };
 GameObject& AddOverlayText(GameObject& parent, const OverlayTextDesc& desc);
+
+// A rounded panel behind the texts added after it, centred on the overlay.
+GameObject& AddOverlayPanel(GameObject& parent, std::string name, Vector2 size, Color color);
 
 // "CloseButton" in the upper-right corner, labelled "Close".
 Button& AddCloseButton(GameObject& overlay, bool interactable);
