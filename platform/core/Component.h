@@ -75,7 +75,11 @@ class Component : public Trackable {
     bool destroyRequested_ = false;
     bool pending_ = false;  // created by a builder that has not finished
     bool gone_ = false;     // being freed
-    int routines_ = 0;      // running routines owned by this component
+    // False only where the class is known to keep the empty FixedUpdate or Update: the scene
+    // leaves such components out of those passes.
+    bool fixedUpdates_ = true;
+    bool updates_ = true;
+    int routines_ = 0;  // running routines owned by this component
 };
 
 }  // namespace rb

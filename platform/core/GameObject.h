@@ -9,6 +9,7 @@
 // Components that take a settings struct declare it as `Desc` (`struct Desc {...};` or
 // `using Desc = ...;`), so Add<T>({...}) accepts designated initialisers.
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ class GameObject : public Trackable {
     T& Add(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "Add<T> needs a Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->fixedUpdates_ = !kKeepsEmptyFixedUpdate<T>;
+        component->updates_ = !kKeepsEmptyUpdate<T>;
         T& added = *component;
         Attach(std::move(component));
         return added;
@@ -113,6 +116,16 @@ class GameObject : public Trackable {
     friend class Engine;
 
     GameObject(Scene& scene, GameObject* parent, GameObjectDesc desc);
+    // True when neither T nor a base between it and Component overrides the callback. An override
+    // that is not public, or an overload, is not visible here and counts as overriding.
+    template <class T>
+    static constexpr bool kKeepsEmptyFixedUpdate = requires {
+        { &T::FixedUpdate } -> std::same_as<void (Component::*)()>;
+    };
+    template <class T>
+    static constexpr bool kKeepsEmptyUpdate = requires {
+        { &T::Update } -> std::same_as<void (Component::*)()>;
+    };
     void Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {

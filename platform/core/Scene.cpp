@@ -72,6 +72,7 @@ void Component::SetEnabled(bool enabled) {
     if (!awoken_ || pending_ || !gameObject_->activeInHierarchy()) return;
     if (enabled && !live_) {
         live_ = true;
+        gameObject_->scene().startDue_ = true;
         OnEnable();
     } else if (!enabled && live_) {
         live_ = false;
@@ -341,6 +342,8 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component& component) {
     components_.push_back(&component);
+    if (component.fixedUpdates_) fixedUpdaters_.push_back(&component);
+    if (component.updates_) updaters_.push_back(&component);
     if (building_ > 0) {
         component.pending_ = true;
         pendingWake_.push_back(component.handle());
@@ -362,6 +365,7 @@ void Scene::Wake(const std::vector<Component*>& components) {
         if (!component->awoken_ || component->live_ || !component->enabled_ || component->gone_) continue;
         if (!component->gameObject_->activeInHierarchy()) continue;
         component->live_ = true;
+        startDue_ = true;
         component->OnEnable();
     }
 }
@@ -402,15 +406,14 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
 
 void Scene::StartPass() {
     // Repeats until nothing is left to start, so components created or enabled by a Start
-    // start in the same pass.
-    bool progress = true;
-    while (progress) {
-        progress = false;
+    // start in the same pass. Components woken but disabled wait in the list without being
+    // looked at until some component is enabled again.
+    while (startDue_) {
+        startDue_ = false;
         for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
             Component* component = pendingStart_[i].get();
             if (!component || component->started_ || !component->live_) continue;
             component->started_ = true;
-            progress = true;
             component->Start();
         }
         std::erase_if(pendingStart_, [](const Handle<Component>& h) { return !h || h->started_; });
@@ -418,17 +421,17 @@ void Scene::StartPass() {
 }
 
 void Scene::FixedUpdatePass() {
-    const std::size_t count = components_.size();
+    const std::size_t count = fixedUpdaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = fixedUpdaters_[i];
         if (component->started_ && component->live_) component->FixedUpdate();
     }
 }
 
 void Scene::UpdatePass() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components_[i];
+        Component* component = updaters_[i];
         if (component->started_ && component->live_) component->Update();
     }
 }
@@ -499,7 +502,10 @@ void Scene::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> l
     }
     for (GameObject* object : order)
         object->Expire();
-    std::erase_if(components_, [](const Component* c) { return c->gone_; });
+    const auto gone = [](const Component* c) { return c->gone_; };
+    std::erase_if(components_, gone);
+    std::erase_if(fixedUpdaters_, gone);
+    std::erase_if(updaters_, gone);
 
     for (Component* component : loose) {
         auto& owned = component->gameObject_->components_;
@@ -535,6 +541,8 @@ void Scene::Teardown() {
             component->Expire();
         }
         components_.clear();
+        fixedUpdaters_.clear();
+        updaters_.clear();
         roots_.clear();
     }
     pendingStart_.clear();

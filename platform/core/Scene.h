@@ -88,6 +88,11 @@ class Scene {
     // Every component of the scene in the order it was added; passes index it, so components
     // added by callbacks are appended safely. Entries leave only when objects are freed.
     std::vector<Component*> components_;
+    // The components whose class has a FixedUpdate or an Update of its own, in the same order.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    // Set when a component may have become ready to start; the start pass runs only then.
+    bool startDue_ = true;
     int building_ = 0;
     std::vector<Handle<Component>> pendingWake_;
     std::vector<Handle<Component>> pendingStart_;

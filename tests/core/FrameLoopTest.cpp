@@ -95,6 +95,39 @@ TEST(FrameLoop, RemovedSystemsStopStepping) {
     EXPECT_EQ(steps, 1);
 }
 
+// Steps reach every component whose class steps, however the override is declared, in the order
+// the components were added; those that keep the empty callbacks are left out.
+struct Plain : Component {};
+struct Public : Component {
+    Log* log;
+    explicit Public(Log& l) : log(&l) {}
+    void FixedUpdate() override { log->push_back("public.FixedUpdate"); }
+    void Update() override { log->push_back("public.Update"); }
+};
+struct Inherited : Public {
+    using Public::Public;
+};
+class Hidden : public Component {
+  public:
+    explicit Hidden(Log& l) : log(&l) {}
+
+  private:
+    void FixedUpdate() override { log->push_back("hidden.FixedUpdate"); }
+    void Update() override { log->push_back("hidden.Update"); }
+    Log* log;
+};
+
+TEST(FrameLoop, StepsReachEveryOverrideInTheOrderAdded) {
+    Log log;
+    Engine engine;
+    auto& object = engine.scene().CreateRoot({});
+    object.Add<Hidden>(log);
+    object.Add<Plain>();
+    object.Add<Inherited>(log);
+    engine.Tick(0.02f);
+    EXPECT_EQ(log, (Log{"hidden.FixedUpdate", "public.FixedUpdate", "hidden.Update", "public.Update"}));
+}
+
 TEST(FrameLoop, PostsFromOtherThreadsRunAtTheStartOfTheNextFrameInOrder) {
     Engine engine;
     std::vector<int> seen;
