@@ -108,7 +108,7 @@ void BuildItem(GameObject& root) {
                                  .anchoredPosition = {130, 0},
                                  .sizeDelta = {-145, -12}});
     text.Add<rb::Text>(
-        {.text = "", .fontSize = 27, .color = rb::colors::White, .alignment = rb::TextAnchor::MiddleLeft});
+        {.text = "", .fontSize = 31, .color = rb::colors::White, .alignment = rb::TextAnchor::MiddleLeft});
 }
 
 }  // namespace
