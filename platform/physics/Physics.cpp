@@ -40,17 +40,15 @@ std::vector<KinematicBody*>& Bodies() {
     return bodies;
 }
 
-Shape WorldShape(const Collider& collider, const BoxCollider* box, const SphereCollider* sphere) {
+// Where the collider is and how far it reaches; a box's axes wait for Orient, since most pairs
+// are told apart by their bounding spheres alone.
+Shape PlacedShape(const Collider& collider, const BoxCollider* box, const SphereCollider* sphere) {
     const Transform& transform = collider.transform();
     const Vector3 scale = glm::abs(transform.lossyScale());
     Shape shape;
     shape.centre = transform.TransformPoint(collider.center);
     if (box) {
-        const Quaternion rotation = transform.rotation();
         shape.isBox = true;
-        shape.axis[0] = rotation * axes::Right;
-        shape.axis[1] = rotation * axes::Up;
-        shape.axis[2] = rotation * axes::Forward;
         shape.half = glm::abs(box->size) * 0.5f * scale;
         shape.bound = glm::length(shape.half);
     } else if (sphere) {
@@ -60,9 +58,19 @@ Shape WorldShape(const Collider& collider, const BoxCollider* box, const SphereC
     return shape;
 }
 
+void Orient(Shape& shape, const Collider& collider) {
+    if (!shape.isBox) return;
+    const Quaternion rotation = collider.transform().rotation();
+    shape.axis[0] = rotation * axes::Right;
+    shape.axis[1] = rotation * axes::Up;
+    shape.axis[2] = rotation * axes::Forward;
+}
+
 Shape WorldShape(const Collider& collider) {
-    return WorldShape(collider, dynamic_cast<const BoxCollider*>(&collider),
-                      dynamic_cast<const SphereCollider*>(&collider));
+    Shape shape = PlacedShape(collider, dynamic_cast<const BoxCollider*>(&collider),
+                              dynamic_cast<const SphereCollider*>(&collider));
+    Orient(shape, collider);
+    return shape;
 }
 
 // Shapes whose bounding spheres are apart cannot touch. The margin keeps rounding, and the
@@ -142,6 +150,12 @@ std::optional<Vector3> ShapesOverlap(const Shape& a, const Shape& b) {
     return point;
 }
 
+// Whether two shapes touch, without the cost of finding where two boxes do.
+bool ShapesTouch(const Shape& a, const Shape& b) {
+    if (a.isBox && b.isBox) return BoxesOverlap(a, b);
+    return ShapesOverlap(a, b).has_value();
+}
+
 // The nearest active, enabled body on the object or above it; on each object only its first body
 // counts.
 KinematicBody* BodyOf(const Collider& collider) {
@@ -184,6 +198,7 @@ class PhysicsWorld {
         Collider* collider;
         KinematicBody* body;
         Shape shape;
+        bool oriented = false;
     };
 
     void Step() {
@@ -193,19 +208,35 @@ class PhysicsWorld {
         for (const Registered& registered : Colliders())
             if (registered.collider->isActiveAndEnabled())
                 entries_.push_back({registered.collider, BodyOf(*registered.collider),
-                                    WorldShape(*registered.collider, registered.box, registered.sphere)});
+                                    PlacedShape(*registered.collider, registered.box, registered.sphere)});
 
         now_.clear();
         deliveries_.clear();
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const Entry& moving = entries_[i];
+            Entry& moving = entries_[i];
             if (!moving.body) continue;
             for (std::size_t j = 0; j < entries_.size(); ++j) {
-                const Entry& other = entries_[j];
+                Entry& other = entries_[j];
                 if (other.body == moving.body) continue;
                 if (other.body && j < i) continue;  // two bodies: the pair was met from the other side
                 if (BoundsApart(moving.shape, other.shape)) continue;
-                if (auto point = ShapesOverlap(moving.shape, other.shape)) Touch(moving, other, *point);
+                OrientOnce(moving);
+                OrientOnce(other);
+                const Pair pair{Handle<Collider>(moving.collider), Handle<Collider>(other.collider)};
+                const bool isTrigger = moving.collider->isTrigger || other.collider->isTrigger;
+                const bool began = std::none_of(touching_.begin(), touching_.end(),
+                                                [&](const Pair& old) { return old.Same(pair); });
+                // Only a solid contact that begins tells where it is.
+                if (!isTrigger && began) {
+                    if (auto point = ShapesOverlap(moving.shape, other.shape))
+                        Touch(pair, moving, other, Call::CollisionEnter, *point);
+                } else if (ShapesTouch(moving.shape, other.shape)) {
+                    if (isTrigger)
+                        Touch(pair, moving, other, began ? Call::TriggerEnter : Call::TriggerStay,
+                              Vector3(0));
+                    else
+                        now_.push_back(pair);  // a solid contact that goes on is not told again
+                }
             }
         }
         std::swap(touching_, now_);
@@ -214,14 +245,14 @@ class PhysicsWorld {
             Deliver(delivery);
     }
 
-    void Touch(const Entry& moving, const Entry& other, Vector3 point) {
-        const Pair pair{Handle<Collider>(moving.collider), Handle<Collider>(other.collider)};
-        const bool isTrigger = moving.collider->isTrigger || other.collider->isTrigger;
-        const bool began =
-            std::none_of(touching_.begin(), touching_.end(), [&](const Pair& old) { return old.Same(pair); });
+    static void OrientOnce(Entry& entry) {
+        if (entry.oriented) return;
+        Orient(entry.shape, *entry.collider);
+        entry.oriented = true;
+    }
+
+    void Touch(const Pair& pair, const Entry& moving, const Entry& other, Call call, Vector3 point) {
         now_.push_back(pair);
-        if (!began && !isTrigger) return;
-        const Call call = !isTrigger ? Call::CollisionEnter : began ? Call::TriggerEnter : Call::TriggerStay;
         Address(*other.collider, other.body, pair.moving, call, point);
         Address(*moving.collider, moving.body, pair.other, call, point);
     }
