@@ -149,13 +149,30 @@ Transform& Transform::GetChild(std::size_t index) const {
     return gameObject_->children_[index]->transform_;
 }
 
+void Transform::Invalidate() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (const auto& child : gameObject_->children_)
+        child->transform_.Invalidate();
+}
+
 void Transform::SetLocalRotation(Quaternion rotation) {
     localRotation_ = glm::normalize(rotation);
+    Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    Invalidate();
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-    return parent() ? parent()->localToWorldMatrix() * local : local;
+    if (worldStale_) {
+        const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent() ? parent()->localToWorldMatrix() * local : local;
+        worldStale_ = false;
+    }
+    return localToWorld_;
 }
 
 Vector3 Transform::position() const {
@@ -165,6 +182,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 position) {
     localPosition_ =
         parent() ? Vector3(glm::inverse(parent()->localToWorldMatrix()) * glm::vec4(position, 1)) : position;
+    Invalidate();
 }
 
 Quaternion Transform::rotation() const {
@@ -250,12 +268,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         newParent->children_.push_back(std::move(owned));
     else
         scene.roots_.push_back(std::move(owned));
+    Invalidate();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vector3 parentScale = newParent ? newParent->transform_.lossyScale() : Vector3(1);
         localScale_ = worldScale / parentScale;
+        Invalidate();
     }
     scene.RefreshActive(object);
 }

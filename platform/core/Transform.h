@@ -2,8 +2,9 @@
 // Transform: position, rotation and scale of a GameObject relative to its parent, and the
 // place of the object in the hierarchy. Every GameObject has exactly one (gameObject.transform()).
 //
-// World values are derived from the parent chain on each read; setters of world values
-// convert to local ones. Rotations compose as quaternions: world = parent * local.
+// World values are derived from the parent chain; the world matrix is kept until this object
+// or an ancestor changes. Setters of world values convert to local ones.
+// Rotations compose as quaternions: world = parent * local.
 
 #include <cstddef>
 #include <string_view>
@@ -32,7 +33,7 @@ class Transform {
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale);
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }
 
     Vector3 position() const;
@@ -72,11 +73,16 @@ class Transform {
   private:
     friend class GameObject;
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    // Marks the world matrix of this object and its descendants out of date. A stale matrix
+    // always has stale matrices below it, so the walk stops at the first one already stale.
+    void Invalidate();
 
     GameObject* gameObject_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    mutable glm::mat4 localToWorld_{1};
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "tests/core/Recorder.h"
@@ -129,6 +131,50 @@ TEST(Transform, WorldPoseComposesThroughParents) {
     arm.transform().SetEulerAngles({0, 30, 0});
     ExpectNear(arm.transform().eulerAngles(), {0, 30, 0});
     ExpectNear(arm.transform().localEulerAngles(), {0, 300, 0});
+}
+
+// Each change to an ancestor, or a move to another parent, reaches a position read just before it.
+TEST(Transform, WorldPoseFollowsEveryChangeAboveIt) {
+    Engine engine;
+    GameObject& grand = engine.scene().CreateRoot({.name = "grand", .position = {1, 0, 0}});
+    GameObject& parent = grand.AddChild({.name = "parent", .position = {0, 0, 2}});
+    GameObject& child = parent.AddChild({.name = "child", .position = {0, 1, 0}});
+    GameObject& other = engine.scene().CreateRoot({.name = "other", .position = {5, 0, 0}});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 expected;
+    } steps[] = {
+        {"as built", [] {}, {1, 1, 2}},
+        {"grand turned", [&] { grand.transform().SetLocalRotation(Euler(0, 180, 0)); }, {1, 1, -2}},
+        {"grand scaled",
+         [&] {
+             grand.transform().SetLocalScale({2, 2, 2});
+         },
+         {1, 2, -4}},
+        {"parent placed",
+         [&] {
+             parent.transform().SetPosition({0, 0, 0});
+         },
+         {0, 2, 0}},
+        {"child moved to other", [&] { child.transform().SetParent(&other.transform(), false); }, {5, 1, 0}},
+        {"other moved",
+         [&] {
+             other.transform().Translate({0, 0, 1}, Space::World);
+         },
+         {5, 1, 1}},
+        {"grand no longer above",
+         [&] {
+             grand.transform().SetLocalScale({1, 1, 1});
+         },
+         {5, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ExpectNear(child.transform().position(), step.expected);
+        ExpectNear(child.transform().TransformPoint({0, 0, 0}), step.expected);
+    }
 }
 
 TEST(Transform, RotateAroundTheVerticalMovesAlongTheCircleByMinusTheAngle) {
