@@ -29,8 +29,10 @@ using rb::Vector2;
 constexpr Color kBar{0.08f, 0.1f, 0.14f, 0.55f};
 constexpr Color kButton{0.95f, 0.95f, 0.95f, 0.9f};
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
-constexpr Color kPanel{0.12f, 0.14f, 0.2f, 0.95f};
+constexpr Color kPanel{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
+// About 9 mm on a phone's landscape screen: the smallest side of anything the player presses.
+constexpr float kTouchSide = 140;
 
 struct WidgetDesc {
     const char* name;
@@ -110,21 +112,21 @@ Hud AddHud(GameObject& canvas) {
     InfoBox(info, "lbl_time", "txt_time", "Time", 580, "0");
 
     GameObject& pause =
-        Widget(info, {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {120, 120}});
+        Widget(info, {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {kTouchSide, kTouchSide}});
     hud.pause = &PictureButton(pause, "Sprite/btn_pause");
     GameObject& audio = Widget(
-        info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-160, -20}, .size = {120, 120}});
+        info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-40 - kTouchSide, -20}, .size = {kTouchSide, kTouchSide}});
     hud.audio = &PictureButton(audio, "Sprite/btn_audio");
 
     // Above the lower-left fifth of the screen (216 of the canvas's 1080 units), where the inset camera
     // shows.
     GameObject& cameras =
-        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 236}, .size = {260, 120}});
+        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 236}, .size = {2 * kTouchSide + 20, kTouchSide}});
     GameObject& cameraMain =
-        Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {120, 120}});
+        Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
     GameObject& cameraSecondary =
-        Widget(cameras, {.name = "btn_cam_secondary", .anchor = {1, 0.5f}, .size = {120, 120}});
+        Widget(cameras, {.name = "btn_cam_secondary", .anchor = {1, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraSecondary = &PictureButton(cameraSecondary, "Sprite/btn_cam_x");
 
     GameObject& run =
@@ -157,7 +159,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
                         {"sld_fx", "Effects", &SoundMixerManager::SetFxVolume}};
     float y = 170;
     for (const Row& row : rows) {
-        GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 50}});
+        GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 70}});
         slider.Add<rb::Image>({.color = kTrack, .cornerRadius = 20});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
@@ -170,7 +172,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         y -= 100;
     }
 
-    GameObject& close = Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, 100}});
+    GameObject& close = Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, kTouchSide}});
     TextButton(close, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
