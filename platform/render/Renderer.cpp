@@ -1,11 +1,8 @@
 #include "platform/render/Renderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
-#include <stdexcept>
 
 #define STBIW_STATIC
 #define STB_IMAGE_WRITE_STATIC
@@ -14,6 +11,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GlUtil.h"
 #include "platform/render/GlyphAtlas.h"
 
 namespace rb {
@@ -125,41 +123,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("renderer shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("renderer shaders do not link: ") + log);
-    }
-    return program;
-}
-
 void SetColor3(GLint location, Color c, float scale = 1) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
@@ -178,12 +141,6 @@ struct VertexStream {
     }
 };
 
-void Attribute(GLuint index, GLint size, GLenum type, bool normalised, GLsizei stride, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset));
-}
-
 VertexStream MakeLitStream(bool indexed) {
     VertexStream s;
     glGenVertexArrays(1, &s.vao);
@@ -191,10 +148,10 @@ VertexStream MakeLitStream(bool indexed) {
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     constexpr auto stride = static_cast<GLsizei>(sizeof(LitVertex));
-    Attribute(0, 3, GL_FLOAT, false, stride, offsetof(LitVertex, position));
-    Attribute(1, 3, GL_FLOAT, false, stride, offsetof(LitVertex, normal));
-    Attribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, color));
-    Attribute(3, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, emission));
+    gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(LitVertex, position));
+    gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(LitVertex, normal));
+    gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, color));
+    gl::VertexAttribute(3, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, emission));
     if (indexed) {
         glGenBuffers(1, &s.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
@@ -210,9 +167,9 @@ VertexStream MakeSpriteStream() {
     glBindVertexArray(s.vao);
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
     constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-    Attribute(0, 3, GL_FLOAT, false, stride, offsetof(SpriteVertex, position));
-    Attribute(1, 2, GL_FLOAT, false, stride, offsetof(SpriteVertex, uv));
-    Attribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(SpriteVertex, color));
+    gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(SpriteVertex, position));
+    gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(SpriteVertex, uv));
+    gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(SpriteVertex, color));
     glBindVertexArray(0);
     return s;
 }
@@ -258,9 +215,9 @@ struct Renderer::Impl {
     }
 
     Impl() : atlas(LoadAtlas()) {
-        lit = Link(kLitVertex, kLitFragment);
-        sprite = Link(kSpriteVertex, kSpriteFragment);
-        sky = Link(kSkyVertex, kSkyFragment);
+        lit = gl::LinkProgram(kLitVertex, kLitFragment, "renderer");
+        sprite = gl::LinkProgram(kSpriteVertex, kSpriteFragment, "renderer");
+        sky = gl::LinkProgram(kSkyVertex, kSkyFragment, "renderer");
         litUniforms = {glGetUniformLocation(lit, "u_viewProjection"),
                        glGetUniformLocation(lit, "u_lightDirection"),
                        glGetUniformLocation(lit, "u_lightColor"),
@@ -284,10 +241,7 @@ struct Renderer::Impl {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas.bitmap().data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl::SetTextureSampling(false);
         }
     }
 

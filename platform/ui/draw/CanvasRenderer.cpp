@@ -1,13 +1,11 @@
 #include "platform/ui/draw/CanvasRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <cstddef>
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 
 #include "platform/data/Resources.h"
+#include "platform/render/GlUtil.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/draw/Pictures.h"
 #include "platform/ui/draw/UiFont.h"
@@ -67,54 +65,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw std::runtime_error(std::string("widget shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link() {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw std::runtime_error(std::string("widget shaders do not link: ") + log);
-    }
-    return program;
-}
-
-void Attribute(GLuint index, GLint size, GLenum type, bool normalised, std::size_t offset) {
-    glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, type, normalised ? GL_TRUE : GL_FALSE, sizeof(UiVertex),
-                          reinterpret_cast<const void*>(offset));
-}
-
-void SetSampling(bool mipmaps) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 std::unique_ptr<UiFont> OpenFont() {
     std::string error;
     const std::optional<std::string> bytes = TextResources::LoadBytes(CanvasRenderer::kFontPath);
@@ -139,7 +89,7 @@ struct CanvasRenderer::Impl {
     CanvasStats stats;
 
     Impl() {
-        program = Link();
+        program = gl::LinkProgram(kVertex, kFragment, "widget");
         screenUniform = glGetUniformLocation(program, "u_screen");
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "u_picture"), 0);
@@ -151,11 +101,12 @@ struct CanvasRenderer::Impl {
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        Attribute(0, 2, GL_FLOAT, false, offsetof(UiVertex, position));
-        Attribute(1, 2, GL_FLOAT, false, offsetof(UiVertex, uv));
-        Attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, color));
-        Attribute(3, 3, GL_FLOAT, false, offsetof(UiVertex, shape));
-        Attribute(4, 1, GL_FLOAT, false, offsetof(UiVertex, mode));
+        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
+        gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
+        gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(UiVertex, color));
+        gl::VertexAttribute(3, 3, GL_FLOAT, false, stride, offsetof(UiVertex, shape));
+        gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
         glBindVertexArray(0);
 
         glGenTextures(1, &glyphTexture);
@@ -163,7 +114,7 @@ struct CanvasRenderer::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiFont::kBitmapSize, UiFont::kBitmapSize, 0, GL_RED,
                      GL_UNSIGNED_BYTE, nullptr);
-        SetSampling(false);
+        gl::SetTextureSampling(false);
     }
 
     ~Impl() {
@@ -193,7 +144,7 @@ struct CanvasRenderer::Impl {
             const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.width) * page.height * 4, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          clear.data());
-            SetSampling(true);
+            gl::SetTextureSampling(true);
             pages.push_back(texture);
         }
         std::vector<bool> touched(pages.size(), false);
