@@ -22,10 +22,13 @@ void BufferAudioDevice::Update(float unscaledDeltaTime) {
 
 void BufferAudioDevice::Render(std::size_t frames) {
     if (frames == 0) return;
+    if (keepFrames_ == 0) {
+        mixer_.Advance(frames);
+        return;
+    }
     scratch_.resize(frames * AudioMixer::kChannels);
     mixer_.Render(scratch_.data(), frames);
     const std::size_t keep = keepFrames_ * AudioMixer::kChannels;
-    if (keep == 0) return;
     samples_.insert(samples_.end(), scratch_.begin(), scratch_.end());
     if (samples_.size() > keep)
         samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(keep));

@@ -81,6 +81,24 @@ void MixVoice(Voice& voice, float gain, int outputRate, float* out, std::size_t 
     }
 }
 
+// MixVoice's effect on the voice's position and state, in one step.
+void AdvanceVoice(Voice& voice, int outputRate, std::size_t frames) {
+    const auto length = static_cast<double>(voice.clip->frames());
+    if (length == 0.0) {
+        voice.state = VoiceState::Stopped;
+        return;
+    }
+    const double step = static_cast<double>(voice.clip->sampleRate()) / static_cast<double>(outputRate);
+    voice.position += step * static_cast<double>(frames);
+    if (voice.position < length) return;
+    if (!voice.loop) {
+        voice.position = 0.0;
+        voice.state = VoiceState::Stopped;
+        return;
+    }
+    voice.position = std::fmod(voice.position, length);
+}
+
 }  // namespace
 
 struct AudioVoice::Shared {
@@ -153,6 +171,14 @@ void AudioMixer::Render(float* out, std::size_t frames) {
     }
     for (std::size_t i = 0; i < frames * kChannels; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Advance(std::size_t frames) {
+    if (frames == 0) return;
+    std::lock_guard lock(shared_->mutex);
+    for (auto& voice : shared_->voices) {
+        if (voice.state == VoiceState::Playing) AdvanceVoice(voice, sampleRate_, frames);
+    }
 }
 
 AudioVoice::AudioVoice(AudioVoice&& other) noexcept

@@ -94,6 +94,9 @@ class AudioMixer {
 
     // Writes `frames` interleaved stereo frames to `out` and advances the playing voices.
     void Render(float* out, std::size_t frames);
+    // Advances the playing voices exactly as rendering `frames` frames would, producing nothing: for
+    // outputs that keep no audio.
+    void Advance(std::size_t frames);
 
   private:
     int sampleRate_;

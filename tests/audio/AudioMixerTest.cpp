@@ -186,6 +186,49 @@ TEST(AudioVoice, DestroyedVoicesLeaveTheMixerAndMayOutliveIt) {
     EXPECT_FALSE(survivor.isPlaying());
 }
 
+// Advancing must leave every voice where rendering the same frames leaves it.
+TEST(AudioMixer, AdvanceMovesVoicesAsRenderDoes) {
+    struct Case {
+        const char* what;
+        int clipRate;
+        bool loop;
+        std::vector<std::size_t> chunks;
+    };
+    const Case cases[] = {
+        {"one-shot still playing", 48000, false, {100, 379}},
+        {"one-shot reaching its end", 48000, false, {300, 180}},
+        {"one-shot run past its end", 48000, false, {1000}},
+        {"loop wrapping more than once", 48000, true, {300, 700, 1234}},
+        {"clip at another rate", 44100, false, {200, 241, 1}},
+        {"looped clip at another rate", 44100, true, {999, 1001}},
+    };
+    for (const auto& c : cases) {
+        AudioMixer rendered, advanced;
+        auto a = Playing(rendered, Ramp(480, c.clipRate), AudioGroup::Effects, c.loop);
+        auto b = Playing(advanced, Ramp(480, c.clipRate), AudioGroup::Effects, c.loop);
+        auto paused = Playing(advanced, Ramp(480), AudioGroup::Music);
+        paused.Pause();
+        for (std::size_t frames : c.chunks) {
+            Render(rendered, frames);
+            advanced.Advance(frames);
+            EXPECT_EQ(b.isPlaying(), a.isPlaying()) << c.what;
+            EXPECT_NEAR(b.time(), a.time(), 1e-6f) << c.what;
+        }
+        EXPECT_EQ(paused.time(), 0.0f) << c.what << ": a paused voice keeps its place";
+    }
+}
+
+TEST(BufferAudioDevice, KeepingNothingStillAdvancesTheVoices) {
+    AudioMixer mixer;
+    auto voice = Playing(mixer, Ramp(48000), AudioGroup::Effects);
+    rb::BufferAudioDevice device(mixer, 0);
+    device.Update(0.5f);
+    EXPECT_NEAR(voice.time(), 0.5f, 1e-6f);
+    EXPECT_TRUE(device.samples().empty());
+    device.Update(0.5f);
+    EXPECT_FALSE(voice.isPlaying());
+}
+
 TEST(BufferAudioDevice, RendersTheFramesOfTheElapsedTimeAndKeepsTheNewest) {
     AudioMixer mixer;
     auto voice = Playing(mixer, Ramp(48000), AudioGroup::Effects);
