@@ -4,27 +4,14 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "tests/app/ParseArguments.h"
 
 namespace {
 
-struct Parsed {
-    std::optional<AppOptions> options;
-    int exitCode = -1;
-};
-
-Parsed Parse(std::vector<std::string> words) {
-    words.insert(words.begin(), "rotorbit");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    Parsed parsed;
-    parsed.options = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.exitCode);
-    return parsed;
-}
-
 TEST(ScreenshotOptions, EachScreenshotTakesTheTimeAndSizeWrittenAfterIt) {
-    const Parsed parsed = Parse({"--screenshot", "start.png", "--at", "0", "--screenshot", "wide.png",
-                                 "--size", "2400x1080", "--at", "3.5", "--stats"});
+    const ParsedArguments parsed =
+        ParseArguments({"--screenshot", "start.png", "--at", "0", "--screenshot", "wide.png", "--size",
+                        "2400x1080", "--at", "3.5", "--stats"});
     ASSERT_TRUE(parsed.options);
     const std::vector<ScreenshotRequest>& shots = parsed.options->screenshots;
     ASSERT_EQ(shots.size(), 2u);
@@ -39,7 +26,7 @@ TEST(ScreenshotOptions, EachScreenshotTakesTheTimeAndSizeWrittenAfterIt) {
     EXPECT_TRUE(parsed.options->stats);
     EXPECT_TRUE(parsed.options->headless) << "screenshots are always taken offscreen";
 
-    const Parsed plain = Parse({"--stats"});
+    const ParsedArguments plain = ParseArguments({"--stats"});
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->headless) << "--stats alone keeps the window";
 }
@@ -62,7 +49,7 @@ TEST(ScreenshotOptions, MisplacedOrMalformedPartsAreRefused) {
         std::string line;
         for (const std::string& word : words)
             line += word + " ";
-        const Parsed parsed = Parse(words);
+        const ParsedArguments parsed = ParseArguments(words);
         EXPECT_FALSE(parsed.options) << line;
         EXPECT_EQ(parsed.exitCode, 2) << line;
     }

@@ -7,28 +7,15 @@
 #include "app/Trace.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/Advertising.h"
+#include "tests/app/ParseArguments.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
-struct Parsed {
-    std::optional<AppOptions> options;
-    int exitCode = -1;
-};
-
-Parsed Parse(std::vector<std::string> words) {
-    words.insert(words.begin(), "rotorbit");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    Parsed parsed;
-    parsed.options = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.exitCode);
-    return parsed;
-}
-
 TEST(RunnerOptions, LevelHoldsTraceAndServices) {
-    const Parsed parsed = Parse({"--headless", "--level", "3", "--hold", "1-2.5,3-4", "--trace", "--ads",
-                                 "slow", "--reward", "close", "--games", "cancel"});
+    const ParsedArguments parsed =
+        ParseArguments({"--headless", "--level", "3", "--hold", "1-2.5,3-4", "--trace", "--ads", "slow",
+                        "--reward", "close", "--games", "cancel"});
     ASSERT_TRUE(parsed.options);
     const AppOptions& options = *parsed.options;
     EXPECT_EQ(options.level, 3);
@@ -40,7 +27,7 @@ TEST(RunnerOptions, LevelHoldsTraceAndServices) {
     EXPECT_TRUE(options.rewardViewerChosen);
     EXPECT_EQ(options.games.signIn, rb::DemoGamesSettings::SignIn::Cancel);
 
-    const Parsed plain = Parse({"--headless"});
+    const ParsedArguments plain = ParseArguments({"--headless"});
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->level);
     EXPECT_FALSE(plain.options->rewardViewerChosen);
@@ -55,7 +42,7 @@ TEST(RunnerOptions, BrokenSchedulesAndChoicesAreRefused) {
         {"--games", "perhaps"},
     };
     for (const auto& words : refused) {
-        const Parsed parsed = Parse(words);
+        const ParsedArguments parsed = ParseArguments(words);
         EXPECT_FALSE(parsed.options) << words[0] << " " << words[1];
         EXPECT_EQ(parsed.exitCode, 2) << words[0] << " " << words[1];
     }
