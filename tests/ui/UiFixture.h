@@ -1,5 +1,6 @@
 #pragma once
-// An engine with one 1920x1080 canvas on a screen of the same size, and a shorthand for widgets.
+// An engine with one 1920x1080 canvas on a screen of the same size, and a shorthand for widgets
+// that other widget tests use too.
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,21 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
+// A widget pinned by its lower-left corner at `x`, `y` of its parent, `w` by `h` units.
+inline rb::GameObject& Box(rb::GameObject& parent, std::string name, float x, float y, float w, float h) {
+    auto& box = parent.AddChild({.name = std::move(name)});
+    box.Add<rb::RectTransform>({.anchorMin = {0, 0},
+                                .anchorMax = {0, 0},
+                                .pivot = {0, 0},
+                                .anchoredPosition = {x, y},
+                                .sizeDelta = {w, h}});
+    return box;
+}
+
 class UiFixture : public ::testing::Test {
   protected:
     UiFixture() { rb::Canvas::SetScreenSize({1920, 1080}); }
 
-    // A widget pinned by its lower-left corner at `x`, `y` of its parent, `w` by `h` units.
-    static rb::GameObject& Box(rb::GameObject& parent, std::string name, float x, float y, float w, float h) {
-        auto& box = parent.AddChild({.name = std::move(name)});
-        box.Add<rb::RectTransform>({.anchorMin = {0, 0},
-                                    .anchorMax = {0, 0},
-                                    .pivot = {0, 0},
-                                    .anchoredPosition = {x, y},
-                                    .sizeDelta = {w, h}});
-        return box;
-    }
     static rb::Rect RectOf(const rb::GameObject& object) {
         return object.GetComponent<rb::RectTransform>()->canvasRect();
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/draw/CanvasRenderer.h"
+#include "tests/ui/UiFixture.h"
 
 namespace {
 
@@ -99,16 +100,6 @@ class CanvasPixels : public testing::Test {
         root.Add<rb::Canvas>({.referenceResolution = {kWidth, kHeight}, .sortOrder = sortOrder});
         return root;
     }
-    // A widget with its lower-left corner at x, y of its parent.
-    static rb::GameObject& Box(rb::GameObject& parent, float x, float y, float w, float h) {
-        auto& box = parent.AddChild({.name = "box"});
-        box.Add<rb::RectTransform>({.anchorMin = {0, 0},
-                                    .anchorMax = {0, 0},
-                                    .pivot = {0, 0},
-                                    .anchoredPosition = {x, y},
-                                    .sizeDelta = {w, h}});
-        return box;
-    }
     rb::PixelBuffer Draw() {
         renderer_->Render(engine_.scene(), kWidth, kHeight);
         return context_->ReadPixels();
@@ -142,7 +133,7 @@ TEST_F(CanvasPixels, TextStaysInsideItsRectangleAtEveryAlignment) {
         {rb::TextAnchor::LowerLeft, 0, 0},   {rb::TextAnchor::LowerRight, 2, 0},
     };
     auto& canvas = AddCanvas();
-    auto& box = Box(canvas, 60, 30, 200, 120);
+    auto& box = Box(canvas, "box", 60, 30, 200, 120);
     auto& text = box.Add<rb::Text>({.text = "Min<br>Points", .fontSize = 24, .color = rb::colors::White});
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.anchor));
@@ -165,7 +156,7 @@ TEST_F(CanvasPixels, TextStaysInsideItsRectangleAtEveryAlignment) {
 
 TEST_F(CanvasPixels, LongTextWrapsAtWordsToTheRectangleWidth) {
     auto& canvas = AddCanvas();
-    Box(canvas, 40, 20, 120, 150)
+    Box(canvas, "box", 40, 20, 120, 150)
         .Add<rb::Text>({.text = "Touch the poles to gain points before the time runs out",
                         .fontSize = 20,
                         .color = rb::colors::White});
@@ -178,10 +169,11 @@ TEST_F(CanvasPixels, LongTextWrapsAtWordsToTheRectangleWidth) {
 
 TEST_F(CanvasPixels, ButtonsLookDifferentWhenPressedAndWhenTheyCannotBePressed) {
     auto& canvas = AddCanvas();
-    auto& button = Box(canvas, 100, 50, 120, 80);
+    auto& button = Box(canvas, "box", 100, 50, 120, 80);
     button.Add<rb::Image>({.color = {0.2f, 0.8f, 0.3f, 1}});
     auto& widget = button.Add<rb::Button>();
-    Box(button, 10, 30, 100, 30).Add<rb::Text>({.text = "OK", .fontSize = 24, .color = rb::colors::White});
+    Box(button, "box", 10, 30, 100, 30)
+        .Add<rb::Text>({.text = "OK", .fontSize = 24, .color = rb::colors::White});
 
     const rb::PixelBuffer normal = Draw();
     widget.OnPointerDown();
@@ -206,7 +198,7 @@ TEST_F(CanvasPixels, ButtonsLookDifferentWhenPressedAndWhenTheyCannotBePressed) 
 
 TEST_F(CanvasPixels, ACircularBarFillsClockwiseFromTheTop) {
     auto& canvas = AddCanvas();
-    auto& ring = Box(canvas, 100, 30, 120, 120);
+    auto& ring = Box(canvas, "box", 100, 30, 120, 120);
     ring.Add<rb::Image>({.color = rb::colors::White});
     auto& bar = ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular});
     struct Probe {
@@ -245,11 +237,11 @@ TEST_F(CanvasPixels, PicturesStretchOrKeepTheirSlicedFrame) {
     const Rgba red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     rb::TextResources::Put("pictures/test/frame.png", FramedPng(32, 8, red, blue));
     auto& canvas = AddCanvas();
-    auto& simple = Box(canvas, 10, 10, 128, 128);
+    auto& simple = Box(canvas, "box", 10, 10, 128, 128);
     simple.Add<rb::Image>({.sprite = "test/frame"});
-    Box(canvas, 170, 10, 128, 128)
+    Box(canvas, "box", 170, 10, 128, 128)
         .Add<rb::Image>({.sprite = "test/frame", .type = rb::ImageType::Sliced, .sliceBorder = 8});
-    Box(canvas, 150, 150, 20, 20).Add<rb::Image>({.sprite = "test/missing"});
+    Box(canvas, "box", 150, 150, 20, 20).Add<rb::Image>({.sprite = "test/missing"});
 
     const rb::PixelBuffer image = Draw();
     // Stretched four times, the frame is 32 pixels wide; sliced it keeps its 8.
@@ -265,9 +257,9 @@ TEST_F(CanvasPixels, PicturesStretchOrKeepTheirSlicedFrame) {
 TEST_F(CanvasPixels, CanvasesOfHigherOrderCoverLowerOnesAndHiddenWidgetsAreNotDrawn) {
     auto& over = AddCanvas(5);
     auto& under = AddCanvas(1);
-    Box(under, 0, 0, 100, 100).Add<rb::Image>({.color = rb::colors::Red});
-    Box(over, 50, 50, 100, 100).Add<rb::Image>({.color = rb::colors::Blue});
-    auto& hidden = Box(over, 200, 0, 50, 50);
+    Box(under, "box", 0, 0, 100, 100).Add<rb::Image>({.color = rb::colors::Red});
+    Box(over, "box", 50, 50, 100, 100).Add<rb::Image>({.color = rb::colors::Blue});
+    auto& hidden = Box(over, "box", 200, 0, 50, 50);
     hidden.Add<rb::Image>({.color = rb::colors::Green});
     hidden.SetActive(false);
 
