@@ -1,6 +1,7 @@
 #include "scenes/TargetTemplates.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Script/Base.h"
 #include "Script/Bersaglio.h"
@@ -37,10 +38,18 @@ constexpr Color Marking{0.35f, 0.35f, 0.38f, 1};
 constexpr Color Gold{1.0f, 0.80f, 0.15f, 1};
 }  // namespace paint
 
+// Every copy of a template shares its models' meshes, built on the first copy.
+rb::MeshCache& Models() {
+    static rb::MeshCache models;
+    return models;
+}
+
 // A target model: named after its Bersaglio::Nome value, tagged, with its contact component and its own
-// material. The collider is added by the caller.
-rb::GameObject& AddModel(rb::GameObject& parent, const char* name, MeshRef mesh,
+// material; its mesh is built by `build` once for all copies. The collider is added by the caller.
+template <class Build>
+rb::GameObject& AddModel(rb::GameObject& parent, const char* name, Build&& build,
                          Vector3 position = {0, 0, 0}) {
+    MeshRef mesh = Models().Get(name, std::forward<Build>(build));
     rb::GameObject& model = parent.AddChild({.name = name, .tag = "Bersaglio", .position = position});
     // A soft shadow on the ground under the model tells its height and where it stands on the circle.
     const rb::Vector3 size = mesh->bounds().size();
@@ -80,53 +89,52 @@ MeshRef Car(Color body, float length, float height, float width) {
 void BuildFisso(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
-    auto& pad = AddModel(
-        root, "Fisso_Base",
-        Meshes::Merge({
+    auto& pad = AddModel(root, "Fisso_Base", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Cylinder(1.2f, 0.15f, 24), .position = {0, 0.075f, 0}},
             {.mesh = Meshes::Box(0.12f, 0.02f, 0.9f), .position = {-0.3f, 0.16f, 0}, .color = paint::Marking},
             {.mesh = Meshes::Box(0.12f, 0.02f, 0.9f), .position = {0.3f, 0.16f, 0}, .color = paint::Marking},
             {.mesh = Meshes::Box(0.6f, 0.02f, 0.12f), .position = {0, 0.16f, 0}, .color = paint::Marking},
-        }));
+        });
+    });
     pad.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 2.4f}, .isTrigger = true});
     AddEffect(pad, "fx_canland",
               rb::particles::Sparkles({.playOnAwake = false, .color = rb::Color{0.75f, 1, 0.55f, 1}}),
               {0, 0.2f, 0});
     AddEffect(pad, "fx_endlevel", rb::particles::Sparkles({.playOnAwake = false, .scale = 2}), {0, 0.3f, 0});
 
-    auto& rock = AddModel(
-        root, "Fisso_Roccia",
-        Meshes::Merge({
+    auto& rock = AddModel(root, "Fisso_Roccia", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Sphere(0.7f),
              .position = {0, 0.45f, 0},
              .scale = {1.2f, 0.8f, 1},
              .color = paint::Stone},
             {.mesh = Meshes::Sphere(0.45f), .position = {0.55f, 0.3f, 0.3f}, .color = paint::DarkStone},
-        }));
+        });
+    });
     rock.Add<rb::BoxCollider>({.center = {0.1f, 0.6f, 0}, .size = {2.0f, 1.2f, 1.6f}, .isTrigger = true});
 
-    auto& tree =
-        AddModel(root, "Fisso_Albero",
-                 Meshes::Merge({
-                     {.mesh = Meshes::Cylinder(0.18f, 1.2f), .position = {0, 0.6f, 0}, .color = paint::Bark},
-                     {.mesh = Meshes::Cone(0.9f, 1.4f), .position = {0, 1.6f, 0}, .color = paint::DarkLeaves},
-                     {.mesh = Meshes::Cone(0.65f, 1.2f), .position = {0, 2.5f, 0}, .color = paint::Leaves},
-                 }));
+    auto& tree = AddModel(root, "Fisso_Albero", [] {
+        return Meshes::Merge({
+            {.mesh = Meshes::Cylinder(0.18f, 1.2f), .position = {0, 0.6f, 0}, .color = paint::Bark},
+            {.mesh = Meshes::Cone(0.9f, 1.4f), .position = {0, 1.6f, 0}, .color = paint::DarkLeaves},
+            {.mesh = Meshes::Cone(0.65f, 1.2f), .position = {0, 2.5f, 0}, .color = paint::Leaves},
+        });
+    });
     tree.Add<rb::BoxCollider>({.center = {0, 1.6f, 0}, .size = {1.6f, 3.2f, 1.6f}, .isTrigger = true});
 
-    auto& barrel = AddModel(
-        root, "Fisso_BidoneFire",
-        Meshes::Merge({
+    auto& barrel = AddModel(root, "Fisso_BidoneFire", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.4f, 1.0f), .position = {0, 0.5f, 0}, .color = paint::FireRed},
             {.mesh = Meshes::Torus(0.41f, 0.04f), .position = {0, 0.3f, 0}, .color = paint::Tyre},
             {.mesh = Meshes::Torus(0.41f, 0.04f), .position = {0, 0.7f, 0}, .color = paint::Tyre},
-        }));
+        });
+    });
     barrel.Add<rb::BoxCollider>({.center = {0, 0.9f, 0}, .size = {1.0f, 1.8f, 1.0f}, .isTrigger = true});
     AddEffect(barrel, "fire", rb::particles::Fire(), {0, 1.05f, 0});
 
-    auto& bonfire = AddModel(
-        root, "Fisso_FaloFire",
-        Meshes::Merge({
+    auto& bonfire = AddModel(root, "Fisso_FaloFire", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Torus(0.6f, 0.12f), .position = {0, 0.1f, 0}, .color = paint::DarkStone},
             {.mesh = Meshes::Cylinder(0.08f, 1.0f),
              .position = {0.15f, 0.35f, 0},
@@ -140,7 +148,8 @@ void BuildFisso(rb::GameObject& root) {
              .position = {0, 0.35f, 0.15f},
              .rotation = {-35, 0, 0},
              .color = paint::Bark},
-        }));
+        });
+    });
     bonfire.Add<rb::BoxCollider>({.center = {0, 0.8f, 0}, .size = {1.4f, 1.6f, 1.4f}, .isTrigger = true});
     AddEffect(bonfire, "fire", rb::particles::Fire({.scale = 1.3f}), {0, 0.4f, 0});
 }
@@ -151,11 +160,12 @@ constexpr float kMobileInset = 2.0f;
 
 // A pole of the given height, painted wholly by its material.
 rb::GameObject& AddPole(rb::GameObject& models, const char* name, float height) {
-    auto& pole = AddModel(models, name,
-                          Meshes::Merge({
-                              {.mesh = Meshes::Cylinder(0.12f, height), .position = {0, height * 0.5f, 0}},
-                              {.mesh = Meshes::Sphere(0.3f), .position = {0, height + 0.2f, 0}},
-                          }));
+    auto& pole = AddModel(models, name, [height] {
+        return Meshes::Merge({
+            {.mesh = Meshes::Cylinder(0.12f, height), .position = {0, height * 0.5f, 0}},
+            {.mesh = Meshes::Sphere(0.3f), .position = {0, height + 0.2f, 0}},
+        });
+    });
     pole.Add<rb::BoxCollider>(
         {.center = {0, (height + 0.5f) * 0.5f, 0}, .size = {0.8f, height + 0.5f, 0.8f}});
     return pole;
@@ -168,39 +178,44 @@ void BuildMobile(rb::GameObject& root) {
     AddPole(models, "Mobile_AstaBassa", 1.6f);
     AddPole(models, "Mobile_AstaMedia", 2.6f);
     AddPole(models, "Mobile_AstaAlta", 3.6f);
-    auto& tree = AddModel(
-        models, "Mobile_Albero",
-        Meshes::Merge({
+    auto& tree = AddModel(models, "Mobile_Albero", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.15f, 1.0f), .position = {0, 0.5f, 0}, .color = paint::Bark},
             {.mesh = Meshes::Sphere(0.8f), .position = {0, 1.6f, 0}, .color = paint::Leaves},
             {.mesh = Meshes::Sphere(0.55f), .position = {0.35f, 2.2f, 0.1f}, .color = paint::DarkLeaves},
-        }));
+        });
+    });
     tree.Add<rb::BoxCollider>({.center = {0, 1.3f, 0}, .size = {1.6f, 2.6f, 1.6f}});
 
     auto& marks = root.AddChild({.name = "Sphere", .position = {0, 0.06f, kMobileInset}});
     marks.AddChild({.name = "OnOff"})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Torus(0.7f, 0.06f),
+        .Add<rb::MeshRenderer>({.mesh = Models().Get("OnOff", [] { return Meshes::Torus(0.7f, 0.06f); }),
                                 .color = rb::colors::Yellow,
                                 .emission = rb::colors::Yellow});
     auto& enemy = marks.AddChild({.name = "Enemy"});
-    enemy.Add<rb::MeshRenderer>(
-        {.mesh = Meshes::Merge({
-             {.mesh = Meshes::Torus(0.9f, 0.09f)},
-             {.mesh = Meshes::Cone(0.25f, 0.5f), .position = {0, 0.5f, 0.9f}, .rotation = {180, 0, 0}},
-         }),
-         .color = rb::colors::Red,
-         .emission = rb::colors::Red});
+    enemy.Add<rb::MeshRenderer>({.mesh = Models().Get("Enemy",
+                                                      [] {
+                                                          return Meshes::Merge({
+                                                              {.mesh = Meshes::Torus(0.9f, 0.09f)},
+                                                              {.mesh = Meshes::Cone(0.25f, 0.5f),
+                                                               .position = {0, 0.5f, 0.9f},
+                                                               .rotation = {180, 0, 0}},
+                                                          });
+                                                      }),
+                                 .color = rb::colors::Red,
+                                 .emission = rb::colors::Red});
 
     root.AddChild({.name = "BaseAsta", .position = {0, 0, kMobileInset}})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(0.45f, 0.12f, 20), .color = rb::colors::Gray});
+        .Add<rb::MeshRenderer>(
+            {.mesh = Models().Get("BaseAsta", [] { return Meshes::Cylinder(0.45f, 0.12f, 20); }),
+             .color = rb::colors::Gray});
 }
 
 void BuildInMovimento(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
-    auto& balloon = AddModel(
-        root, "Mov_Airballoon",
-        Meshes::Merge({
+    auto& balloon = AddModel(root, "Mov_Airballoon", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Sphere(1.0f, 16, 10),
              .position = {0, 2.0f, 0},
              .scale = {1, 1.15f, 1},
@@ -233,12 +248,12 @@ void BuildInMovimento(rb::GameObject& root) {
              .position = {-0.2f, 0.5f, -0.2f},
              .color = paint::Tyre},
             {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
-        }));
+        });
+    });
     balloon.Add<rb::BoxCollider>({.center = {0, 1.7f, 0}, .size = {2.2f, 3.4f, 2.2f}, .isTrigger = true});
 
-    auto& plane = AddModel(
-        root, "Mov_Airplane",
-        Meshes::Merge({
+    auto& plane = AddModel(root, "Mov_Airplane", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.25f, 2.0f),
              .position = {0, 0.4f, 0},
              .rotation = {0, 0, 90},
@@ -247,22 +262,22 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.35f, 0.05f, 1.0f), .position = {-0.9f, 0.5f, 0}, .color = paint::Sky},
             {.mesh = Meshes::Box(0.35f, 0.5f, 0.05f), .position = {-0.9f, 0.7f, 0}, .color = paint::Sky},
             {.mesh = Meshes::Box(0.05f, 0.9f, 0.1f), .position = {1.02f, 0.4f, 0}, .color = paint::Tyre},
-        }));
+        });
+    });
     plane.Add<rb::BoxCollider>({.center = {0, 0.45f, 0}, .size = {2.2f, 0.9f, 2.6f}, .isTrigger = true});
 
-    auto& truck = AddModel(
-        root, "Mov_Camioncar",
-        Meshes::Merge({
+    auto& truck = AddModel(root, "Mov_Camioncar", [] {
+        return Meshes::Merge({
             {.mesh = Meshes::Box(1.7f, 1.0f, 1.0f), .position = {-0.35f, 0.75f, 0}, .color = paint::Truck},
             {.mesh = Meshes::Box(0.7f, 0.8f, 1.0f), .position = {0.85f, 0.65f, 0}, .color = paint::Sky},
             {.mesh = Meshes::Box(0.1f, 0.35f, 0.8f), .position = {1.21f, 0.8f, 0}, .color = paint::Glass},
             {.mesh = Wheels(2.4f, 1.0f, 0.22f), .color = paint::Tyre},
-        }));
+        });
+    });
     truck.Add<rb::BoxCollider>({.center = {0, 0.7f, 0}, .size = {2.6f, 1.4f, 1.2f}, .isTrigger = true});
 
-    auto& police = AddModel(
-        root, "Mov_Policecar",
-        Meshes::Merge({
+    auto& police = AddModel(root, "Mov_Policecar", [] {
+        return Meshes::Merge({
             {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
             // White doors and the light bar, red beside blue.
             {.mesh = Meshes::Box(0.8f, 0.25f, 0.92f), .position = {0, 0.45f, 0}, .color = rb::colors::White},
@@ -272,12 +287,12 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
              .position = {-0.05f, 0.96f, -0.13f},
              .color = rb::Color{0.2f, 0.45f, 1, 1}},
-        }));
+        });
+    });
     police.Add<rb::BoxCollider>({.center = {0, 0.5f, 0}, .size = {2.0f, 1.0f, 1.1f}, .isTrigger = true});
 
-    auto& fireEngine = AddModel(
-        root, "Mov_Firecar",
-        Meshes::Merge({
+    auto& fireEngine = AddModel(root, "Mov_Firecar", [] {
+        return Meshes::Merge({
             {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
             // A ladder along the roof, rails and rungs, and a white band.
             {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
@@ -302,17 +317,18 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.15f, 0.12f, 0.4f),
              .position = {0.35f, 1.16f, 0},
              .color = rb::Color{0.2f, 0.45f, 1, 1}},
-        }));
+        });
+    });
     fireEngine.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 1.2f}, .isTrigger = true});
 
-    auto& cloud =
-        AddModel(root, "Mov_Cloud",
-                 Meshes::Merge({
-                     {.mesh = Meshes::Sphere(0.8f), .position = {0, 0.7f, 0}, .color = paint::Cloud},
-                     {.mesh = Meshes::Sphere(0.6f), .position = {0.8f, 0.55f, 0.1f}, .color = paint::Cloud},
-                     {.mesh = Meshes::Sphere(0.6f), .position = {-0.8f, 0.55f, -0.1f}, .color = paint::Cloud},
-                     {.mesh = Meshes::Sphere(0.5f), .position = {0.3f, 1.1f, 0.3f}, .color = paint::Cloud},
-                 }));
+    auto& cloud = AddModel(root, "Mov_Cloud", [] {
+        return Meshes::Merge({
+            {.mesh = Meshes::Sphere(0.8f), .position = {0, 0.7f, 0}, .color = paint::Cloud},
+            {.mesh = Meshes::Sphere(0.6f), .position = {0.8f, 0.55f, 0.1f}, .color = paint::Cloud},
+            {.mesh = Meshes::Sphere(0.6f), .position = {-0.8f, 0.55f, -0.1f}, .color = paint::Cloud},
+            {.mesh = Meshes::Sphere(0.5f), .position = {0.3f, 1.1f, 0.3f}, .color = paint::Cloud},
+        });
+    });
     cloud.Add<rb::BoxCollider>({.center = {0, 0.7f, 0}, .size = {3.0f, 1.5f, 1.8f}, .isTrigger = true});
 }
 
@@ -321,11 +337,13 @@ void BuildScore(rb::GameObject& root) {
 
     auto& bonus = AddModel(
         root, "Score_PlusSec",
-        Meshes::Merge({
-            {.mesh = Meshes::Torus(0.45f, 0.1f), .rotation = {90, 0, 0}, .color = paint::Gold},
-            {.mesh = Meshes::Cylinder(0.38f, 0.08f), .rotation = {90, 0, 0}},
-            {.mesh = Meshes::Box(0.06f, 0.3f, 0.1f), .position = {0, 0.12f, 0}, .color = paint::Tyre},
-        }),
+        [] {
+            return Meshes::Merge({
+                {.mesh = Meshes::Torus(0.45f, 0.1f), .rotation = {90, 0, 0}, .color = paint::Gold},
+                {.mesh = Meshes::Cylinder(0.38f, 0.08f), .rotation = {90, 0, 0}},
+                {.mesh = Meshes::Box(0.06f, 0.3f, 0.1f), .position = {0, 0.12f, 0}, .color = paint::Tyre},
+            });
+        },
         {0, 1.2f, 0});
     bonus.Add<rb::SphereCollider>({.radius = 0.7f, .isTrigger = true});
     bonus.AddChild({.name = "txt_message", .position = {0, 0.9f, 0}})

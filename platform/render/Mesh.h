@@ -11,8 +11,12 @@
 //       {.mesh = rb::Meshes::Sphere(0.4f), .position = {0, 3.2f, 0}, .color = rb::colors::Yellow},
 //   });
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -71,6 +75,24 @@ struct Meshes {
     // keeps the faces turned outwards. Parts without a mesh are skipped.
     static MeshRef Merge(std::initializer_list<MeshPart> parts);
     static MeshRef Merge(const std::vector<MeshPart>& parts);
+};
+
+// Models built once and shared by name, so that every copy of a template draws the same mesh:
+//
+//   static rb::MeshCache models;
+//   rb::MeshRef pad = models.Get("pad", [] { return rb::Meshes::Box(2, 0.1f, 2); });
+//
+// The first request for a name builds its mesh; later ones return it, whatever they would build.
+class MeshCache {
+  public:
+    template <class Build>
+    MeshRef Get(std::string_view name, Build&& build) {
+        if (auto found = meshes_.find(name); found != meshes_.end()) return found->second;
+        return meshes_.emplace(std::string(name), std::invoke(std::forward<Build>(build))).first->second;
+    }
+
+  private:
+    std::map<std::string, MeshRef, std::less<>> meshes_;
 };
 
 }  // namespace rb

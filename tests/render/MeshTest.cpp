@@ -97,3 +97,18 @@ TEST(MeshMerge, AMirroredPartStillFacesOutwards) {
 }
 
 }  // namespace
+
+TEST(MeshCache, BuildsEachNameOnceAndSharesIt) {
+    rb::MeshCache cache;
+    int builds = 0;
+    auto box = [&] {
+        ++builds;
+        return rb::Meshes::Box(1, 1, 1);
+    };
+    const rb::MeshRef first = cache.Get("box", box);
+    EXPECT_EQ(cache.Get("box", box), first);
+    EXPECT_EQ(builds, 1);
+    const rb::MeshRef other = cache.Get("other", box);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(builds, 2);
+}
