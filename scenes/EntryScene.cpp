@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
 
 namespace {
 
@@ -28,33 +29,6 @@ constexpr Color kButton{0.98f, 0.8f, 0.2f, 1};
 constexpr Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
 constexpr Color kError{1, 0.55f, 0.45f, 1};
 constexpr Color kRingTrack{1, 1, 1, 0.25f};
-
-// The smallest side of anything pressed: about 9 mm on a phone of 400 dpi held in landscape.
-constexpr float kTouchSide = 140;
-
-struct WidgetDesc {
-    const char* name;
-    Vector2 anchor{0.5f, 0.5f};  // pinned to this point of the parent, with the pivot there too
-    Vector2 position{0, 0};
-    Vector2 size{100, 100};
-    bool active = true;
-};
-
-GameObject& Widget(GameObject& parent, const WidgetDesc& desc) {
-    GameObject& object = parent.AddChild({.name = desc.name, .active = desc.active});
-    object.Add<rb::RectTransform>({.anchorMin = desc.anchor,
-                                   .anchorMax = desc.anchor,
-                                   .pivot = desc.anchor,
-                                   .anchoredPosition = desc.position,
-                                   .sizeDelta = desc.size});
-    return object;
-}
-
-GameObject& Stretched(GameObject& parent, const char* name, float inset = 0) {
-    GameObject& object = parent.AddChild({.name = name});
-    object.Add<rb::RectTransform>().StretchToParent(inset);
-    return object;
-}
 
 rb::Text& Label(GameObject& object, std::string text, int fontSize, Color color = rb::colors::White,
                 bool bold = false) {

@@ -18,6 +18,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Helicopter.h"
 #include "scenes/SoundTemplates.h"
+#include "scenes/UiBuild.h"
 #include "scenes/World.h"
 
 namespace {
@@ -31,31 +32,6 @@ constexpr Color kButton{0.95f, 0.95f, 0.95f, 0.9f};
 constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
-// About 9 mm on a phone's landscape screen: the smallest side of anything the player presses.
-constexpr float kTouchSide = 140;
-
-struct WidgetDesc {
-    const char* name;
-    Vector2 anchor{0.5f, 0.5f};  // pinned to this point of the parent, with the pivot there too
-    Vector2 position{0, 0};
-    Vector2 size{100, 100};
-};
-
-GameObject& Widget(GameObject& parent, const WidgetDesc& desc) {
-    GameObject& object = parent.AddChild({.name = desc.name});
-    object.Add<rb::RectTransform>({.anchorMin = desc.anchor,
-                                   .anchorMax = desc.anchor,
-                                   .pivot = desc.anchor,
-                                   .anchoredPosition = desc.position,
-                                   .sizeDelta = desc.size});
-    return object;
-}
-
-GameObject& Stretched(GameObject& parent, const char* name) {
-    GameObject& object = parent.AddChild({.name = name});
-    object.Add<rb::RectTransform>().StretchToParent();
-    return object;
-}
 
 rb::Text& Label(GameObject& parent, const char* name, std::string text, int fontSize,
                 rb::TextAnchor alignment = rb::TextAnchor::MiddleCenter) {
@@ -111,17 +87,22 @@ Hud AddHud(GameObject& canvas) {
     InfoBox(info, "lbl_point", "txt_point", "Points", 300, "0");
     InfoBox(info, "lbl_time", "txt_time", "Time", 580, "0");
 
-    GameObject& pause =
-        Widget(info, {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {kTouchSide, kTouchSide}});
+    GameObject& pause = Widget(
+        info,
+        {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {kTouchSide, kTouchSide}});
     hud.pause = &PictureButton(pause, "Sprite/btn_pause");
-    GameObject& audio = Widget(
-        info, {.name = "btn_audioSettings", .anchor = {1, 1}, .position = {-40 - kTouchSide, -20}, .size = {kTouchSide, kTouchSide}});
+    GameObject& audio = Widget(info, {.name = "btn_audioSettings",
+                                      .anchor = {1, 1},
+                                      .position = {-40 - kTouchSide, -20},
+                                      .size = {kTouchSide, kTouchSide}});
     hud.audio = &PictureButton(audio, "Sprite/btn_audio");
 
     // Above the lower-left fifth of the screen (216 of the canvas's 1080 units), where the inset camera
     // shows.
-    GameObject& cameras =
-        Widget(info, {.name = "pnl_Camera", .anchor = {0, 0}, .position = {20, 236}, .size = {2 * kTouchSide + 20, kTouchSide}});
+    GameObject& cameras = Widget(info, {.name = "pnl_Camera",
+                                        .anchor = {0, 0},
+                                        .position = {20, 236},
+                                        .size = {2 * kTouchSide + 20, kTouchSide}});
     GameObject& cameraMain =
         Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
@@ -172,7 +153,8 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         y -= 100;
     }
 
-    GameObject& close = Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, kTouchSide}});
+    GameObject& close =
+        Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, kTouchSide}});
     TextButton(close, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }

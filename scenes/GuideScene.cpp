@@ -14,6 +14,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ using rb::GameObject;
 constexpr rb::Color kSky{0.16f, 0.45f, 0.75f, 1};
 constexpr rb::Color kItem{0.1f, 0.14f, 0.22f, 0.85f};
 constexpr rb::Color kButton{0.92f, 0.94f, 0.97f, 1};
-
-GameObject& Pinned(GameObject& parent, const char* name, rb::Vector2 anchor, rb::Vector2 position,
-                   rb::Vector2 size) {
-    GameObject& object = parent.AddChild({.name = name});
-    object.Add<rb::RectTransform>({.anchorMin = anchor,
-                                   .anchorMax = anchor,
-                                   .pivot = anchor,
-                                   .anchoredPosition = position,
-                                   .sizeDelta = size});
-    return object;
-}
 
 // The screen's own words, in the language Guide picks for the entries (English for any it has not).
 struct Captions {
@@ -64,7 +54,7 @@ void BuildGuide(rb::Scene& scene) {
     background.Add<rb::Image>({.color = kSky});
 
     const Captions captions = CaptionsFor(rb::SystemLanguage());
-    Pinned(canvas, "txt_title", {0.5f, 1}, {0, -28}, {1200, 110})
+    Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}})
         .Add<rb::Text>({.text = captions.title,
                         .fontSize = 72,
                         .color = rb::colors::White,
@@ -72,7 +62,8 @@ void BuildGuide(rb::Scene& scene) {
                         .bold = true});
 
     // Two columns of seven items fill the screen below the title and the back button.
-    GameObject& panel = Pinned(canvas, "pnl_grid", {0.5f, 0}, {0, 24}, {1860, 890});
+    GameObject& panel =
+        Widget(canvas, {.name = "pnl_grid", .anchor = {0.5f, 0}, .position = {0, 24}, .size = {1860, 890}});
     GameObject& grid = panel.AddChild({.name = "Grid"});
     grid.Add<rb::RectTransform>().StretchToParent();
     grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 118},
@@ -84,7 +75,8 @@ void BuildGuide(rb::Scene& scene) {
     Guide& guide =
         canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
 
-    GameObject& back = Pinned(canvas, "btn_back", {0, 1}, {30, -12}, {300, 140});
+    GameObject& back =
+        Widget(canvas, {.name = "btn_back", .anchor = {0, 1}, .position = {30, -12}, .size = {300, 140}});
     back.Add<rb::Image>({.color = kButton, .cornerRadius = 36});
     back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
     GameObject& caption = back.AddChild({.name = "Text"});
@@ -99,7 +91,7 @@ void BuildGuide(rb::Scene& scene) {
 void BuildItem(GameObject& root) {
     root.Add<rb::RectTransform>({.sizeDelta = {920, 118}});
     root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
-    Pinned(root, "Image", {0, 0.5f}, {10, 0}, {105, 105})
+    Widget(root, {.name = "Image", .anchor = {0, 0.5f}, .position = {10, 0}, .size = {105, 105}})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
     GameObject& text = root.AddChild({.name = "Text"});
     text.Add<rb::RectTransform>({.anchorMin = {0, 0},
