@@ -26,6 +26,12 @@ constexpr Color kArmYellow{0.95f, 0.75f, 0.1f, 1};
 constexpr Color kCharred{0.13f, 0.12f, 0.11f, 1};
 constexpr Color kScorched{0.42f, 0.14f, 0.08f, 1};
 
+// Built on the first helicopter and shared by the helicopters of later scenes.
+rb::MeshRef Shared(const char* name, rb::MeshRef (*build)()) {
+    static rb::MeshCache meshes;
+    return meshes.Get(name, build).mesh;
+}
+
 // Models face +z with y up; the cabin's centre is the origin.
 rb::MeshRef IntactBody() {
     return Meshes::Merge({
@@ -129,12 +135,12 @@ void BuildAccrocco(rb::GameObject& root) {
     heli.Add<rb::BoxCollider>({.center = {0, -0.05f, -0.55f}, .size = {0.8f, 0.95f, 2.3f}});
 
     auto& helicopter = heli.AddChild({.name = "helicopter"});
-    helicopter.Add<rb::MeshRenderer>({.mesh = IntactBody()});
+    helicopter.Add<rb::MeshRenderer>({.mesh = Shared("helicopter", IntactBody)});
     auto& heliarm = helicopter.AddChild({.name = "heliarm", .position = {0, 0.6f, 0}});
-    heliarm.Add<rb::MeshRenderer>({.mesh = Rotor()});
+    heliarm.Add<rb::MeshRenderer>({.mesh = Shared("heliarm", Rotor)});
 
     auto& wreck = heli.AddChild({.name = "helicopter_destroyed", .active = false});
-    wreck.Add<rb::MeshRenderer>({.mesh = WreckBody()});
+    wreck.Add<rb::MeshRenderer>({.mesh = Shared("helicopter_destroyed", WreckBody)});
     auto& fire = wreck.AddChild({.name = "fire", .position = {0, 0.1f, -0.2f}});
     fire.Add<rb::ParticleSystem>(rb::particles::Fire({.scale = 0.6f}));
 

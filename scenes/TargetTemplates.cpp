@@ -49,12 +49,12 @@ rb::MeshCache& Models() {
 template <class Build>
 rb::GameObject& AddModel(rb::GameObject& parent, const char* name, Build&& build,
                          Vector3 position = {0, 0, 0}) {
-    MeshRef mesh = Models().Get(name, std::forward<Build>(build));
+    const rb::CachedMesh& mesh = Models().Get(name, std::forward<Build>(build));
     rb::GameObject& model = parent.AddChild({.name = name, .tag = "Bersaglio", .position = position});
     // A soft shadow on the ground under the model tells its height and where it stands on the circle.
-    const rb::Vector3 size = mesh->bounds().size();
+    const rb::Vector3 size = mesh.bounds.size();
     model.Add<rb::BlobShadow>({.radius = 0.45f * std::max(size.x, size.z)});
-    model.Add<rb::MeshRenderer>({.mesh = std::move(mesh), .color = rb::colors::White});
+    model.Add<rb::MeshRenderer>({.mesh = mesh.mesh, .color = rb::colors::White});
     model.Add<Base>();
     return model;
 }
@@ -189,25 +189,27 @@ void BuildMobile(rb::GameObject& root) {
 
     auto& marks = root.AddChild({.name = "Sphere", .position = {0, 0.06f, kMobileInset}});
     marks.AddChild({.name = "OnOff"})
-        .Add<rb::MeshRenderer>({.mesh = Models().Get("OnOff", [] { return Meshes::Torus(0.7f, 0.06f); }),
+        .Add<rb::MeshRenderer>({.mesh = Models().Get("OnOff", [] { return Meshes::Torus(0.7f, 0.06f); }).mesh,
                                 .color = rb::colors::Yellow,
                                 .emission = rb::colors::Yellow});
     auto& enemy = marks.AddChild({.name = "Enemy"});
-    enemy.Add<rb::MeshRenderer>({.mesh = Models().Get("Enemy",
-                                                      [] {
-                                                          return Meshes::Merge({
-                                                              {.mesh = Meshes::Torus(0.9f, 0.09f)},
-                                                              {.mesh = Meshes::Cone(0.25f, 0.5f),
-                                                               .position = {0, 0.5f, 0.9f},
-                                                               .rotation = {180, 0, 0}},
-                                                          });
-                                                      }),
+    enemy.Add<rb::MeshRenderer>({.mesh = Models()
+                                             .Get("Enemy",
+                                                  [] {
+                                                      return Meshes::Merge({
+                                                          {.mesh = Meshes::Torus(0.9f, 0.09f)},
+                                                          {.mesh = Meshes::Cone(0.25f, 0.5f),
+                                                           .position = {0, 0.5f, 0.9f},
+                                                           .rotation = {180, 0, 0}},
+                                                      });
+                                                  })
+                                             .mesh,
                                  .color = rb::colors::Red,
                                  .emission = rb::colors::Red});
 
     root.AddChild({.name = "BaseAsta", .position = {0, 0, kMobileInset}})
         .Add<rb::MeshRenderer>(
-            {.mesh = Models().Get("BaseAsta", [] { return Meshes::Cylinder(0.45f, 0.12f, 20); }),
+            {.mesh = Models().Get("BaseAsta", [] { return Meshes::Cylinder(0.45f, 0.12f, 20); }).mesh,
              .color = rb::colors::Gray});
 }
 

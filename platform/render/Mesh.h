@@ -80,19 +80,28 @@ struct Meshes {
 // Models built once and shared by name, so that every copy of a template draws the same mesh:
 //
 //   static rb::MeshCache models;
-//   rb::MeshRef pad = models.Get("pad", [] { return rb::Meshes::Box(2, 0.1f, 2); });
+//   const rb::CachedMesh& pad = models.Get("pad", [] { return rb::Meshes::Box(2, 0.1f, 2); });
+//   ... pad.mesh, pad.bounds
 //
 // The first request for a name builds its mesh; later ones return it, whatever they would build.
+struct CachedMesh {
+    MeshRef mesh;
+    // The mesh's bounds, measured once.
+    Bounds bounds;
+};
+
 class MeshCache {
   public:
     template <class Build>
-    MeshRef Get(std::string_view name, Build&& build) {
+    const CachedMesh& Get(std::string_view name, Build&& build) {
         if (auto found = meshes_.find(name); found != meshes_.end()) return found->second;
-        return meshes_.emplace(std::string(name), std::invoke(std::forward<Build>(build))).first->second;
+        MeshRef mesh = std::invoke(std::forward<Build>(build));
+        const Bounds bounds = mesh->bounds();
+        return meshes_.emplace(std::string(name), CachedMesh{std::move(mesh), bounds}).first->second;
     }
 
   private:
-    std::map<std::string, MeshRef, std::less<>> meshes_;
+    std::map<std::string, CachedMesh, std::less<>> meshes_;
 };
 
 }  // namespace rb

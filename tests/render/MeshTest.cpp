@@ -105,10 +105,11 @@ TEST(MeshCache, BuildsEachNameOnceAndSharesIt) {
         ++builds;
         return rb::Meshes::Box(1, 1, 1);
     };
-    const rb::MeshRef first = cache.Get("box", box);
-    EXPECT_EQ(cache.Get("box", box), first);
+    const rb::MeshRef first = cache.Get("box", box).mesh;
+    EXPECT_EQ(cache.Get("box", box).mesh, first);
     EXPECT_EQ(builds, 1);
-    const rb::MeshRef other = cache.Get("other", box);
+    EXPECT_EQ(cache.Get("box", box).bounds.size(), (Vector3{1, 1, 1}));
+    const rb::MeshRef other = cache.Get("other", box).mesh;
     EXPECT_NE(other, first);
     EXPECT_EQ(builds, 2);
 }
