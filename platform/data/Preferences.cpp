@@ -246,29 +246,33 @@ bool SyncFolder(const std::string& folder) {
     return synced;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path, bool& missing) {
-    missing = false;
+FileContents ReadWhole(const std::string& path) {
+    FileContents contents;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        missing = errno == ENOENT;
-        return std::nullopt;
+        if (errno != ENOENT) {
+            contents.outcome = FileContents::Outcome::Failed;
+            contents.error = std::strerror(errno);
+        }
+        return contents;
     }
-    std::string bytes;
     char chunk[8192];
     for (;;) {
         ssize_t count = ::read(fd, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
-            int savedErrno = errno;
+            contents.outcome = FileContents::Outcome::Failed;
+            contents.error = std::strerror(errno);
+            contents.bytes.clear();
             ::close(fd);
-            errno = savedErrno;
-            return std::nullopt;
+            return contents;
         }
         if (count == 0) break;
-        bytes.append(chunk, static_cast<std::size_t>(count));
+        contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(fd);
-    return bytes;
+    contents.outcome = FileContents::Outcome::Read;
+    return contents;
 }
 
 std::string TemporaryPath(const std::string& path) {
@@ -323,30 +327,43 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
 }
 
-FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
+FilePreferences::FilePreferences(std::string path) : FilePreferences(std::move(path), ReadWhole) {}
+
+FilePreferences::FilePreferences(std::string path, const FileReader& read) : path_(std::move(path)) {
     // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
     if (::unlink(TemporaryPath(path_).c_str()) != 0 && errno != ENOENT) {
         ReportSystemError(TemporaryPath(path_), "cannot remove the leftover temporary file");
     }
 
-    bool missing = false;
-    std::optional<std::string> text = ReadWhole(path_, missing);
-    if (!text) {
-        if (!missing) ReportSystemError(path_, "cannot read the preferences, using defaults");
+    const FileContents contents = read(path_);
+    if (contents.outcome == FileContents::Outcome::Missing) return;
+    if (contents.outcome == FileContents::Outcome::Failed) {
+        mayReplaceFile_ = false;
+        std::fprintf(stderr,
+                     "%s: cannot read the preferences: %s; using defaults, and the file is left as it is\n",
+                     path_.c_str(), contents.error.c_str());
         return;
     }
-    if (auto failure = Deserialize(*text, values_)) {
+    if (auto failure = Deserialize(contents.bytes, values_)) {
         values_.clear();
         const std::string aside = path_ + ".corrupt";
         std::fprintf(stderr, "%s:%d: %s; preferences reset to defaults, the file is kept as %s\n",
                      path_.c_str(), failure->line, failure->message.c_str(), aside.c_str());
         if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-            ReportSystemError(path_, "cannot move the corrupt file aside");
+            mayReplaceFile_ = false;
+            ReportSystemError(path_, "cannot move the corrupt file aside, so it is left as it is");
         }
     }
 }
 
 bool FilePreferences::Save() {
+    if (!mayReplaceFile_) {
+        std::fprintf(stderr,
+                     "%s: preferences not saved: the file found at start could not be read or moved aside, "
+                     "and saving would replace it\n",
+                     path_.c_str());
+        return false;
+    }
     const std::string temporary = TemporaryPath(path_);
     const std::string text = Serialize(values_);
 

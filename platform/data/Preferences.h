@@ -44,18 +44,32 @@ class MemoryPreferences final : public PreferenceStore {
     bool Save() override { return true; }
 };
 
+// What reading a whole file gave.
+struct FileContents {
+    enum class Outcome { Read, Missing, Failed };
+    Outcome outcome = Outcome::Missing;
+    std::string bytes;  // when Read
+    std::string error;  // when Failed: why, for the message
+};
+using FileReader = std::function<FileContents(const std::string& path)>;
+
 // Backed by a text file. The constructor loads it: a missing file gives an empty store; a corrupt or
 // truncated one is reported on stderr ("<path>:<line>: ..."), moved aside as "<path>.corrupt" and
 // replaced by an empty store. Save() replaces the file atomically: a crash at any moment leaves either
 // the old file or the new one.
+// A file that is there but could not be read (or a corrupt one that could not be moved aside) may still
+// hold the player's progress: the store then starts empty and Save() refuses to replace it, returning
+// false with a message naming the file.
 class FilePreferences final : public PreferenceStore {
   public:
     explicit FilePreferences(std::string path);
-    const std::string& path() const { return path_; }
+    // Reads the file through `read` instead of the system's file calls.
+    FilePreferences(std::string path, const FileReader& read);
     bool Save() override;
 
   private:
     std::string path_;
+    bool mayReplaceFile_ = true;
 };
 
 // "prefs.txt" in the user's folder for the game (SDL_GetPrefPath), or in the working folder when there is

@@ -183,6 +183,39 @@ TEST_F(FilePreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("missing"));
 }
 
+// Whatever an unreadable or immovable file holds may be the player's progress: it is never replaced.
+TEST_F(FilePreferencesTest, FileThatCannotBeReadOrMovedAsideIsNeverSavedOver) {
+    {
+        rb::FilePreferences prefs(path_);
+        prefs.SetInt("stars1", 3);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string progress = Read(path_);
+    auto failingRead = [](const std::string&) {
+        return rb::FileContents{rb::FileContents::Outcome::Failed, "", "Input/output error"};
+    };
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences unread(path_, failingRead);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ": cannot read the preferences"));
+    EXPECT_FALSE(unread.HasKey("stars1"));
+    unread.SetInt("stars1", 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(unread.Save());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ": preferences not saved"));
+    EXPECT_EQ(Read(path_), progress);
+
+    const std::string corrupt = "rotorbit-preferences 1\n\"stars1\" int 3\n";
+    Write(path_, corrupt);
+    fs::create_directories(fs::path(path_ + ".corrupt") / "occupied");  // the rename cannot land there
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences unmoved(path_);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("cannot move the corrupt file aside"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(unmoved.Save());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ": preferences not saved"));
+    EXPECT_EQ(Read(path_), corrupt);
+}
+
 // A child saves an increasing counter and reports each completed save through a pipe; it is killed at
 // random moments. Whatever the moment, the file must read cleanly and hold the last reported value or the
 // one after it (saved, but killed before it could report).
