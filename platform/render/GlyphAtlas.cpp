@@ -3,8 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
 #include "platform/render/Utf8.h"
