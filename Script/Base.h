@@ -63,7 +63,6 @@ class Base : public rb::Component {
     void resetEndTimeScoreAnimation();
 
     std::int32_t targetId() const { return id; }
-    bool isOn() const { return bersaglioIsOn; }
     bool canLand() const { return CanLand; }
     // A collection or the vanishing is under way: trigger contacts are ignored.
     bool waitingDestroy() const { return isInWaitDestroy; }

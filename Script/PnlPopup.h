@@ -107,7 +107,6 @@ class PnlPopup : public rb::Component {
     // State of the reward flow, for observers.
     bool isInWaitAD() const { return isInWaitAD_; }
     bool flagRewardIsInShow() const { return flagRewardIsInShow_; }
-    AdsControllerRewarded* rewardScript() const { return rewardScript_.get(); }
 
     void Awake() override;
     void Update() override;
