@@ -5,6 +5,7 @@
 
 #include <stb_truetype.h>
 
+#include "platform/render/TrueType.h"
 #include "platform/render/Utf8.h"
 
 namespace rb {
@@ -17,7 +18,8 @@ GlyphAtlas::GlyphAtlas(const std::string& path, float pixelHeight, std::string* 
     std::ifstream file(path, std::ios::binary);
     std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
+    if (!TrueTypeTablesFit(font.data(), font.size()) ||
+        !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
         if (error) *error = path + ": cannot read the font";
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <stb_truetype.h>
 
+#include "platform/render/TrueType.h"
 #include "platform/render/Utf8.h"
 
 namespace rb {
@@ -25,7 +26,7 @@ struct UiFont::Info {
 UiFont::UiFont(std::string ttf, const std::string& name, std::string* error)
     : ttf_(std::move(ttf)), info_(std::make_unique<Info>()), name_(name) {
     const auto* data = reinterpret_cast<const unsigned char*>(ttf_.data());
-    const int offset = ttf_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    const int offset = TrueTypeTablesFit(data, ttf_.size()) ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&info_->font, data, offset)) {
         if (error) *error = name + ": not a TrueType font";
         return;
