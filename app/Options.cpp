@@ -4,12 +4,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// Game seconds given on the command line are counted in frames of 1/60 s: beyond a day of play the count
+// would no longer be a run anybody waits for, and far beyond it would not fit in the frame counter.
+constexpr float kLongestRunSeconds = 24 * 3600;
+
+// A game second from 0 to a day; NaN, infinities and anything else are refused.
+bool IsRunSecond(float seconds) {
+    return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestRunSeconds;
+}
+
+const CLI::Validator kRunSecond(
+    [](const std::string& text) -> std::string {
+        float seconds = -1;
+        char extra = 0;
+        if (std::sscanf(text.c_str(), "%f%c", &seconds, &extra) == 1 && IsRunSecond(seconds)) return {};
+        return "expects game seconds from 0 to " + std::to_string(static_cast<long>(kLongestRunSeconds)) +
+               ": " + text;
+    },
+    "SECONDS");
 
 // "1920x1080" into its two sides; false for anything else or a side outside 1..8192.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -41,7 +61,7 @@ void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
            "--at", [last](float seconds) { last("--at").at = seconds; },
            "Game second at which the screenshot before it is taken")
         ->type_name("T")
-        ->check(CLI::NonNegativeNumber)
+        ->check(kRunSecond)
         ->trigger_on_parse()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_option_function<std::string>(
@@ -82,7 +102,7 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
 
 void AddLevelOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--level", options.level, "Play this level at once, without the menu")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option_function<std::string>(
            "--hold", [&options](const std::string& text) { options.holds = ParseHolds(text); },
            "Headless: hold the run button from game second A to B, for each interval")
@@ -130,9 +150,9 @@ TapRequest ParseTap(const std::string& text) {
     float seconds = -1;
     char extra = 0;
     if (at == std::string::npos || at == 0 ||
-        std::sscanf(text.c_str() + at + 1, "%f%c", &seconds, &extra) != 1 || !std::isfinite(seconds) ||
-        seconds < 0)
-        throw CLI::ValidationError("--tap", "expects PATH@T, T in game seconds from 0: \"" + text + "\"");
+        std::sscanf(text.c_str() + at + 1, "%f%c", &seconds, &extra) != 1 || !IsRunSecond(seconds))
+        throw CLI::ValidationError("--tap",
+                                   "expects PATH@T, T in game seconds from 0 to a day: \"" + text + "\"");
     return {text.substr(0, at), seconds};
 }
 
@@ -159,8 +179,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App cli{"Rotorbit: fly the helicopter round the circle, touch the targets, land on the lit pad."};
     cli.add_flag("--headless", options.headless,
                  "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
-    cli.add_option("--seconds", options.seconds, "Stop after this many game seconds")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after this many game seconds")->check(kRunSecond);
     cli.add_option("--resources", options.resources, "Folder of the game's resources")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", options.prefs, "File of the saved progress and volumes");

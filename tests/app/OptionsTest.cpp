@@ -39,6 +39,8 @@ TEST(ScreenshotOptions, MisplacedOrMalformedPartsAreRefused) {
         {"--screenshot", "a.png", "--at", "1", "--screenshot", "b.png"},
         {"--screenshot", "a.png", "--at", "-1"},
         {"--screenshot", "a.png", "--at", "soon"},
+        {"--screenshot", "a.png", "--at", "nan"},
+        {"--screenshot", "a.png", "--at", "1e30"},
         {"--screenshot", "a.png", "--at", "1", "--size", "640"},
         {"--screenshot", "a.png", "--at", "1", "--size", "640x"},
         {"--screenshot", "a.png", "--at", "1", "--size", "640x360x2"},

@@ -29,7 +29,7 @@ TEST(TapOptions, EachTapKeepsItsPathAndSecondInOrder) {
 
 TEST(TapOptions, MalformedTapsAreRefused) {
     for (const char* tap : {"Canvas/btn", "@3", "Canvas/btn@", "Canvas/btn@-1", "Canvas/btn@soon",
-                            "Canvas/btn@1s", "Canvas/btn@nan"}) {
+                            "Canvas/btn@1s", "Canvas/btn@nan", "Canvas/btn@inf", "Canvas/btn@1e30"}) {
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Parse({"--tap", tap})) << tap;
         testing::internal::GetCapturedStderr();
