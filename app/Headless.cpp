@@ -115,7 +115,15 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
             player->Done(engine.scene()))
             break;
     }
-    if (options.level) std::printf("%s\n", LevelEndLine(engine.scene()).c_str());
-    if (capture && !capture->Finish()) return 1;
-    return taps.missed() ? 1 : 0;
+    bool failed = taps.missed();
+    if (options.level) {
+        std::printf("%s\n", LevelEndLine(engine.scene()).c_str());
+        if (const std::optional<std::string> reason = LevelMissingReason(engine.scene())) {
+            std::fprintf(stderr, "rotorbit: level %d cannot be played: %s\n", *options.level,
+                         reason->c_str());
+            failed = true;
+        }
+    }
+    if (capture && !capture->Finish()) failed = true;
+    return failed ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "Script/AdsControllerRewarded.h"
 #include "Script/Base.h"
 #include "Script/GameEngine.h"
+#include "Script/LoaderScene.h"
 #include "Script/MainMenu.h"
 #include "Script/Move.h"
 #include "Script/SaveData.h"
@@ -154,11 +155,20 @@ const char* PopupKindName(PnlPopup::Tipo tipo) {
 
 const char* LevelStateName(const GameEngine& engine) {
     const GameEngine::State& state = engine.state();
+    if (state.levelMissing) return "missing";
     if (state.isInEndGameOK) return "landed";
     if (state.PopUpIsOpen && state.popupTipo == PnlPopup::Tipo::endTimeOut) return "timeout";
     if (state.destroyerReports > 0) return "wrecked";
     if (state.PopUpIsOpen) return "popup";
     return "playing";
+}
+
+std::optional<std::string> LevelMissingReason(const rb::Scene& scene) {
+    const GameEngine* engine = scene.FindObjectOfType<GameEngine>();
+    if (!engine || !engine->state().levelMissing) return std::nullopt;
+    const LoaderScene* loader = engine->level();
+    if (loader && loader->lastError()) return loader->lastError()->ToString();
+    return "the level file does not hold it";
 }
 
 std::string LevelEndLine(const rb::Scene& scene) {

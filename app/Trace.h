@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,9 +53,14 @@ class LevelTrace {
     std::FILE* out_;
 };
 
-// "landed" once the helicopter has landed; "timeout" while the time-out popup is open; "wrecked" once
-// a target that destroys was touched; "popup" while any other popup is open; otherwise "playing".
+// "missing" when the selected level could not be loaded; "landed" once the helicopter has landed; "timeout"
+// while the time-out popup is open; "wrecked" once a target that destroys was touched; "popup" while any
+// other popup is open; otherwise "playing".
 const char* LevelStateName(const GameEngine& engine);
+
+// Why the level of the scene could not be loaded ("levels:42: ..."); nothing when it was, or when the
+// scene has no level.
+std::optional<std::string> LevelMissingReason(const rb::Scene& scene);
 
 // {"event":"end","state":S,"points":P,"stars":X,"timer":T,"angle":A,"tilt":D} for the level of the
 // scene: X unrounded, A the helicopter's circle angle and D its tilt, both in degrees. A scene without

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ TEST_F(Runner, StateNamesFollowTheLevel) {
     EXPECT_STREQ(LevelStateName(*engine), "timeout");
     const std::string end = LevelEndLine(h.scene());
     EXPECT_EQ(end.rfind(R"({"event":"end","state":"timeout","points":0,"stars":0,"timer":-)", 0), 0u) << end;
+    EXPECT_FALSE(LevelMissingReason(h.scene()));
+
+    // A level the file does not hold ends the run as a failure that says why, not as a popup of play.
+    Play(99);
+    EXPECT_STREQ(LevelStateName(*engine), "missing");
+    const std::optional<std::string> reason = LevelMissingReason(h.scene());
+    ASSERT_TRUE(reason);
+    EXPECT_NE(reason->find("levels"), std::string::npos) << *reason;
 }
 
 // Headless, a player who asked for rewards takes the one the time-out popup offers, and plays on.
