@@ -120,8 +120,9 @@ void LevelTrace::Panel(std::string_view name) {
     std::string fields = ",\"name\":" + Quoted(std::string(name));
     const rb::GameObject* grid = rb::GameObject::Find("Canvas/pnl_livelli/Grid");
     const rb::GameObject* page = rb::GameObject::Find("Canvas/pnl_livelli/txt_page");
-    if (name == "pnl_livelli" && grid && page) {
-        fields += ",\"page\":" + Quoted(page->GetComponent<rb::Text>()->text()) + ",\"levels\":[";
+    const rb::Text* pageText = page ? page->GetComponent<rb::Text>() : nullptr;
+    if (name == "pnl_livelli" && grid && pageText) {
+        fields += ",\"page\":" + Quoted(pageText->text()) + ",\"levels\":[";
         bool first = true;
         for (std::size_t i = 0; i < grid->childCount(); ++i) {
             const rb::GameObject& copy = grid->child(i);
