@@ -171,8 +171,23 @@ glm::mat4 Transform::localToWorldMatrix() const {
         const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
         localToWorld_ = parent() ? parent()->localToWorldMatrix() * local : local;
         worldStale_ = false;
+        static std::uint64_t lastVersion = 0;
+        worldVersion_ = ++lastVersion;
     }
     return localToWorld_;
+}
+
+std::uint64_t Transform::worldVersion() const {
+    localToWorldMatrix();
+    return worldVersion_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (inverseVersion_ != worldVersion()) {
+        worldToLocal_ = glm::inverse(localToWorld_);
+        inverseVersion_ = worldVersion_;
+    }
+    return worldToLocal_;
 }
 
 Vector3 Transform::position() const {
@@ -180,13 +195,17 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    localPosition_ =
-        parent() ? Vector3(glm::inverse(parent()->localToWorldMatrix()) * glm::vec4(position, 1)) : position;
+    localPosition_ = parent() ? Vector3(parent()->worldToLocalMatrix() * glm::vec4(position, 1)) : position;
     Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-    return parent() ? glm::normalize(parent()->rotation() * localRotation_) : localRotation_;
+    if (!parent()) return localRotation_;
+    if (rotationVersion_ != worldVersion()) {
+        worldRotation_ = glm::normalize(parent()->rotation() * localRotation_);
+        rotationVersion_ = worldVersion_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -194,7 +213,12 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent() ? parent()->lossyScale() * localScale_ : localScale_;
+    if (!parent()) return localScale_;
+    if (scaleVersion_ != worldVersion()) {
+        worldScale_ = parent()->lossyScale() * localScale_;
+        scaleVersion_ = worldVersion_;
+    }
+    return worldScale_;
 }
 
 void Transform::Translate(Vector3 offset, Space space) {
@@ -237,7 +261,7 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    return glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1);
+    return worldToLocalMatrix() * glm::vec4(world, 1);
 }
 
 Transform* Transform::Find(std::string_view path) const {

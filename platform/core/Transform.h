@@ -7,6 +7,7 @@
 // Rotations compose as quaternions: world = parent * local.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/mat4x4.hpp>
@@ -62,6 +63,10 @@ class Transform {
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     glm::mat4 localToWorldMatrix() const;
+    // Changes whenever the world matrix may have changed (this object or an ancestor moved, turned,
+    // was scaled or reparented) and only then: a cache of anything derived from the world pose
+    // stays valid while this reads the same.
+    std::uint64_t worldVersion() const;
 
     // Descendant by relative path ("Pnl_Game/pnl_info"), inactive ones included; exact names.
     Transform* Find(std::string_view path) const;
@@ -76,6 +81,8 @@ class Transform {
     // Marks the world matrix of this object and its descendants out of date. A stale matrix
     // always has stale matrices below it, so the walk stops at the first one already stale.
     void Invalidate();
+    // The inverse of the world matrix, kept like the matrix itself.
+    const glm::mat4& worldToLocalMatrix() const;
 
     GameObject* gameObject_;
     Vector3 localPosition_{0, 0, 0};
@@ -83,6 +90,14 @@ class Transform {
     Vector3 localScale_{1, 1, 1};
     mutable glm::mat4 localToWorld_{1};
     mutable bool worldStale_ = true;
+    mutable std::uint64_t worldVersion_ = 0;
+    // Derived world values, each valid while its version equals worldVersion_.
+    mutable glm::mat4 worldToLocal_{1};
+    mutable std::uint64_t inverseVersion_ = 0;
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable std::uint64_t rotationVersion_ = 0;
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable std::uint64_t scaleVersion_ = 0;
 };
 
 }  // namespace rb

@@ -22,11 +22,18 @@ struct Shape {
     float bound = 0;
 };
 
-// A woken collider with its concrete shape, found once when it wakes.
+// A woken collider with its concrete shape, found once when it wakes, and its last world shape,
+// kept while its transform's world version and its own centre, size and radius stay the same.
 struct Registered {
     Collider* collider;
     const BoxCollider* box;
     const SphereCollider* sphere;
+    std::uint64_t worldVersion = 0;
+    Vector3 center{0, 0, 0};
+    Vector3 size{0, 0, 0};
+    float radius = 0;
+    Shape shape;
+    bool oriented = false;
 };
 
 // Every woken collider, in creation order, and every woken body. Colliders and bodies enter when
@@ -64,6 +71,23 @@ void Orient(Shape& shape, const Collider& collider) {
     shape.axis[0] = rotation * axes::Right;
     shape.axis[1] = rotation * axes::Up;
     shape.axis[2] = rotation * axes::Forward;
+}
+
+// The collider's placed shape, rebuilt only when something it depends on changed.
+void Place(Registered& registered) {
+    const Collider& collider = *registered.collider;
+    const std::uint64_t version = collider.transform().worldVersion();
+    const Vector3 size = registered.box ? registered.box->size : Vector3(0);
+    const float radius = registered.sphere ? registered.sphere->radius : 0;
+    if (version == registered.worldVersion && collider.center == registered.center &&
+        size == registered.size && radius == registered.radius)
+        return;
+    registered.shape = PlacedShape(collider, registered.box, registered.sphere);
+    registered.worldVersion = version;
+    registered.center = collider.center;
+    registered.size = size;
+    registered.radius = radius;
+    registered.oriented = false;
 }
 
 Shape WorldShape(const Collider& collider) {
@@ -197,18 +221,19 @@ class PhysicsWorld {
     struct Entry {
         Collider* collider;
         KinematicBody* body;
-        Shape shape;
-        bool oriented = false;
+        Registered* registered;
+        const Shape& shape() const { return registered->shape; }
     };
 
     void Step() {
         std::erase_if(touching_, [](const Pair& pair) { return !pair.moving || !pair.other; });
 
         entries_.clear();
-        for (const Registered& registered : Colliders())
-            if (registered.collider->isActiveAndEnabled())
-                entries_.push_back({registered.collider, BodyOf(*registered.collider),
-                                    PlacedShape(*registered.collider, registered.box, registered.sphere)});
+        for (Registered& registered : Colliders())
+            if (registered.collider->isActiveAndEnabled()) {
+                Place(registered);
+                entries_.push_back({registered.collider, BodyOf(*registered.collider), &registered});
+            }
 
         now_.clear();
         deliveries_.clear();
@@ -219,7 +244,7 @@ class PhysicsWorld {
                 Entry& other = entries_[j];
                 if (other.body == moving.body) continue;
                 if (other.body && j < i) continue;  // two bodies: the pair was met from the other side
-                if (BoundsApart(moving.shape, other.shape)) continue;
+                if (BoundsApart(moving.shape(), other.shape())) continue;
                 OrientOnce(moving);
                 OrientOnce(other);
                 const Pair pair{Handle<Collider>(moving.collider), Handle<Collider>(other.collider)};
@@ -228,9 +253,9 @@ class PhysicsWorld {
                                                 [&](const Pair& old) { return old.Same(pair); });
                 // Only a solid contact that begins tells where it is.
                 if (!isTrigger && began) {
-                    if (auto point = ShapesOverlap(moving.shape, other.shape))
+                    if (auto point = ShapesOverlap(moving.shape(), other.shape()))
                         Touch(pair, moving, other, Call::CollisionEnter, *point);
-                } else if (ShapesTouch(moving.shape, other.shape)) {
+                } else if (ShapesTouch(moving.shape(), other.shape())) {
                     if (isTrigger)
                         Touch(pair, moving, other, began ? Call::TriggerEnter : Call::TriggerStay,
                               Vector3(0));
@@ -246,9 +271,10 @@ class PhysicsWorld {
     }
 
     static void OrientOnce(Entry& entry) {
-        if (entry.oriented) return;
-        Orient(entry.shape, *entry.collider);
-        entry.oriented = true;
+        Registered& registered = *entry.registered;
+        if (registered.oriented) return;
+        Orient(registered.shape, *entry.collider);
+        registered.oriented = true;
     }
 
     void Touch(const Pair& pair, const Entry& moving, const Entry& other, Call call, Vector3 point) {
