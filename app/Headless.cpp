@@ -74,18 +74,13 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
         // A run with screenshots lasts until the last of them, and no longer unless asked to.
         if (capture->lastFrame() > 0) frames = std::max(frames, capture->lastFrame());
     }
-    // A level run ends with its level, or after its seconds; and it never runs away.
+    // A level run ends with its level, or after its seconds; and it never runs away. A session from the
+    // menu plays its holds in the level it reaches, and the trace follows it there.
     std::optional<ScriptedPlayer> player;
+    if (options.level || !options.holds.empty()) player.emplace(options.holds, options.rewardViewerChosen);
+    if (options.level && frames < 0) frames = kLevelRunLimitSeconds * 60;
     std::optional<LevelTrace> trace;
-    if (options.level) {
-        player.emplace(options.holds, options.rewardViewerChosen);
-        if (options.trace) trace.emplace(stdout);
-        if (frames < 0) frames = kLevelRunLimitSeconds * 60;
-    } else {
-        // A session from the menu: its holds play the level it reaches, and the trace follows it there.
-        if (!options.holds.empty()) player.emplace(options.holds, options.rewardViewerChosen);
-        if (options.trace) trace.emplace(stdout);
-    }
+    if (options.trace) trace.emplace(stdout);
     // A run with taps lasts until the last of them, and no longer unless asked to.
     ScriptedTaps taps(options.taps);
     if (taps.lastFrame() >= 0) frames = std::max(frames, taps.lastFrame() + 1);
