@@ -87,9 +87,15 @@ class GameObject : public Trackable {
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
+        GetComponents(found);
+        return found;
+    }
+    // The same into `found`, emptied first, so that a caller can reuse its storage.
+    template <class T>
+    void GetComponents(std::vector<T*>& found) const {
+        found.clear();
         for (const auto& component : components_)
             if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
-        return found;
     }
     // This object first, then its descendants depth-first; inactive objects only if asked.
     template <class T>

@@ -292,12 +292,13 @@ class PhysicsWorld {
             deliveries_.push_back({body->gameObject().handle(), other, call, point});
     }
 
-    static void Deliver(const Delivery& delivery) {
+    void Deliver(const Delivery& delivery) {
         GameObject* receiver = delivery.receiver.get();
         Collider* other = delivery.other.get();
         if (!receiver || !other || !receiver->activeInHierarchy()) return;
         const Collision collision{&other->gameObject(), other, delivery.point};
-        for (Component* component : receiver->GetComponents<Component>()) {
+        receiver->GetComponents(receivers_);
+        for (Component* component : receivers_) {
             if (!component->isActiveAndEnabled()) continue;
             switch (delivery.call) {
                 case Call::CollisionEnter:
@@ -318,6 +319,7 @@ class PhysicsWorld {
     std::vector<Entry> entries_;
     std::vector<Pair> now_;
     std::vector<Delivery> deliveries_;
+    std::vector<Component*> receivers_;  // the components of the object being told
 };
 
 }  // namespace
