@@ -177,6 +177,55 @@ TEST(Transform, WorldPoseFollowsEveryChangeAboveIt) {
     }
 }
 
+// Each value is read before every change, so one kept from an earlier read must follow the change.
+TEST(Transform, WorldRotationScaleAndInverseFollowEveryChangeAboveIt) {
+    Engine engine;
+    GameObject& grand = engine.scene().CreateRoot({.name = "grand"});
+    GameObject& parent = grand.AddChild({.name = "parent", .position = {0, 0, 2}});
+    GameObject& child = parent.AddChild({.name = "child", .position = {0, 1, 0}});
+    GameObject& other = engine.scene().CreateRoot({.name = "other", .position = {5, 0, 0}});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 forward, scale;
+    } steps[] = {
+        {"as built", [] {}, {0, 0, 1}, {1, 1, 1}},
+        {"grand turned", [&] { grand.transform().SetLocalRotation(Euler(0, 90, 0)); }, {1, 0, 0}, {1, 1, 1}},
+        {"grand scaled",
+         [&] {
+             grand.transform().SetLocalScale({2, 2, 2});
+         },
+         {1, 0, 0},
+         {2, 2, 2}},
+        {"parent turned",
+         [&] {
+             parent.transform().Rotate({0, 90, 0});
+         },
+         {0, 0, -1},
+         {2, 2, 2}},
+        {"child moved to other",
+         [&] { child.transform().SetParent(&other.transform(), false); },
+         {0, 0, 1},
+         {1, 1, 1}},
+        {"other turned and scaled",
+         [&] {
+             other.transform().SetRotation(Euler(0, -90, 0));
+             other.transform().SetLocalScale({3, 3, 3});
+         },
+         {-1, 0, 0},
+         {3, 3, 3}},
+    };
+    const Transform& transform = child.transform();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ExpectNear(transform.forward(), step.forward);
+        ExpectNear(transform.lossyScale(), step.scale);
+        ExpectNear(transform.InverseTransformPoint(transform.position()), {0, 0, 0});
+        ExpectNear(transform.InverseTransformPoint(transform.TransformPoint({1, 2, 3})), {1, 2, 3});
+    }
+}
+
 TEST(Transform, RotateAroundTheVerticalMovesAlongTheCircleByMinusTheAngle) {
     Engine engine;
     GameObject& heli = engine.scene().CreateRoot({.name = "heli", .position = {5 + 4, 2, 1}});

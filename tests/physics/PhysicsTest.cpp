@@ -170,6 +170,63 @@ TEST_F(PhysicsTest, CollidersFollowParentScaleAndOffset) {
     EXPECT_FALSE(rb::Physics::Overlap(sphere, box));
 }
 
+// Between steps only one thing changes each time, on the still side or above it; the step must see
+// it although the collider's own object never moved.
+TEST_F(PhysicsTest, StepsSeeChangesAboveAColliderAndToItsShape) {
+    auto& stand = Object("stand", {0, 0, 0});
+    auto& target = stand.AddChild({.name = "target"});
+    auto& box = target.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& heard = target.Add<Recorder>().heard;
+    auto& heli = Object("heli", {3, 0, 0});
+    heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.5f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool touching;
+    } changes[] = {
+        {"apart", [] {}, false},
+        {"stand moved",
+         [&] {
+             stand.transform().SetPosition({2, 0, 0});
+         },
+         true},
+        {"stand turned", [&] { stand.transform().SetLocalRotation(rb::Euler(0, 90, 0)); }, true},
+        {"stand moved back",
+         [&] {
+             stand.transform().SetPosition({0, 0, 0});
+         },
+         false},
+        {"box grown",
+         [&] {
+             box.size = {1, 1, 6};
+         },
+         true},
+        {"box shrunk",
+         [&] {
+             box.size = {1, 1, 1};
+         },
+         false},
+        {"box centre shifted",
+         [&] {
+             box.center = {0, 0, 2.5f};
+         },
+         true},
+        {"stand scaled down",
+         [&] {
+             stand.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+         },
+         false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        heard.clear();
+        change.apply();
+        Step();
+        EXPECT_EQ(!heard.empty(), change.touching);
+    }
+}
+
 TEST_F(PhysicsTest, ContactPointLiesWhereTheShapesMeet) {
     auto& wall = Object("wall", {0, 0, 0});
     auto& box = wall.Add<rb::BoxCollider>({.size = {2, 2, 2}});
