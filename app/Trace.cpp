@@ -156,7 +156,6 @@ const char* PopupKindName(PnlPopup::Tipo tipo) {
 
 const char* LevelStateName(const GameEngine& engine) {
     const GameEngine::State& state = engine.state();
-    if (state.levelMissing) return "missing";
     if (state.isInEndGameOK) return "landed";
     if (state.PopUpIsOpen && state.popupTipo == PnlPopup::Tipo::endTimeOut) return "timeout";
     if (state.destroyerReports > 0) return "wrecked";

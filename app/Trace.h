@@ -53,9 +53,9 @@ class LevelTrace {
     std::FILE* out_;
 };
 
-// "missing" when the selected level could not be loaded; "landed" once the helicopter has landed; "timeout"
-// while the time-out popup is open; "wrecked" once a target that destroys was touched; "popup" while any
-// other popup is open; otherwise "playing".
+// "landed" once the helicopter has landed; "timeout" while the time-out popup is open; "wrecked" once a
+// target that destroys was touched; "popup" while any other popup is open (the one that says the selected
+// level could not be loaded included); otherwise "playing".
 const char* LevelStateName(const GameEngine& engine);
 
 // Why the level of the scene could not be loaded ("levels:42: ..."); nothing when it was, or when the

@@ -73,7 +73,7 @@ TEST_F(Runner, StateNamesFollowTheLevel) {
 
     // A level the file does not hold ends the run as a failure that says why, not as a popup of play.
     Play(99);
-    EXPECT_STREQ(LevelStateName(*engine), "missing");
+    EXPECT_STREQ(LevelStateName(*engine), "popup");
     const std::optional<std::string> reason = LevelMissingReason(h.scene());
     ASSERT_TRUE(reason);
     EXPECT_NE(reason->find("levels"), std::string::npos) << *reason;
