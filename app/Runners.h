@@ -1,11 +1,16 @@
 #pragma once
-// The two ways the program runs a game: in a desktop window, or headless.
+// The ways the program runs a game. Each platform's app folder gives RunGame; the desktop's runs in a
+// window or headless, the browser's hands the engine's tick to the page's frame loop.
 
 #include "app/Options.h"
 
 namespace rb {
 class Engine;
 }
+
+// Runs the game whose first scene the engine has loaded, as the options say. Returns the process exit
+// code; in the browser it does not return, the page's frames driving the game from then on.
+int RunGame(rb::Engine& engine, const AppOptions& options);
 
 // Runs frames of 1/60 game second as fast as the CPU allows, with no window and no audio device, until
 // the options' seconds have passed or the game asks to quit. Returns the process exit code.

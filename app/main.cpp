@@ -19,19 +19,6 @@ namespace {
 
 constexpr const char* kFirstScene = "EntryScene";
 constexpr const char* kLevelScene = "Game";
-constexpr int kDemoLevel = 1;
-
-// The options of the demonstration flown where there is no display: a climb off the pad, then short
-// presses that keep the helicopter low enough for the poles, with the level's trace printed.
-AppOptions DemoFlight(AppOptions options) {
-    options.headless = true;
-    options.trace = true;
-    options.level = kDemoLevel;
-    options.holds = {{1.0f, 2.5f}};
-    for (float press = 2.9f; press < 45.0f; press += 0.7f)
-        options.holds.push_back({press, press + 0.3f});
-    return options;
-}
 
 }  // namespace
 
@@ -64,18 +51,7 @@ int main(int argc, char** argv) {
     }
     if (rb::SceneManager::IsRegistered(firstScene)) engine.LoadSceneNow(firstScene);
 
-    rb::MemoryPreferences demoPreferences;
-    const bool ranInWindow = !options->headless && RunInWindow(engine, *options, exitCode);
-    if (!ranInWindow && !options->headless) {
-        std::fprintf(stderr, "rotorbit: flying a headless demonstration of level %d instead\n", kDemoLevel);
-        // A demonstration never touches the player's saved progress.
-        rb::Preferences::Use(demoPreferences);
-        Parameters::selectedLevel = kDemoLevel;
-        engine.LoadSceneNow(kLevelScene);
-        exitCode = RunHeadless(engine, DemoFlight(*options));
-    } else if (!ranInWindow) {
-        exitCode = RunHeadless(engine, *options);
-    }
+    exitCode = RunGame(engine, *options);
 
     rb::GamesService::UseDefault();
     rb::Advertising::UseDefault();

@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
@@ -87,11 +88,14 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
 
     MenuButtons buttons{};
     buttons.play = &TextButton(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}, "Play");
+    // Where the program cannot end itself, Help stands alone under Play.
+    const float helpX = rb::CanQuit() ? -300.0f : 0.0f;
     buttons.help =
-        &TextButton(menu, {.name = "btn_help", .position = {-300, -180}, .size = {400, kTouchSide}}, "Help",
+        &TextButton(menu, {.name = "btn_help", .position = {helpX, -180}, .size = {400, kTouchSide}}, "Help",
                     kSecondButton);
     buttons.quit = &TextButton(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}},
                                "Quit", kSecondButton);
+    buttons.quit->gameObject().SetActive(rb::CanQuit());
     buttons.news = &TextButton(
         menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}, "News",
         kSecondButton);

@@ -1,11 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 namespace rb {
 
@@ -39,72 +36,6 @@ float BufferAudioDevice::Peak() const {
     for (float sample : samples_)
         peak = std::max(peak, std::fabs(sample));
     return peak;
-}
-
-namespace {
-
-class SdlAudioDevice final : public AudioDevice {
-  public:
-    explicit SdlAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
-    ~SdlAudioDevice() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    // Opens the default output and starts pulling; false (with SDL's reason in `error`) when it fails.
-    bool Open(std::string& error) {
-        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!initialised_) {
-            error = SDL_GetError();
-            return false;
-        }
-        SDL_AudioSpec wanted{};
-        wanted.freq = mixer_.sampleRate();
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = AudioMixer::kChannels;
-        wanted.samples = 1024;
-        wanted.callback = &SdlAudioDevice::Callback;
-        wanted.userdata = this;
-        // No changes allowed: SDL converts our rate and format to whatever the hardware takes.
-        SDL_AudioSpec obtained{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-        if (device_ == 0) {
-            error = SDL_GetError();
-            return false;
-        }
-        SDL_PauseAudioDevice(device_, 0);
-        return true;
-    }
-
-    void Update(float) override {}
-    void SetPaused(bool paused) override {
-        if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-    }
-
-  private:
-    static void Callback(void* userdata, Uint8* stream, int length) {
-        auto* self = static_cast<SdlAudioDevice*>(userdata);
-        const auto frames = static_cast<std::size_t>(length) / (sizeof(float) * AudioMixer::kChannels);
-        self->mixer_.Render(reinterpret_cast<float*>(stream), frames);
-    }
-
-    AudioMixer& mixer_;
-    bool initialised_ = false;
-    SDL_AudioDeviceID device_ = 0;
-};
-
-}  // namespace
-
-std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer) {
-    auto device = std::make_unique<SdlAudioDevice>(mixer);
-    std::string error;
-    if (device->Open(error)) return device;
-    static bool told = false;
-    if (!told) {
-        std::fprintf(stderr, "audio: no output device (%s); playing silently\n", error.c_str());
-        told = true;
-    }
-    return std::make_unique<BufferAudioDevice>(mixer, 0);
 }
 
 }  // namespace rb

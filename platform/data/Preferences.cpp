@@ -1,6 +1,7 @@
 #include "platform/data/Preferences.h"
 
-#include <SDL.h>
+#include "platform/data/detail/Storage.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -394,16 +395,12 @@ bool FilePreferences::Save() {
         ReportSystemError(Folder(path_), "cannot flush the folder of the preferences");
         return false;
     }
+    detail::PersistFolder(Folder(path_));
     return true;
 }
 
 std::string DefaultPreferencesPath() {
-    std::string folder;
-    if (char* prefPath = SDL_GetPrefPath("rotorbit", "rotorbit")) {
-        folder = prefPath;
-        SDL_free(prefPath);
-    }
-    return folder + "prefs.txt";
+    return detail::PreferencesFolder() + "prefs.txt";
 }
 
 namespace {

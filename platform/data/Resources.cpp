@@ -1,6 +1,6 @@
 #include "platform/data/Resources.h"
 
-#include <SDL.h>
+#include "platform/data/detail/Storage.h"
 
 #include <cstdlib>
 #include <functional>
@@ -15,12 +15,7 @@ std::string DefaultFolder() {
         fromEnvironment && *fromEnvironment) {
         return fromEnvironment;
     }
-    std::string folder = "resources";
-    if (char* base = SDL_GetBasePath()) {
-        folder = std::string(base) + folder;
-        SDL_free(base);
-    }
-    return folder;
+    return detail::DefaultResourcesFolder();
 }
 
 std::string& FolderSetting() {
@@ -31,28 +26,6 @@ std::string& FolderSetting() {
 std::map<std::string, std::string, std::less<>>& InMemoryAssets() {
     static std::map<std::string, std::string, std::less<>> assets;
     return assets;
-}
-
-// Reads a whole file through SDL_RWops. A read error (a folder opened as a file, a failing device) gives
-// nullopt rather than a silently shortened text.
-std::optional<std::string> ReadFile(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char chunk[16384];
-    bool failed = false;
-    for (;;) {
-        SDL_ClearError();
-        std::size_t count = SDL_RWread(file, chunk, 1, sizeof chunk);
-        if (count == 0) {
-            failed = SDL_GetError()[0] != '\0';
-            break;
-        }
-        bytes.append(chunk, count);
-    }
-    if (SDL_RWclose(file) != 0) failed = true;
-    if (failed) return std::nullopt;
-    return bytes;
 }
 
 std::string InFolder(std::string_view path) {
@@ -78,7 +51,8 @@ std::optional<TextAsset> TextResources::Load(std::string_view path) {
     }
     for (const char* extension : {"", ".xml", ".txt"}) {
         std::string file = InFolder(path) + extension;
-        if (auto text = ReadFile(file)) return TextAsset{.name = std::move(file), .text = std::move(*text)};
+        if (auto text = detail::ReadWholeFile(file))
+            return TextAsset{.name = std::move(file), .text = std::move(*text)};
     }
     return std::nullopt;
 }
@@ -86,7 +60,7 @@ std::optional<TextAsset> TextResources::Load(std::string_view path) {
 std::optional<std::string> TextResources::LoadBytes(std::string_view path) {
     const auto& assets = InMemoryAssets();
     if (auto found = assets.find(path); found != assets.end()) return found->second;
-    return ReadFile(InFolder(path));
+    return detail::ReadWholeFile(InFolder(path));
 }
 
 void TextResources::Put(std::string path, std::string text) {

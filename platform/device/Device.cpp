@@ -1,8 +1,8 @@
 #include "platform/device/Device.h"
 
-#include <SDL.h>
-
 #include <random>
+
+#include "platform/device/detail/System.h"
 
 namespace rb {
 
@@ -40,15 +40,10 @@ bool& QuitFlag() {
 
 std::string SystemLanguage() {
     if (!LanguageOverride().empty()) return LanguageOverride();
-    std::string code = "EN";
-    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-        const char* language = locales[0].language;
-        if (language && IsLetter(language[0]) && IsLetter(language[1])) {
-            code = UpperCase(std::string(language, 2));
-        }
-        SDL_free(locales);
-    }
-    return code;
+    const std::string language = detail::PreferredLanguage();
+    if (language.size() >= 2 && IsLetter(language[0]) && IsLetter(language[1]))
+        return UpperCase(language.substr(0, 2));
+    return "EN";
 }
 
 void SetSystemLanguage(std::string code) {
@@ -89,6 +84,10 @@ void RequestQuit() {
 
 bool QuitRequested() {
     return QuitFlag();
+}
+
+bool CanQuit() {
+    return detail::ProgramCanQuit();
 }
 
 }  // namespace rb

@@ -29,5 +29,7 @@ class Random {
 // Asks the application loop to end after the current frame.
 void RequestQuit();
 bool QuitRequested();
+// False where the program cannot end itself (in a browser page): the game then offers no way to quit.
+bool CanQuit();
 
 }  // namespace rb

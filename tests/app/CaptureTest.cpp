@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessCapture.h"
+#include "app/native/HeadlessCapture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -4,7 +4,7 @@
 #include "Script/Move.h"
 #include "Script/Parameters.h"
 #include "Script/PnlPopup.h"
-#include "app/AppInput.h"
+#include "app/native/AppInput.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"

@@ -1,5 +1,6 @@
 #pragma once
-// AppInput: the window's events as the player's input, and the app events the program acts on.
+// AppInput: SDL's window events decoded into the player's input (PlayerInput), and the app events the
+// program acts on.
 //
 //   AppInput input;
 //   input.SetWindowSize({1280, 720}, {2560, 1440});    // points and drawable pixels (high-DPI)
@@ -7,10 +8,7 @@
 //   while (SDL_PollEvent(&event))
 //       switch (input.Handle(event)) { case AppInput::Action::Suspend: ... }
 //
-// Touches are fingers of their own, so the run button can be held while another finger taps pause
-// or a camera; the mouse is one more finger. SDL's mouse events made from touches are ignored, so no
-// tap counts twice. Keys tap the button they stand for at its centre, exactly as a finger would: a
-// key does nothing while that button is hidden, covered by a panel or cannot be pressed.
+// SDL's mouse events made from touches are ignored, so no tap counts twice. The keys:
 //
 //   Space, Up         hold the run button
 //   P, Escape, Back   back out of the open panel or popup, else pause
@@ -23,12 +21,8 @@
 
 #include <SDL.h>
 
-#include <map>
-#include <string_view>
-#include <vector>
-
+#include "app/PlayerInput.h"
 #include "platform/math/Math.h"
-#include "platform/ui/UiInput.h"
 
 class AppInput {
   public:
@@ -47,12 +41,10 @@ class AppInput {
 
     Action Handle(const SDL_Event& event);
 
-    // Taps the pause button if a level is being played and it can be pressed now; false otherwise.
-    bool PauseGame();
-    // Lets go of every finger, the mouse and every key, without clicks.
-    void ReleaseAll();
-
-    rb::UiInput& ui() { return ui_; }
+    bool PauseGame() { return player_.PauseGame(); }
+    void ReleaseAll() { player_.ReleaseAll(); }
+    void Suspend() { player_.Suspend(); }
+    rb::UiInput& ui() { return player_.ui(); }
 
     // On a phone SDL says the app is going to the background from the system's thread, and the app
     // may be frozen before the next frame: a watch sees it at once and leaves a note that the frame
@@ -61,22 +53,10 @@ class AppInput {
     static bool TakeBackgroundNote();
 
   private:
-    bool TapButton(int pointer, const std::vector<std::string_view>& names);
-    void KeyDown(SDL_Keycode key);
-    void KeyUp(SDL_Keycode key);
     rb::Vector2 FromWindow(float x, float y) const;
-    int FingerPointer(SDL_FingerID finger);
+    rb::Vector2 FromFinger(float x, float y) const;
 
-    rb::UiInput ui_;
+    PlayerInput player_;
     rb::Vector2 pixelsPerPoint_{1, 1};
     rb::Vector2 drawable_{1, 1};
-    std::map<SDL_FingerID, int> fingers_;
-    int nextFinger_ = 1;
-    struct HeldKey {
-        SDL_Keycode key;
-        int pointer;
-        rb::Vector2 at;
-    };
-    std::vector<HeldKey> keys_;
-    int nextKeyPointer_ = 1 << 20;
 };

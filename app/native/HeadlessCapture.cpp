@@ -1,4 +1,4 @@
-#include "app/HeadlessCapture.h"
+#include "app/native/HeadlessCapture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessCapture.h"
 #include "app/Runners.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
+#include "app/native/HeadlessCapture.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

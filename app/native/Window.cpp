@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppInput.h"
 #include "app/FrameDrawer.h"
 #include "app/Runners.h"
+#include "app/native/AppInput.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
@@ -91,8 +91,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     // Away from the window (or in the background) the game is paused and silent; back, the sound
     // returns, and play waits for the player's tap on the pause popup.
     const auto suspend = [&] {
-        input.ReleaseAll();
-        input.PauseGame();
+        input.Suspend();
         audio->SetPaused(true);
     };
 
