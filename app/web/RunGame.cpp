@@ -1,0 +1,285 @@
+// The browser's runner: the page's canvas is the window, its frames (requestAnimationFrame, through
+// emscripten_set_main_loop) drive the engine's tick, and the browser's events are decoded into the
+// player's input. The page sizes the canvas; going to the background, or holding the phone upright,
+// pauses a level in play and silences it, exactly as losing the window's focus does on the desktop.
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/FrameDrawer.h"
+#include "app/PlayerInput.h"
+#include "app/Runners.h"
+#include "app/ScriptedPlayer.h"
+#include "app/Trace.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/WindowContext.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr long kStatsFrames = 600;
+
+class WebGame {
+  public:
+    WebGame(rb::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
+
+    // False, having said why, when the page gives no WebGL 2 context or the driver refuses the renderer.
+    bool Start(std::string& error) {
+        window_ = rb::WindowContext::Create("Rotorbit", 0, 0, &error);
+        if (!window_) return false;
+        try {
+            drawer_ = std::make_unique<FrameDrawer>();
+        } catch (const std::exception& failure) {
+            error = std::string("the browser's WebGL refuses the renderer: ") + failure.what();
+            return false;
+        }
+        engine_.SetRenderer([this] { drawer_->Draw(engine_.scene(), width_, height_); });
+        audio_ = rb::OpenAudioDevice(rb::AudioMixer::Main());
+        if (options_.level || !options_.holds.empty())
+            player_.emplace(options_.holds, options_.rewardViewerChosen);
+        if (options_.trace) {
+            trace_.emplace(stdout);
+            sceneName_ = engine_.scene().name();
+            trace_->SceneLoaded(sceneName_);
+        }
+        ListenToPage();
+        previous_ = emscripten_get_now();
+        return true;
+    }
+
+    void Frame() {
+        const double now = emscripten_get_now();
+        // A frame after a long stall (the tab in the background) counts as one slow frame.
+        const float frameSeconds = std::min(static_cast<float>((now - previous_) / 1000.0), 0.1f);
+        previous_ = now;
+        MeasureCanvas();
+
+        if (player_) player_->BeforeFrame(engine_.scene());
+        const auto tickStart = std::chrono::steady_clock::now();
+        engine_.Tick(frameSeconds);
+        audio_->Update(frameSeconds);
+        const double tickSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
+        AfterFrame(tickSeconds);
+    }
+
+    // The page went to the background or is being left: play stops and the sound with it.
+    void Leave() {
+        input_.Suspend();
+        away_ = true;
+        UpdateSilence();
+    }
+    void Return() {
+        away_ = false;
+        UpdateSilence();
+    }
+
+  private:
+    // The canvas' backing store in pixels, and its size on the page in CSS pixels, which the browser's
+    // event coordinates are in.
+    void MeasureCanvas() {
+        emscripten_get_canvas_element_size(kCanvas, &width_, &height_);
+        width_ = std::max(width_, 1);
+        height_ = std::max(height_, 1);
+        double cssWidth = 0, cssHeight = 0;
+        emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+        cssWidth = std::max(cssWidth, 1.0);
+        cssHeight = std::max(cssHeight, 1.0);
+        pixelsPerCss_ = {static_cast<float>(width_ / cssWidth), static_cast<float>(height_ / cssHeight)};
+        input_.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+        const bool portrait = cssHeight > cssWidth;
+        if (portrait && !portrait_) input_.Suspend();
+        if (portrait != portrait_) {
+            portrait_ = portrait;
+            UpdateSilence();
+        }
+    }
+
+    void UpdateSilence() { audio_->SetPaused(away_ || portrait_); }
+
+    rb::Vector2 FromPage(long x, long y) const {
+        return {static_cast<float>(x) * pixelsPerCss_.x, static_cast<float>(y) * pixelsPerCss_.y};
+    }
+
+    void AfterFrame(double tickSeconds) {
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            EM_ASM({
+                if (Module.rotorbitFirstFrame) Module.rotorbitFirstFrame();
+            });
+        }
+        if (trace_ && engine_.scene().name() != sceneName_) {
+            sceneName_ = engine_.scene().name();
+            trace_->SceneLoaded(sceneName_);
+        }
+        if (player_ && options_.level && !endPrinted_ && player_->Done(engine_.scene())) {
+            endPrinted_ = true;
+            std::printf("%s\n", LevelEndLine(engine_.scene()).c_str());
+        }
+        if (options_.stats) {
+            stats_.Add(drawer_->counts(), tickSeconds - drawer_->cpuSeconds(), drawer_->cpuSeconds());
+            if (++statsFrames_ == kStatsFrames) {
+                stats_.Print(stdout, width_, height_);
+                stats_ = FrameStats();
+                statsFrames_ = 0;
+            }
+        }
+    }
+
+    void ListenToPage();
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+
+    rb::Engine& engine_;
+    const AppOptions& options_;
+    std::unique_ptr<rb::WindowContext> window_;
+    std::unique_ptr<FrameDrawer> drawer_;
+    std::unique_ptr<rb::AudioDevice> audio_;
+    PlayerInput input_;
+    std::optional<ScriptedPlayer> player_;
+    std::optional<LevelTrace> trace_;
+    std::string sceneName_;
+    FrameStats stats_;
+    long statsFrames_ = 0;
+    int width_ = 1;
+    int height_ = 1;
+    rb::Vector2 pixelsPerCss_{1, 1};
+    double previous_ = 0;
+    bool firstFrameShown_ = false;
+    bool endPrinted_ = false;
+    bool portrait_ = false;
+    bool away_ = false;
+};
+
+std::optional<PlayerInput::Key> KeyOf(const char* code) {
+    if (!std::strcmp(code, "Space") || !std::strcmp(code, "ArrowUp")) return PlayerInput::Key::Run;
+    if (!std::strcmp(code, "KeyP") || !std::strcmp(code, "Escape")) return PlayerInput::Key::Back;
+    if (!std::strcmp(code, "KeyC")) return PlayerInput::Key::MainCamera;
+    if (!std::strcmp(code, "KeyV")) return PlayerInput::Key::SecondaryCamera;
+    if (!std::strcmp(code, "KeyM")) return PlayerInput::Key::Audio;
+    return std::nullopt;
+}
+
+// Every finger is a pointer of its own. Taken touches are not also turned into mouse clicks by the
+// browser, so no tap counts twice.
+EM_BOOL WebGame::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        const rb::Vector2 at = game.FromPage(touch.targetX, touch.targetY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                game.input_.FingerDown(touch.identifier, at);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                game.input_.FingerMove(touch.identifier, at);
+                break;
+            default:
+                game.input_.FingerUp(touch.identifier, at);
+                break;
+        }
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebGame::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    const rb::Vector2 at = game.FromPage(event->targetX, event->targetY);
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (event->button == 0) game.input_.MouseDown(at);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (event->button == 0) game.input_.MouseUp(at);
+            break;
+        default:
+            game.input_.MouseMove(at);
+            break;
+    }
+    return EM_FALSE;
+}
+
+// The page's own keys (F11, reload, the browser's shortcuts) stay the browser's.
+EM_BOOL WebGame::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    const std::optional<PlayerInput::Key> key = KeyOf(event->code);
+    if (!key || event->ctrlKey || event->altKey || event->metaKey) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) {
+        if (!event->repeat) game.input_.KeyDown(*key);
+    } else {
+        game.input_.KeyUp(*key);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebGame::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    if (event->hidden)
+        game.Leave();
+    else
+        game.Return();
+    return EM_FALSE;
+}
+
+std::unique_ptr<WebGame> theGame;
+
+// The page shows why the game cannot start, in place of a canvas that stays blank.
+EM_JS(void, ShowFailure, (const char* reason), {
+    if (Module.onAbort) Module.onAbort(UTF8ToString(reason));
+});
+
+}  // namespace
+
+// The page is being left (or frozen in the back-forward cache): called from the page's pagehide.
+extern "C" EMSCRIPTEN_KEEPALIVE void rotorbit_page_hidden() {
+    if (theGame) theGame->Leave();
+}
+
+void WebGame::ListenToPage() {
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &WebGame::OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, &WebGame::OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, &WebGame::OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
+    EM_ASM({
+        window.addEventListener(
+            "pagehide", function() { Module._rotorbit_page_hidden(); });
+    });
+}
+
+int RunGame(rb::Engine& engine, const AppOptions& options) {
+    if (options.headless || !options.prefs.empty() || !options.resources.empty())
+        std::fprintf(stderr,
+                     "rotorbit: screenshots, taps, --prefs and --resources are for the desktop build; "
+                     "the browser ignores them\n");
+    theGame = std::make_unique<WebGame>(engine, options);
+    std::string error;
+    if (!theGame->Start(error)) {
+        std::fprintf(stderr, "rotorbit: %s\n", error.c_str());
+        ShowFailure(error.c_str());
+        theGame.reset();
+        return 1;
+    }
+    // Never returns: from here on the page's frames run the game, and main's objects stay alive.
+    emscripten_set_main_loop([] { theGame->Frame(); }, 0, 1);
+    return 0;
+}

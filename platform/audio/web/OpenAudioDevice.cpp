@@ -1,0 +1,77 @@
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+
+// The browser's output: the frame loop renders the mixer a little ahead of what Web Audio is playing,
+// and audio.js queues each block at the time the previous one ends.
+extern "C" {
+int rotorbit_audio_open(int sampleRate);
+double rotorbit_audio_lead();
+void rotorbit_audio_queue(const float* samples, int frames, int sampleRate);
+void rotorbit_audio_set_paused(int paused);
+void rotorbit_audio_close();
+}
+
+namespace rb {
+
+namespace {
+
+constexpr std::size_t kBlockFrames = 1024;
+// What is queued ahead of the speaker: enough to cover a slow frame, little enough to keep a sound in
+// step with what it stands for.
+constexpr double kLeadSeconds = 0.12;
+
+class WebAudioDevice final : public AudioDevice {
+  public:
+    explicit WebAudioDevice(AudioMixer& mixer)
+        : mixer_(mixer), block_(kBlockFrames * AudioMixer::kChannels) {}
+    ~WebAudioDevice() override { rotorbit_audio_close(); }
+
+    void Update(float unscaledDeltaTime) override {
+        if (paused_) return;
+        double lead = rotorbit_audio_lead();
+        if (lead < 0) {
+            // Not heard yet (no gesture so far): the voices advance as they would on a silent device.
+            AdvanceSilently(unscaledDeltaTime);
+            return;
+        }
+        const double blockSeconds = static_cast<double>(kBlockFrames) / mixer_.sampleRate();
+        for (; lead < kLeadSeconds; lead += blockSeconds) {
+            mixer_.Render(block_.data(), kBlockFrames);
+            rotorbit_audio_queue(block_.data(), static_cast<int>(kBlockFrames), mixer_.sampleRate());
+        }
+    }
+
+    void SetPaused(bool paused) override {
+        paused_ = paused;
+        rotorbit_audio_set_paused(paused ? 1 : 0);
+    }
+
+  private:
+    void AdvanceSilently(float seconds) {
+        if (!(seconds > 0.0f)) return;
+        carry_ += static_cast<double>(seconds) * mixer_.sampleRate();
+        const double whole = std::floor(carry_);
+        carry_ -= whole;
+        mixer_.Advance(static_cast<std::size_t>(whole));
+    }
+
+    AudioMixer& mixer_;
+    std::vector<float> block_;
+    double carry_ = 0.0;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer) {
+    if (rotorbit_audio_open(mixer.sampleRate())) return std::make_unique<WebAudioDevice>(mixer);
+    emscripten_log(EM_LOG_WARN, "audio: this browser has no Web Audio; playing silently");
+    return std::make_unique<BufferAudioDevice>(mixer, 0);
+}
+
+}  // namespace rb

@@ -1,0 +1,47 @@
+// The player's saved progress in the browser: emscripten's IDBFS keeps the folder /persistent in
+// IndexedDB. It is read back before the program starts, and written back after every save and when
+// the page goes to the background, so that closing the tab just after a save keeps it.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/persistent');
+  FS.mount(IDBFS, {}, '/persistent');
+  addRunDependency('rotorbit-storage');
+  FS.syncfs(true, function (error) {
+    if (error) {
+      err('rotorbit: the saved progress cannot be read from this browser\'s storage (' + error +
+          '); this visit\'s progress may not be kept');
+    }
+    removeRunDependency('rotorbit-storage');
+  });
+});
+
+// One write-back at a time; a save that comes during one is written by another right after it.
+Module.rotorbitPersist = (function () {
+  var writing = false;
+  var again = false;
+  function write() {
+    writing = true;
+    FS.syncfs(false, function (error) {
+      writing = false;
+      if (error) err('rotorbit: the progress cannot be written to this browser\'s storage (' + error + ')');
+      if (again) {
+        again = false;
+        write();
+      }
+    });
+  }
+  return function () {
+    if (writing) {
+      again = true;
+      return;
+    }
+    write();
+  };
+})();
+
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'hidden') Module.rotorbitPersist();
+});
+window.addEventListener('pagehide', function () {
+  Module.rotorbitPersist();
+});
