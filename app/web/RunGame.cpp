@@ -22,8 +22,12 @@
 #include "app/Trace.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/WindowContext.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -83,6 +87,21 @@ class WebGame {
     void Return() {
         away_ = false;
         UpdateSilence();
+    }
+
+    // The centre of the active widget at `path` in CSS pixels of the canvas, as a finger would press it.
+    bool WidgetCentre(const char* path, double* centre) const {
+        const rb::GameObject* widget = engine_.scene().Find(path);
+        if (!widget || !widget->activeInHierarchy()) return false;
+        const auto* rect = widget->GetComponent<rb::RectTransform>();
+        const rb::Canvas* canvas = nullptr;
+        for (const rb::GameObject* at = widget; at && !canvas; at = at->parent())
+            canvas = at->GetComponent<rb::Canvas>();
+        if (!rect || !canvas) return false;
+        const rb::Vector2 pixel = canvas->CanvasToScreen(rect->canvasRect().center());
+        centre[0] = pixel.x / pixelsPerCss_.x;
+        centre[1] = pixel.y / pixelsPerCss_.y;
+        return true;
     }
 
   private:
@@ -244,9 +263,19 @@ EM_JS(void, ShowFailure, (const char* reason), {
 
 }  // namespace
 
-// The page is being left (or frozen in the back-forward cache): called from the page's pagehide.
+// Called from hooks.js. The page is being left, or frozen in the back-forward cache.
 extern "C" EMSCRIPTEN_KEEPALIVE void rotorbit_page_hidden() {
     if (theGame) theGame->Leave();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int rotorbit_widget_centre(const char* path, double* centre) {
+    return theGame && theGame->WidgetCentre(path, centre) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_level_state() {
+    static std::string line;
+    line = rb::Engine::exists() ? LevelEndLine(rb::SceneManager::activeScene()) : std::string("{}");
+    return line.c_str();
 }
 
 void WebGame::ListenToPage() {
@@ -260,10 +289,6 @@ void WebGame::ListenToPage() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebGame::OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebGame::OnVisibility);
-    EM_ASM({
-        window.addEventListener(
-            "pagehide", function() { Module._rotorbit_page_hidden(); });
-    });
 }
 
 int RunGame(rb::Engine& engine, const AppOptions& options) {

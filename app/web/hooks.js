@@ -1,0 +1,25 @@
+// What the page and its tests may ask of the running game, besides the game itself.
+
+// Where the widget at `path` (from the scene's roots, "Canvas/pnl_Menu/btn_play") is drawn, in the
+// canvas' CSS pixels from its top-left corner; null when there is no active widget there.
+Module.rotorbitWidgetCentre = function (path) {
+  var top = stackSave();
+  var length = lengthBytesUTF8(path) + 1;
+  var text = stackAlloc(length);
+  stringToUTF8(path, text, length);
+  var out = stackAlloc(16);
+  var found = Module._rotorbit_widget_centre(text, out);
+  var centre = found ? { x: HEAPF64[out >> 3], y: HEAPF64[(out >> 3) + 1] } : null;
+  stackRestore(top);
+  return centre;
+};
+
+// The level being played, as the headless runner's end line reads it:
+// {"event":"end","state":"playing","points":10,"stars":1,"timer":52.1,"angle":93.5,"tilt":4.2}.
+Module.rotorbitLevelState = function () {
+  return JSON.parse(UTF8ToString(Module._rotorbit_level_state()));
+};
+
+window.addEventListener('pagehide', function () {
+  if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
+});
