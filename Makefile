@@ -1,9 +1,10 @@
 BUILD ?= build
+WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build play test bench sanitize format clean
+.PHONY: deps configure build web play play-web test bench sanitize format clean
 
 deps:
 	@scripts/install-deps
@@ -17,14 +18,28 @@ build: deps $(BUILD)/build.ninja
 play: build
 	$(BUILD)/rotorbit
 
-test: build
+# Debian's emscripten finds its Node.js modules here.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs
+
+# The browser build: libxml2 made for WebAssembly once, then the program and the site in $(WEB_BUILD)/site.
+web: deps
+	@scripts/build-web-libs $(WEB_BUILD)
+	@[ -f $(WEB_BUILD)/build.ninja ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel $(CMAKE_FLAGS)
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the site on 127.0.0.1; WEB_HOST=0.0.0.0 serves it to the local network, for a phone on the same Wi-Fi.
+WEB_HOST ?= 127.0.0.1
+play-web: web
+	node web/serve.mjs --root $(WEB_BUILD)/site --host $(WEB_HOST)
+
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DROTORBIT_WEB_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
@@ -32,4 +47,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD)
