@@ -304,6 +304,7 @@ int RunGame(rb::Engine& engine, const AppOptions& options) {
         theGame.reset();
         return 1;
     }
+    EM_ASM({ Module.rotorbitRunning = true; });
     // Never returns: from here on the page's frames run the game, and main's objects stay alive.
     emscripten_set_main_loop([] { theGame->Frame(); }, 0, 1);
     return 0;

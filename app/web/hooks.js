@@ -23,3 +23,12 @@ Module.rotorbitLevelState = function () {
 window.addEventListener('pagehide', function () {
   if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
 });
+
+// The program returns from main at once when it cannot start (a malformed option from the query string,
+// with the usage on the console); it never returns once its frames run. Either way postRun follows.
+Module.postRun = Module.postRun || [];
+Module.postRun.push(function () {
+  if (!Module.rotorbitRunning && Module.onAbort) {
+    Module.onAbort('the game did not start; the console says why');
+  }
+});
