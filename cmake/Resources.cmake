@@ -1,6 +1,6 @@
 # The build's resources folder, next to the program: the text and sound resources copied from
 # resources/, the pictures rasterised from their SVG sources, and the fonts named in
-# resources/fonts.list taken from Debian's fonts-dejavu-core package.
+# resources/fonts.list cut down from Debian's fonts-dejavu-core package.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(ROTORBIT_BUILD_RESOURCES ${CMAKE_BINARY_DIR}/resources)
 set(ROTORBIT_FONT_FOLDER /usr/share/fonts/truetype/dejavu CACHE PATH "Where the fonts of resources/fonts.list are found")
@@ -34,6 +34,32 @@ foreach(file ${resource_files})
   list(APPEND outputs ${output})
 endforeach()
 
+# Each font keeps only the glyphs the game can draw: all of Latin-1, which world-space text bakes
+# whole, the typographic marks a level author may type, and every character of the text resources and
+# of the string literals in the code that sets labels. The characters are collected at build time, so
+# a new text brings its glyphs along. Hinting goes, and so does every table stb_truetype never reads
+# but name, which carries the copyright notice; of GPOS only the kerning the widgets' text uses stays.
+find_program(PYFTSUBSET pyftsubset)
+if(NOT PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset is not installed; the build cuts the fonts of resources/fonts.list down with it (install Debian's fonttools package: python3-fonttools alone has no pyftsubset command)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(font_marks U+2013 U+2014 U+2018 U+2019 U+201C U+201D U+2022 U+2026 U+20AC)  # – — ‘ ’ “ ” • … €
+list(JOIN font_marks "," font_marks)
+set(font_text_files ${resource_files})
+list(FILTER font_text_files INCLUDE REGEX "^[^/]*\\.xml$")
+list(TRANSFORM font_text_files PREPEND ${source_folder}/)
+file(GLOB_RECURSE font_code_files CONFIGURE_DEPENDS
+  ${ROTORBIT_ROOT}/Script/*.cpp ${ROTORBIT_ROOT}/Script/*.h
+  ${ROTORBIT_ROOT}/scenes/*.cpp ${ROTORBIT_ROOT}/scenes/*.h
+  ${ROTORBIT_ROOT}/platform/services/*.cpp ${ROTORBIT_ROOT}/platform/services/*.h)
+set(font_characters ${CMAKE_BINARY_DIR}/font-characters.txt)
+add_custom_command(OUTPUT ${font_characters}
+  COMMAND ${Python3_EXECUTABLE} ${ROTORBIT_ROOT}/tools/font-characters ${font_characters}
+          ${font_text_files} ${font_code_files}
+  DEPENDS ${ROTORBIT_ROOT}/tools/font-characters ${font_text_files} ${font_code_files}
+  COMMENT "Collecting the characters the game can show" VERBATIM)
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source_folder}/fonts.list)
 file(STRINGS ${source_folder}/fonts.list fonts REGEX "^[^#]")
 foreach(font ${fonts})
@@ -43,8 +69,12 @@ foreach(font ${fonts})
   endif()
   set(output ${ROTORBIT_BUILD_RESOURCES}/fonts/${font})
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ROTORBIT_FONT_FOLDER}/${font} ${output}
-    DEPENDS ${ROTORBIT_FONT_FOLDER}/${font} VERBATIM)
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ROTORBIT_BUILD_RESOURCES}/fonts
+    COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${output}
+            --unicodes=U+0020-00FF,${font_marks} --text-file=${font_characters}
+            --no-hinting --layout-features=kern --drop-tables+=GSUB,GDEF,OS/2,post,gasp,FFTM
+    DEPENDS ${ROTORBIT_FONT_FOLDER}/${font} ${font_characters}
+    COMMENT "Cutting ${font} down to the characters the game can show" VERBATIM)
   list(APPEND outputs ${output})
 endforeach()
 
