@@ -1,36 +1,31 @@
 #include "platform/render/GlyphAtlas.h"
 
-#include <fstream>
-#include <iterator>
-
 #include <stb_truetype.h>
 
+#include "platform/data/Resources.h"
 #include "platform/render/TrueType.h"
 #include "platform/render/Utf8.h"
 
 namespace rb {
 
-const char* GlyphAtlas::DefaultFontPath() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}
-
-GlyphAtlas::GlyphAtlas(const std::string& path, float pixelHeight, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<unsigned char> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+GlyphAtlas::GlyphAtlas(std::string_view path, float pixelHeight, std::string* error) {
+    const std::string name = TextResources::Folder() + "/" + std::string(path);
+    const std::string bytes = TextResources::LoadBytes(path).value_or(std::string());
+    const auto* font = reinterpret_cast<const unsigned char*>(bytes.data());
     stbtt_fontinfo info;
-    if (!TrueTypeTablesFit(font.data(), font.size()) ||
-        !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0))) {
-        if (error) *error = path + ": cannot read the font";
+    if (!TrueTypeTablesFit(font, bytes.size()) ||
+        !stbtt_InitFont(&info, font, stbtt_GetFontOffsetForIndex(font, 0))) {
+        if (error) *error = name + ": cannot read the font";
         return;
     }
     width_ = 1024;
     height_ = 512;
     bitmap_.assign(static_cast<std::size_t>(width_ * height_), 0);
     std::array<stbtt_bakedchar, kCount> baked{};
-    if (stbtt_BakeFontBitmap(font.data(), 0, pixelHeight, bitmap_.data(), width_, height_, kFirst, kCount,
+    if (stbtt_BakeFontBitmap(font, 0, pixelHeight, bitmap_.data(), width_, height_, kFirst, kCount,
                              baked.data()) == 0) {
         bitmap_.clear();
-        if (error) *error = path + ": the font does not fit its atlas";
+        if (error) *error = name + ": the font does not fit its atlas";
         return;
     }
     for (int k = 0; k < kCount; ++k) {

@@ -1,6 +1,8 @@
 #pragma once
 // A font baked into one greyscale bitmap: Latin-1 glyphs laid out in a texture, with the
 // placement of each character. Used by the renderer for world-space text.
+//
+//   rb::GlyphAtlas atlas(rb::GlyphAtlas::kFontPath, 48, &error);
 
 #include <array>
 #include <cstdint>
@@ -13,7 +15,7 @@ namespace rb {
 class GlyphAtlas {
   public:
     static constexpr int kFirst = 32;
-    static constexpr int kCount = 224;  // through U+00FF
+    static constexpr int kCount = 224;  // through U+00FF, all kept in the build's font
 
     // One glyph of a laid-out line: a rectangle in font pixels (y up, baseline at 0) and its
     // texture coordinates.
@@ -22,8 +24,12 @@ class GlyphAtlas {
         float u0, v0, u1, v1;
     };
 
-    // Bakes the TrueType file at `path`; on failure the atlas is empty and `error` says why.
-    GlyphAtlas(const std::string& path, float pixelHeight, std::string* error);
+    // The game's face, by resources path: the one the widgets' text is drawn with too.
+    static constexpr const char* kFontPath = "fonts/DejaVuSans-Bold.ttf";
+
+    // Bakes the TrueType file at resources path `path` (read through TextResources); when it is
+    // missing or damaged the atlas is empty and `error` says why, naming the file.
+    GlyphAtlas(std::string_view path, float pixelHeight, std::string* error);
 
     bool empty() const { return bitmap_.empty(); }
     int width() const { return width_; }
@@ -34,9 +40,6 @@ class GlyphAtlas {
 
     // The glyphs of a UTF-8 line, starting at x = 0; `width` receives the line's advance.
     std::vector<Quad> Layout(std::string_view utf8, float* width) const;
-
-    // The default face for world-space text.
-    static const char* DefaultFontPath();
 
   private:
     struct Glyph {

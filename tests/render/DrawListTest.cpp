@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/data/Resources.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlyphAtlas.h"
 #include "platform/render/MeshRenderer.h"
@@ -163,9 +164,11 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
     DrawList frame;
     frame.Collect(scene());
     std::string error;
-    rb::GlyphAtlas atlas(rb::GlyphAtlas::DefaultFontPath(), 48, &error);
+    rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
+    rb::GlyphAtlas atlas(rb::GlyphAtlas::kFontPath, 48, &error);
+    ASSERT_FALSE(atlas.empty()) << error;
     rb::CameraDrawList view;
-    view.Collect(frame, camera, atlas.empty() ? nullptr : &atlas);
+    view.Collect(frame, camera, &atlas);
 
     ASSERT_EQ(view.transparentOrder.size(), 72u);
     EXPECT_EQ(view.transparentOrder.front(), frame.transparentMeshes[1].first)
@@ -177,7 +180,6 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
     for (const rb::SpriteVertex& v : view.additiveParticles)
         EXPECT_FLOAT_EQ(v.position.z, 0) << "faces the camera";
 
-    if (atlas.empty()) GTEST_SKIP() << "no font: " << error;
     ASSERT_EQ(view.text.size(), 2u * 6);
     float top = -1e9f;
     float bottom = 1e9f;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/data/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/MeshRenderer.h"
@@ -46,6 +47,7 @@ void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {
 class RenderPixels : public testing::Test {
   protected:
     static void SetUpTestSuite() {
+        rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
         context_ = rb::OffscreenContext::Create(kWidth, kHeight, &error_);
         if (context_) renderer_ = std::make_unique<rb::Renderer>();
     }

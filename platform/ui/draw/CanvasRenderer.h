@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include "platform/render/GlyphAtlas.h"
+
 namespace rb {
 
 class Scene;
@@ -37,8 +39,8 @@ class CanvasRenderer {
     // Counts of the last Render.
     const CanvasStats& stats() const;
 
-    // The font the widgets' text is drawn with, by resources path.
-    static constexpr const char* kFontPath = "fonts/DejaVuSans-Bold.ttf";
+    // The font the widgets' text is drawn with, by resources path: world-space text's too.
+    static constexpr const char* kFontPath = GlyphAtlas::kFontPath;
 
   private:
     struct Impl;
