@@ -2,6 +2,10 @@
 # resources/, the pictures rasterised from their SVG sources, and the fonts named in
 # resources/fonts.list cut down from Debian's fonts-dejavu-core package.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(PNGQUANT pngquant)
+if(NOT PNGQUANT)
+  message(FATAL_ERROR "pngquant is missing: run scripts/install-deps (Debian's pngquant package)")
+endif()
 set(ROTORBIT_BUILD_RESOURCES ${CMAKE_BINARY_DIR}/resources)
 set(ROTORBIT_FONT_FOLDER /usr/share/fonts/truetype/dejavu CACHE PATH "Where the fonts of resources/fonts.list are found")
 
@@ -18,9 +22,13 @@ foreach(file ${resource_files})
     string(REGEX REPLACE "\\.svg$" ".png" png ${file})
     set(output ${ROTORBIT_BUILD_RESOURCES}/${png})
     get_filename_component(output_folder ${output} DIRECTORY)
+    # Flat vector art loses nothing to the eye in a palette of 256 colours, and the pictures take
+    # less than half the bytes, which a phone downloads.
     add_custom_command(OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${output_folder}
-      COMMAND ${RSVG_CONVERT} --format=png --output=${output} ${source_folder}/${file}
+      COMMAND ${RSVG_CONVERT} --format=png --output=${output}.full ${source_folder}/${file}
+      COMMAND ${PNGQUANT} --force --strip --speed 1 --output ${output} ${output}.full
+      COMMAND ${CMAKE_COMMAND} -E rm ${output}.full
       DEPENDS ${source_folder}/${file}
       COMMENT "Rasterising ${file}" VERBATIM)
   elseif(file STREQUAL "fonts.list")
