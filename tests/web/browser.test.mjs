@@ -1,0 +1,536 @@
+// The web build's site played end to end in Debian's headless Chromium, as a phone held in landscape:
+// the page is served from 127.0.0.1, fingers press the canvas through the DevTools protocol, and the
+// game's ?trace lines on the console tell what it did.
+//
+//   ROTORBIT_WEB_SITE=build-web/site node --test tests/web/browser.test.mjs
+//
+// Game time runs in real time in the browser, so each flow waits for the game itself; nothing here
+// times how fast anything is (the load time is printed for whoever reads the log).
+import assert from 'node:assert/strict';
+import { accessSync, constants, existsSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..', '..');
+const siteRoot = resolve(process.env.ROTORBIT_WEB_SITE || join(repo, 'build-web', 'site'));
+
+// The flags that make Chromium draw WebGL 2 on the CPU (SwiftShader through ANGLE) and stay off the
+// network; Playwright adds --no-sandbox and --headless itself.
+const CHROMIUM_FLAGS = [
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+];
+
+// A scripted landing of level 1 with three stars: the run button held from 1 s to 2.5 s, then short
+// presses that keep the helicopter low enough for the poles. Landing near 47 s of game time.
+const LANDING_HOLDS = ['1-2.5', ...(() => {
+  const presses = [];
+  for (let t = 2.9; t < 45; t += 0.7) presses.push(`${t.toFixed(1)}-${(t + 0.3).toFixed(1)}`);
+  return presses;
+})()].join(',');
+
+const PLAY = 'Canvas/pnl_Menu/btn_play';
+const FIRST_LEVEL = 'Canvas/pnl_livelli/Grid/btn_level';
+const RUN = 'Canvas/Pnl_Game/pnl_info/btn_run';
+const PAUSE = 'Canvas/Pnl_Game/pnl_info/btn_pause';
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function findChromium() {
+  if (process.env.ROTORBIT_CHROMIUM) return process.env.ROTORBIT_CHROMIUM;
+  for (const folder of (process.env.PATH || '').split(delimiter)) {
+    const candidate = join(folder || '.', 'chromium');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch { /* not in this folder */ }
+  }
+  return '/usr/bin/chromium';
+}
+
+async function loadPlaywright() {
+  if (!existsSync(join(here, 'node_modules', 'playwright-core'))) {
+    throw new Error(`${join(here, 'node_modules')} has no playwright-core: run scripts/install-deps`);
+  }
+  return import('playwright-core');
+}
+
+// What one page says: the trace's JSON lines in order, the other console lines, and everything that
+// went wrong on it (uncaught exceptions, console errors, requests the server could not answer).
+class PageLog {
+  constructor(page) {
+    this.page = page;
+    this.events = [];
+    this.lines = [];
+    this.errors = [];
+    this.missing = [];
+    this.waiters = new Set();
+    page.on('console', (message) => this.onConsole(message));
+    page.on('pageerror', (error) => this.errors.push(`uncaught: ${error.stack || error.message}`));
+    page.on('response', (response) => {
+      if (response.status() >= 400) this.missing.push(`${response.status()} ${response.url()}`);
+    });
+  }
+
+  onConsole(message) {
+    const text = message.text();
+    if (message.type() === 'error') this.errors.push(`console.error: ${text}`);
+    if (text.startsWith('{')) {
+      try {
+        this.events.push(JSON.parse(text));
+      } catch {
+        this.errors.push(`a trace line that is not JSON: ${text}`);
+      }
+    } else {
+      this.lines.push(text);
+    }
+    for (const waiter of [...this.waiters]) waiter();
+  }
+
+  // Index of the next event, so that a later wait only looks at what comes after this point.
+  mark() {
+    return this.events.length;
+  }
+
+  // The first event from index `from` on that matches, waiting up to `ms` for it.
+  event(what, match, { from = 0, ms = 20000 } = {}) {
+    const find = () => this.events.slice(from).find(match);
+    return this.until(find, ms, () => `no ${what} in the trace; it says:\n${this.tail()}`);
+  }
+
+  line(pattern, { from = 0, ms = 30000 } = {}) {
+    const find = () => this.lines.slice(from).map((text) => pattern.exec(text)).find(Boolean);
+    return this.until(find, ms, () => `no console line like ${pattern}; the console says:\n${this.lines.slice(-10).join('\n')}`);
+  }
+
+  until(find, ms, explain) {
+    const found = find();
+    if (found) return Promise.resolve(found);
+    return new Promise((resolveFound, reject) => {
+      const check = () => {
+        const result = find();
+        if (!result) return;
+        clearTimeout(timer);
+        this.waiters.delete(check);
+        resolveFound(result);
+      };
+      const timer = setTimeout(() => {
+        this.waiters.delete(check);
+        reject(new Error(explain()));
+      }, ms);
+      this.waiters.add(check);
+    });
+  }
+
+  panel(name, options) {
+    return this.event(`panel ${name}`, (e) => e.event === 'panel' && e.name === name, options);
+  }
+
+  scene(name, options) {
+    return this.event(`scene ${name}`, (e) => e.event === 'scene' && e.name === name, options);
+  }
+
+  popup(kind, options) {
+    return this.event(`${kind} popup`, (e) => e.event === 'popup' && e.kind === kind, options);
+  }
+
+  tail() {
+    return this.events.slice(-12).filter((e) => e.event !== 'collision').map((e) => JSON.stringify(e)).join('\n');
+  }
+
+  assertClean() {
+    assert.deepEqual(this.errors, [], 'the page reported errors');
+    assert.deepEqual(this.missing, [], 'the page asked for files the site does not have');
+  }
+}
+
+// Fingers on the touch screen through CDP's Input.dispatchTouchEvent: a touchStart lists every finger
+// down, so a second finger can press and lift while the first one holds.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+    this.nextId = 1;
+  }
+
+  async press({ x, y }) {
+    const id = this.nextId++;
+    this.down.set(id, { x, y, id, radiusX: 6, radiusY: 6, force: 1 });
+    await this.send('touchStart');
+    return id;
+  }
+
+  // Chromium ends the fingers a touchEnd lists (a touchMove that leaves one out ends another one).
+  async lift(id) {
+    const finger = this.down.get(id);
+    this.down.delete(id);
+    await this.send('touchEnd', [finger]);
+  }
+
+  async tap(point) {
+    const id = await this.press(point);
+    await sleep(90);
+    await this.lift(id);
+  }
+
+  send(type, touchPoints = [...this.down.values()]) {
+    return this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+}
+
+// The centre of a widget once it is there and has stopped moving (panels slide in).
+async function widgetCentre(page, path, ms = 15000) {
+  const deadline = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    const centre = await page.evaluate((p) => (window.Module && Module.rotorbitWidgetCentre ? Module.rotorbitWidgetCentre(p) : null), path);
+    if (centre && last && Math.abs(centre.x - last.x) < 0.5 && Math.abs(centre.y - last.y) < 0.5) return centre;
+    last = centre;
+    if (Date.now() > deadline) throw new Error(`the widget ${path} is not on the screen (last centre ${JSON.stringify(centre)})`);
+    await sleep(150);
+  }
+}
+
+function framesPerSecond(page) {
+  return page.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => {
+      frames += 1;
+      if (performance.now() - start < 1000) requestAnimationFrame(count);
+      else done(Math.round((frames * 1000) / (performance.now() - start)));
+    };
+    requestAnimationFrame(count);
+  }));
+}
+
+function levelState(page) {
+  return page.evaluate(() => Module.rotorbitLevelState());
+}
+
+// How far round the circle the helicopter went between two states, in degrees either way round
+// (the angle wraps at 360).
+function flown(before, later) {
+  const turn = (((later.angle - before.angle) % 360) + 360) % 360;
+  return Math.min(turn, 360 - turn);
+}
+
+async function waitForFlight(page, ms = 15000) {
+  const deadline = Date.now() + ms;
+  const start = await levelState(page);
+  for (;;) {
+    await sleep(250);
+    const now = await levelState(page);
+    if (now.state === 'playing' && flown(start, now) > 2) return now;
+    if (Date.now() > deadline) throw new Error(`the helicopter does not fly: ${JSON.stringify(start)} then ${JSON.stringify(now)}`);
+  }
+}
+
+// A paused level stands still: neither the helicopter nor the clock moves over a second.
+async function assertStandsStill(page, why) {
+  const first = await levelState(page);
+  await sleep(1000);
+  const second = await levelState(page);
+  assert.equal(second.state, 'popup', `${why}: the level is not held by a popup: ${JSON.stringify(second)}`);
+  assert.equal(second.angle, first.angle, `${why}: the helicopter still moves`);
+  assert.equal(second.timer, first.timer, `${why}: the clock still runs`);
+}
+
+// Distinct colours of a screenshot, counting only those that cover at least 0.1% of it, decoded by
+// the browser itself.
+function colourCount(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${base64}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.naturalWidth, image.naturalHeight);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+    const counts = new Map();
+    for (let i = 0; i < data.length; i += 4) {
+      const key = ((data[i] >> 4) << 8) | ((data[i + 1] >> 4) << 4) | (data[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const pixels = data.length / 4;
+    return [...counts.values()].filter((n) => n >= pixels * 0.001).length;
+  }, png.toString('base64'));
+}
+
+let playwright;
+let browser;
+let site;
+let server;
+
+// A phone held in landscape. The flows that play a level use a device pixel ratio of 1: SwiftShader
+// fills a Pixel 7's 2x backing store at about 12 frames a second on two cores, and below 10 the
+// game's clock (which takes at most 0.1 s from one frame) would run slower than real time.
+async function phone({ fullRatio = false, ...options } = {}) {
+  const device = playwright.devices['Pixel 7 landscape'];
+  return browser.newContext({ ...device, ...(fullRatio ? {} : { deviceScaleFactor: 1 }), ...options });
+}
+
+async function open(context, query) {
+  const page = await context.newPage();
+  const log = new PageLog(page);
+  const fingers = new Fingers(await context.newCDPSession(page));
+  await page.goto(site + query);
+  return { page, log, fingers };
+}
+
+async function tapWidget(page, fingers, path) {
+  await fingers.tap(await widgetCentre(page, path));
+}
+
+// From the main menu that comes after the trace's index `from` to the level selection, by touch;
+// resolves to the level selection's panel line.
+async function openLevelSelection(page, log, fingers, from = 0) {
+  await log.panel('pnl_Menu', { from });
+  await tapWidget(page, fingers, PLAY);
+  return log.panel('pnl_livelli', { from });
+}
+
+describe('Rotorbit in the browser', () => {
+  before(async () => {
+    if (!existsSync(join(siteRoot, 'index.html'))) {
+      throw new Error(`no index.html in ${siteRoot}: build-web/site is missing: run make web`);
+    }
+    playwright = await loadPlaywright();
+    const { serveSite } = await import(join(repo, 'web', 'serve.mjs'));
+    ({ server, url: site } = await serveSite({ root: siteRoot, port: 0, host: '127.0.0.1' }));
+    browser = await playwright.chromium.launch({ executablePath: findChromium(), args: CHROMIUM_FLAGS });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.closeAllConnections();
+    server?.close();
+  });
+
+  test('the page loads, draws the welcome panel, then the main menu', async () => {
+    // The phone's own pixel ratio here, to load and draw the canvas as a Pixel 7 would.
+    const context = await phone({ fullRatio: true });
+    const failed = [];
+    context.on('requestfailed', (request) => failed.push(`${request.url()}: ${request.failure()?.errorText}`));
+    try {
+      const { page, log } = await open(context, '?trace&nosw');
+      const [, ms] = await log.line(/^rotorbit: first frame (\d+) ms after navigation$/);
+      console.log(`browser: first frame ${ms} ms after navigation`);
+      assert.equal(await page.evaluate(() => window.rotorbitLoadMs), Number(ms));
+      for (const screen of ['#loading', '#unsupported', '#error', '#turn']) {
+        assert.ok(await page.locator(screen).isHidden(), `${screen} is shown over the game`);
+      }
+      const box = await page.locator('#canvas').boundingBox();
+      assert.deepEqual(box, { x: 0, y: 0, width: 863, height: 360 }, 'the canvas does not fill the viewport');
+
+      const entry = await log.scene('EntryScene');
+      const welcome = await log.panel('pnl_Welcome');
+      assert.ok(log.events.indexOf(entry) < log.events.indexOf(welcome));
+      await sleep(500);
+      const welcomeShot = await page.screenshot();
+      const menu = await log.panel('pnl_Menu', { ms: 15000 });
+      assert.ok(menu.time > welcome.time + 2, `the menu came at ${menu.time} s, the welcome at ${welcome.time} s`);
+      await widgetCentre(page, PLAY);
+      const menuShot = await page.screenshot();
+      assert.ok(await colourCount(page, welcomeShot) >= 6, 'the welcome panel is drawn in fewer than 6 colours');
+      assert.ok(await colourCount(page, menuShot) >= 6, 'the menu is drawn in fewer than 6 colours');
+      assert.ok(!welcomeShot.equals(menuShot), 'the screen did not change from the welcome panel to the menu');
+      log.assertClean();
+      assert.deepEqual(failed, [], 'requests of the page failed');
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('touch: the menus into level 1, one finger holds run while another taps pause', async () => {
+    const context = await phone();
+    try {
+      const { page, log, fingers } = await open(context, '?trace&nosw&ads=nofill');
+      await openLevelSelection(page, log, fingers);
+      await tapWidget(page, fingers, FIRST_LEVEL);
+      await log.scene('Game', { ms: 30000 });
+
+      const start = await levelState(page);
+      assert.equal(start.state, 'playing');
+      const thumb = await fingers.press(await widgetCentre(page, RUN));
+      await sleep(1500);
+      const held = await levelState(page);
+      assert.ok(flown(start, held) > 2, `holding run did not fly the helicopter: ${JSON.stringify(start)} then ${JSON.stringify(held)}`);
+
+      const beforePause = log.mark();
+      await fingers.tap(await widgetCentre(page, PAUSE));
+      await log.popup('pause', { from: beforePause, ms: 5000 });
+      await assertStandsStill(page, 'paused while the thumb still holds run');
+      await fingers.lift(thumb);
+      await assertStandsStill(page, 'paused after the thumb lifted');
+      log.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The two flows share a browser profile: the second keeps what the first saved.
+  describe('saved progress', () => {
+    let context;
+    before(async () => {
+      context = await phone();
+    });
+    after(async () => {
+      await context?.close();
+    });
+
+    test('a level flown to a landing is saved and shown with its stars after a reload', async () => {
+      const { page, log, fingers } = await open(context, `?level=1&hold=${LANDING_HOLDS}&trace&ads=nofill&nosw`);
+      await log.scene('Game');
+      try {
+        await log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
+      } catch (error) {
+        // The scripted presses land only when the game's clock keeps to real time.
+        error.message += `\n(the page draws ${await framesPerSecond(page)} frames a second; below 10 its clock runs slow)`;
+        throw error;
+      }
+      const saved = await log.event('save', (e) => e.event === 'save', { ms: 5000 });
+      assert.deepEqual({ level: saved.level, stars: saved.stars, points: saved.points }, { level: 1, stars: 3, points: 30 });
+      const end = await log.event('end line', (e) => e.event === 'end', { ms: 15000 });
+      assert.deepEqual({ state: end.state, stars: end.stars, points: end.points }, { state: 'landed', stars: 3, points: 30 });
+      log.assertClean();
+
+      // The player leaves from the result popup.
+      const from = log.mark();
+      await page.goto(`${site}?trace&nosw`);
+      const levels = await openLevelSelection(page, log, fingers, from);
+      assert.deepEqual(levels.levels[0], { level: 1, stars: 3, open: true }, `level 1 after the reload: ${JSON.stringify(levels)}`);
+      assert.equal(levels.levels[1].level, 2);
+      assert.equal(levels.levels[1].open, true, 'level 2 is not open after level 1 was landed');
+      assert.ok(levels.levels.slice(2).every((l) => !l.open), `levels past 2 open: ${JSON.stringify(levels.levels)}`);
+      await widgetCentre(page, FIRST_LEVEL);
+      const shot = join(mkdtempSync(join(tmpdir(), 'rotorbit-web-')), 'levels.png');
+      await page.screenshot({ path: shot });
+      console.log(`browser: the level selection after the landing is in ${shot}`);
+      log.assertClean();
+      await page.close();
+    });
+
+    // Headless Chromium keeps every page visible: minimising its window, another tab in front and
+    // Page.setWebLifecycleState leave document.visibilityState at "visible". So the page is told it
+    // is hidden the way the browser tells it, through document.hidden, document.visibilityState and a
+    // visibilitychange event, which reach the game's own listener (emscripten's, reading both
+    // properties) and the storage's write-back, unchanged.
+    test('going to the background pauses a level in play and keeps the saved progress', async () => {
+      const { page, log, fingers } = await open(context, '?trace&nosw');
+      const before = await openLevelSelection(page, log, fingers);
+
+      await page.goto(`${site}?level=1&hold=1-60&trace&ads=nofill&nosw`);
+      const from = log.mark();
+      await log.scene('Game', { from });
+      await waitForFlight(page);
+      await page.evaluate(() => {
+        window.rotorbitTestHidden = true;
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => window.rotorbitTestHidden });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (window.rotorbitTestHidden ? 'hidden' : 'visible') });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await log.popup('pause', { from, ms: 5000 });
+      await assertStandsStill(page, 'in the background');
+      await page.evaluate(() => {
+        window.rotorbitTestHidden = false;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      await assertStandsStill(page, 'back in front, before the player taps continue');
+      log.assertClean();
+
+      const reloaded = log.mark();
+      await page.goto(`${site}?trace&nosw`);
+      const after = await openLevelSelection(page, log, fingers, reloaded);
+      assert.deepEqual(after.levels, before.levels, 'the level selection changed over a level left in the background');
+      log.assertClean();
+      await page.close();
+    });
+  });
+
+  test('held upright, a level pauses behind the turn-your-phone screen and stays paused', async () => {
+    const context = await phone();
+    try {
+      const { page, log } = await open(context, '?level=1&hold=1-60&trace&ads=nofill&nosw');
+      await log.scene('Game');
+      await waitForFlight(page);
+      const from = log.mark();
+      await page.setViewportSize({ width: 360, height: 863 });
+      await page.locator('#turn').waitFor({ state: 'visible', timeout: 5000 });
+      await log.popup('pause', { from, ms: 5000 });
+      await assertStandsStill(page, 'upright');
+
+      await page.setViewportSize({ width: 863, height: 360 });
+      await page.locator('#turn').waitFor({ state: 'hidden', timeout: 5000 });
+      await assertStandsStill(page, 'back in landscape');
+      log.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('the manifest is served, and the service worker precaches the site so that it plays offline', async () => {
+    const context = await phone();
+    try {
+      const { page, log } = await open(context, '');
+      await log.line(/^rotorbit: first frame \d+ ms after navigation$/);
+
+      const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const response = await fetch(link.href);
+        const text = await response.text();
+        const icons = [];
+        let parsed = null;
+        try {
+          parsed = JSON.parse(text);
+        } catch { /* reported below */ }
+        for (const icon of parsed?.icons || []) {
+          const image = new Image();
+          image.src = new URL(icon.src, response.url).href;
+          const decoded = await image.decode().then(() => true, () => false);
+          icons.push({ sizes: icon.sizes, decoded, size: `${image.naturalWidth}x${image.naturalHeight}` });
+        }
+        return { status: response.status, type: response.headers.get('Content-Type'), parsed, icons };
+      });
+      assert.equal(manifest.status, 200);
+      assert.match(manifest.type, /^application\/manifest\+json/);
+      assert.ok(manifest.parsed, 'the manifest is not JSON');
+      assert.equal(manifest.parsed.name, 'Rotorbit');
+      assert.equal(manifest.parsed.orientation, 'landscape');
+      assert.ok(manifest.icons.length > 0, 'the manifest names no icons');
+      for (const icon of manifest.icons) {
+        assert.ok(icon.decoded, `the icon of ${icon.sizes} does not load`);
+        assert.equal(icon.size, icon.sizes, 'an icon is not the size the manifest gives');
+      }
+
+      const cached = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const names = await caches.keys();
+        const files = {};
+        for (const name of names) {
+          const requests = await (await caches.open(name)).keys();
+          files[name] = requests.map((request) => new URL(request.url).pathname.slice(1));
+        }
+        return { names, files };
+      });
+      const name = cached.names.find((n) => n.startsWith('rotorbit-'));
+      assert.ok(name, `no rotorbit- cache among ${JSON.stringify(cached.names)}`);
+      for (const file of ['index.html', 'rotorbit.wasm', 'rotorbit.js', 'rotorbit.data']) {
+        assert.ok(cached.files[name].includes(file), `the cache ${name} lacks ${file}: ${JSON.stringify(cached.files[name])}`);
+      }
+      log.assertClean();
+
+      await context.setOffline(true);
+      const lines = log.lines.length;
+      await page.reload();
+      await log.line(/^rotorbit: first frame \d+ ms after navigation$/, { from: lines });
+      assert.ok(await page.locator('#error').isHidden(), 'offline, the page shows its error screen');
+      assert.deepEqual(log.errors, [], 'the page reported errors offline');
+    } finally {
+      await context.close();
+    }
+  });
+});
