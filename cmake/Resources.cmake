@@ -92,7 +92,7 @@ endif()
 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source_folder}/fonts.list)
 file(STRINGS ${source_folder}/fonts.list fonts REGEX "^[^#]")
-set(ROTORBIT_CUT_FONTS ${CMAKE_BINARY_DIR}/fonts)
+set(cut_fonts ${CMAKE_BINARY_DIR}/fonts)
 foreach(font ${fonts})
   string(STRIP "${font}" font)
   if(NOT EXISTS ${ROTORBIT_FONT_FOLDER}/${font})
@@ -100,9 +100,9 @@ foreach(font ${fonts})
   endif()
   # Earlier builds shipped the cut font itself.
   file(REMOVE ${ROTORBIT_BUILD_RESOURCES}/fonts/${font})
-  set(cut ${ROTORBIT_CUT_FONTS}/${font})
+  set(cut ${cut_fonts}/${font})
   add_custom_command(OUTPUT ${cut}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ROTORBIT_CUT_FONTS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${cut_fonts}
     COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${cut}
             --unicodes=U+0020-00FF,${font_marks} --text-file=${font_characters}
             --no-hinting --layout-features=kern --drop-tables+=GSUB,GDEF,OS/2,post,gasp,FFTM

@@ -103,13 +103,13 @@ FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::st
         glyph.left = in.Float();
         glyph.top = in.Float();
         glyph.advance = in.Float();
-        const std::string which = "glyph " + std::to_string(g) + " (" + Codepoint(glyph.codepoint) + ")";
+        auto which = [&] { return "glyph " + std::to_string(g) + " (" + Codepoint(glyph.codepoint) + ")"; };
         if (glyph.codepoint > 0x10FFFF || (g > 0 && glyph.codepoint <= atlas.glyphs_.back().codepoint))
-            return fail(which + " is not a character after the one before it");
+            return fail(which() + " is not a character after the one before it");
         if (glyph.x + glyph.width > atlas.width_ || glyph.y + glyph.height > atlas.height_)
-            return fail(which + " lies outside the image");
+            return fail(which() + " lies outside the image");
         if (!Length(glyph.left) || !Length(glyph.top) || !Length(glyph.advance))
-            return fail(which + " has its place or advance out of range");
+            return fail(which() + " has its place or advance out of range");
         atlas.glyphs_.push_back(glyph);
     }
     atlas.kerningPairs_.reserve(pairs);
