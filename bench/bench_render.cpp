@@ -110,7 +110,7 @@ void BM_CollectFrame(benchmark::State& state) {
     LevelInFlight level;
     rb::DrawList frame;
     std::string error;
-    rb::GlyphAtlas atlas(rb::GlyphAtlas::kFontPath, 48, &error);
+    rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
     rb::CameraDrawList view;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,6 @@
 # The build's resources folder, next to the program: the text and sound resources copied from
-# resources/, the pictures rasterised from their SVG sources, and the fonts named in
-# resources/fonts.list cut down from Debian's fonts-dejavu-core package.
+# resources/, the pictures rasterised from their SVG sources, and the glyph atlases of the fonts named
+# in resources/fonts.list, which come from Debian's fonts-dejavu-core package.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(PNGQUANT pngquant)
 if(NOT PNGQUANT)
@@ -42,11 +42,12 @@ foreach(file ${resource_files})
   list(APPEND outputs ${output})
 endforeach()
 
-# Each font keeps only the glyphs the game can draw: all of Latin-1, which world-space text bakes
-# whole, the typographic marks a level author may type, and every character of the text resources and
-# of the string literals in the code that sets labels. The characters are collected at build time, so
-# a new text brings its glyphs along. Hinting goes, and so does every table stb_truetype never reads
-# but name, which carries the copyright notice; of GPOS only the kerning the widgets' text uses stays.
+# Each font keeps only the glyphs the game can draw: all of Latin-1, which world-space text may show,
+# the typographic marks a level author may type, and every character of the text resources and of the
+# string literals in the code that sets labels. The characters are collected at build time, so a new
+# text brings its glyphs along. Hinting goes, and so does every table stb_truetype never reads but
+# name, which carries the copyright notice; of GPOS only the kerning the widgets' text uses stays.
+# The cut font stays in the build folder, for font-atlas and the tests: the game ships its atlases.
 find_program(PYFTSUBSET pyftsubset)
 if(NOT PYFTSUBSET)
   message(FATAL_ERROR "pyftsubset is not installed; the build cuts the fonts of resources/fonts.list down with it (install Debian's fonttools package: python3-fonttools alone has no pyftsubset command)")
@@ -68,22 +69,53 @@ add_custom_command(OUTPUT ${font_characters}
   DEPENDS ${ROTORBIT_ROOT}/tools/font-characters ${font_text_files} ${font_code_files}
   COMMENT "Collecting the characters the game can show" VERBATIM)
 
+# The game parses no font: tools/font-atlas makes its glyph atlases from the cut font here, and only
+# they ship. The tool runs on the machine that builds, so the browser's cross build configures it as a
+# project of its own, with the host's compiler.
+if(CMAKE_CROSSCOMPILING)
+  include(ExternalProject)
+  set(font_atlas_folder ${CMAKE_BINARY_DIR}/host/font-atlas)
+  set(font_atlas ${font_atlas_folder}/font-atlas)
+  ExternalProject_Add(font_atlas_host
+    SOURCE_DIR ${ROTORBIT_ROOT}/tools/font-atlas
+    BINARY_DIR ${font_atlas_folder}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${font_atlas})
+  set(font_atlas_target font_atlas_host)
+else()
+  add_subdirectory(${ROTORBIT_ROOT}/tools/font-atlas ${CMAKE_BINARY_DIR}/tools/font-atlas)
+  set(font_atlas $<TARGET_FILE:font-atlas>)
+  set(font_atlas_target font-atlas)
+endif()
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source_folder}/fonts.list)
 file(STRINGS ${source_folder}/fonts.list fonts REGEX "^[^#]")
+set(cut_fonts ${CMAKE_BINARY_DIR}/fonts)
 foreach(font ${fonts})
   string(STRIP "${font}" font)
   if(NOT EXISTS ${ROTORBIT_FONT_FOLDER}/${font})
     message(FATAL_ERROR "resources/fonts.list names ${font}, which is not in ${ROTORBIT_FONT_FOLDER} (install fonts-dejavu-core)")
   endif()
-  set(output ${ROTORBIT_BUILD_RESOURCES}/fonts/${font})
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${ROTORBIT_BUILD_RESOURCES}/fonts
-    COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${output}
+  # Earlier builds shipped the cut font itself.
+  file(REMOVE ${ROTORBIT_BUILD_RESOURCES}/fonts/${font})
+  set(cut ${cut_fonts}/${font})
+  add_custom_command(OUTPUT ${cut}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${cut_fonts}
+    COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${cut}
             --unicodes=U+0020-00FF,${font_marks} --text-file=${font_characters}
             --no-hinting --layout-features=kern --drop-tables+=GSUB,GDEF,OS/2,post,gasp,FFTM
     DEPENDS ${ROTORBIT_FONT_FOLDER}/${font} ${font_characters}
     COMMENT "Cutting ${font} down to the characters the game can show" VERBATIM)
-  list(APPEND outputs ${output})
+  get_filename_component(stem ${font} NAME_WE)
+  set(atlases ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.widgets.atlas ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.world.atlas)
+  add_custom_command(OUTPUT ${atlases}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ROTORBIT_BUILD_RESOURCES}/fonts
+    COMMAND ${font_atlas} ${cut} ${atlases}
+    DEPENDS ${cut} ${font_atlas_target} ${font_atlas}
+    COMMENT "Making the glyph atlases of ${font}" VERBATIM)
+  list(APPEND outputs ${atlases})
 endforeach()
 
 add_custom_target(rotorbit_resources ALL DEPENDS ${outputs})

@@ -209,7 +209,7 @@ struct Renderer::Impl {
 
     static GlyphAtlas LoadAtlas() {
         std::string error;
-        GlyphAtlas atlas(GlyphAtlas::kFontPath, 48, &error);
+        GlyphAtlas atlas(GlyphAtlas::kAtlasPath, &error);
         if (atlas.empty()) std::fprintf(stderr, "world text is not drawn: %s\n", error.c_str());
         return atlas;
     }

@@ -165,7 +165,7 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
     frame.Collect(scene());
     std::string error;
     rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-    rb::GlyphAtlas atlas(rb::GlyphAtlas::kFontPath, 48, &error);
+    rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
     ASSERT_FALSE(atlas.empty()) << error;
     rb::CameraDrawList view;
     view.Collect(frame, camera, &atlas);

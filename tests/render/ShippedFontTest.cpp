@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +14,10 @@
 
 #include "platform/data/Resources.h"
 #include "platform/data/Xml.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/GlyphAtlas.h"
-#include "platform/render/TrueType.h"
 #include "platform/render/Utf8.h"
+#include "platform/ui/draw/UiFont.h"
 
 namespace {
 
@@ -23,26 +28,39 @@ std::vector<std::uint32_t> Codepoints(std::string_view utf8) {
     return codes;
 }
 
-// The font the build cut down from Debian's, as stb_truetype reads it.
-class ShippedFont : public testing::Test {
+// The atlases the build put in its resources, and the font it cut down from Debian's and made them
+// from, read by stb_truetype as the game did before it had atlases.
+class ShippedAtlas : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-        bytes_ = rb::TextResources::LoadBytes(rb::GlyphAtlas::kFontPath).value_or(std::string());
-        const auto* data = reinterpret_cast<const unsigned char*>(bytes_.data());
-        read_ = rb::TrueTypeTablesFit(data, bytes_.size()) &&
-                stbtt_InitFont(&font_, data, stbtt_GetFontOffsetForIndex(data, 0));
+        for (const char* path : {rb::UiFont::kAtlasPath, rb::GlyphAtlas::kAtlasPath})
+            atlases_.push_back(rb::FontAtlas::Read(rb::TextResources::LoadBytes(path).value_or(std::string()),
+                                                   path, &error_));
+        widgets_ = std::make_unique<rb::UiFont>(
+            rb::TextResources::LoadBytes(rb::UiFont::kAtlasPath).value_or(std::string()), "widgets", &error_);
+        world_ = std::make_unique<rb::GlyphAtlas>(rb::GlyphAtlas::kAtlasPath, &error_);
+        std::ifstream file(ROTORBIT_CUT_FONTS "/DejaVuSans-Bold.ttf", std::ios::binary);
+        ttf_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        const auto* data = reinterpret_cast<const unsigned char*>(ttf_.data());
+        read_ = !ttf_.empty() && stbtt_InitFont(&font_, data, stbtt_GetFontOffsetForIndex(data, 0));
+    }
+    static void TearDownTestSuite() {
+        atlases_.clear();
+        widgets_.reset();
+        world_.reset();
     }
     void SetUp() override {
-        ASSERT_TRUE(read_) << ROTORBIT_BUILD_RESOURCES << "/" << rb::GlyphAtlas::kFontPath
-                           << " is not a font stb_truetype reads";
+        ASSERT_FALSE(atlases_[0].empty() || atlases_[1].empty() || widgets_->empty() || world_->empty())
+            << error_;
+        ASSERT_TRUE(read_) << ROTORBIT_CUT_FONTS "/DejaVuSans-Bold.ttf is not a font stb_truetype reads";
     }
 
-    // The characters among `codes` that have no glyph, one "U+2019" each; white space aside.
+    // The characters among `codes` that either atlas lacks, one "U+2019" each; white space aside.
     static std::string Missing(const std::vector<std::uint32_t>& codes) {
         std::string missing;
         for (std::uint32_t code : codes) {
-            if (code < 0x20 || stbtt_FindGlyphIndex(&font_, static_cast<int>(code)) != 0) continue;
+            if (code < 0x20 || (atlases_[0].Find(code) && atlases_[1].Find(code))) continue;
             char name[16];
             std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(code));
             if (missing.find(name) == std::string::npos) missing += name;
@@ -50,12 +68,30 @@ class ShippedFont : public testing::Test {
         return missing;
     }
 
-    static inline std::string bytes_;
+    // The pixels of a laid-out quad in `atlas`, row by row from the top.
+    static std::vector<std::uint8_t> Pixels(const rb::FontAtlas::Quad& q, int width, int height,
+                                            const std::vector<std::uint8_t>& image) {
+        const auto x0 = static_cast<int>(std::lround(q.u0 * static_cast<float>(width)));
+        const auto x1 = static_cast<int>(std::lround(q.u1 * static_cast<float>(width)));
+        const auto top = static_cast<int>(std::lround(q.v1 * static_cast<float>(height)));
+        const auto bottom = static_cast<int>(std::lround(q.v0 * static_cast<float>(height)));
+        std::vector<std::uint8_t> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                pixels.push_back(image[static_cast<std::size_t>(y * width + x)]);
+        return pixels;
+    }
+
+    static inline std::string error_;
+    static inline std::vector<rb::FontAtlas> atlases_;
+    static inline std::unique_ptr<rb::UiFont> widgets_;
+    static inline std::unique_ptr<rb::GlyphAtlas> world_;
+    static inline std::string ttf_;
     static inline stbtt_fontinfo font_{};
     static inline bool read_ = false;
 };
 
-TEST_F(ShippedFont, HasAGlyphForEveryCharacterOfTheTextResources) {
+TEST_F(ShippedAtlas, HasAGlyphForEveryCharacterOfTheTextResources) {
     for (const char* file : {"guide.xml", "levels.xml"}) {
         const auto asset = rb::TextResources::Load(file);
         ASSERT_TRUE(asset) << ROTORBIT_BUILD_RESOURCES << "/" << file << " is missing";
@@ -66,7 +102,7 @@ TEST_F(ShippedFont, HasAGlyphForEveryCharacterOfTheTextResources) {
     }
 }
 
-TEST_F(ShippedFont, KeepsLatin1ForWorldTextAndTheMarksALevelAuthorMayType) {
+TEST_F(ShippedAtlas, HasLatin1AndTheMarksALevelAuthorMayType) {
     std::vector<std::uint32_t> latin1;
     for (std::uint32_t code = 0x20; code <= 0xFF; ++code)
         if (code < 0x7F || code >= 0xA0) latin1.push_back(code);
@@ -74,9 +110,103 @@ TEST_F(ShippedFont, KeepsLatin1ForWorldTextAndTheMarksALevelAuthorMayType) {
     EXPECT_EQ(Missing(Codepoints("– — ‘ ’ “ ” … € •")), "");
 }
 
-TEST_F(ShippedFont, KeepsItsKerning) {
-    for (const char* pair : {"AV", "To", "LT", "r."})
-        EXPECT_LT(stbtt_GetCodepointKernAdvance(&font_, pair[0], pair[1]), 0) << pair;
+TEST_F(ShippedAtlas, KeepsTheWidgetsKerning) {
+    for (const char* pair : {"AV", "To", "LT", "r."}) {
+        const std::string_view both(pair, 2);
+        EXPECT_LT(widgets_->LineWidth(both, 56),
+                  widgets_->LineWidth(both.substr(0, 1), 56) + widgets_->LineWidth(both.substr(1), 56))
+            << pair;
+    }
+}
+
+// The widgets' glyphs sit, advance, kern and look as the distance fields stb_truetype made for them
+// at run time did, to the bit: the same quads at any size, the same field in every glyph.
+TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
+    const float scale = 56.0f / static_cast<float>(ascent - descent + gap);
+    EXPECT_EQ(widgets_->Ascent(40),
+              (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale * 40 / 56);
+    const rb::FontAtlas& atlas = atlases_[0];
+    for (const char* text : {"Rotorbit", "Points: 30", "AVATAR, Tàpòù?", "“L’été” – 5 € …", "x\x01y"}) {
+        for (const float size : {56.0f, 40.0f, 13.5f}) {
+            const float k = size / 56;
+            std::vector<rb::UiFont::Quad> expected;
+            std::vector<std::vector<std::uint8_t>> fields;
+            float pen = 0;
+            int previous = 0;
+            for (std::uint32_t code : Codepoints(text)) {
+                int glyph = stbtt_FindGlyphIndex(&font_, static_cast<int>(code));
+                if (glyph == 0) glyph = stbtt_FindGlyphIndex(&font_, '?');
+                if (previous)
+                    pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_, previous, glyph)) * scale;
+                int width = 0, height = 0, x = 0, y = 0, advance = 0, bearing = 0;
+                unsigned char* field =
+                    stbtt_GetGlyphSDF(&font_, scale, glyph, 6, 128, 128.0f / 6, &width, &height, &x, &y);
+                if (field) {
+                    expected.push_back(
+                        {(pen + static_cast<float>(x)) * k, static_cast<float>(-(y + height)) * k,
+                         (pen + static_cast<float>(x + width)) * k, static_cast<float>(-y) * k});
+                    fields.emplace_back(field, field + width * height);
+                    stbtt_FreeSDF(field, nullptr);
+                }
+                stbtt_GetGlyphHMetrics(&font_, glyph, &advance, &bearing);
+                pen += static_cast<float>(advance) * scale;
+                previous = glyph;
+            }
+            EXPECT_EQ(widgets_->LineWidth(text, size), pen * size / 56) << text << " at " << size;
+            const std::vector<rb::UiFont::Quad> quads = widgets_->Layout(text, size);
+            ASSERT_EQ(quads.size(), expected.size()) << text;
+            for (std::size_t i = 0; i < quads.size(); ++i) {
+                EXPECT_EQ(quads[i].x0, expected[i].x0) << text << " glyph " << i << " at " << size;
+                EXPECT_EQ(quads[i].x1, expected[i].x1) << text << " glyph " << i << " at " << size;
+                EXPECT_EQ(quads[i].y0, expected[i].y0) << text << " glyph " << i << " at " << size;
+                EXPECT_EQ(quads[i].y1, expected[i].y1) << text << " glyph " << i << " at " << size;
+                EXPECT_EQ(Pixels(quads[i], atlas.width(), atlas.height(), atlas.image()), fields[i])
+                    << text << " glyph " << i;
+            }
+        }
+    }
+}
+
+// World text's glyphs are those stbtt_BakeFontBitmap baked at 48 pixels, unkerned, to the bit.
+TEST_F(ShippedAtlas, WorldTextIsLaidOutAndDrawnAsTheBakedFontWas) {
+    std::vector<std::uint8_t> baked(1024 * 512);
+    std::vector<stbtt_bakedchar> chars(224);
+    const auto* data = reinterpret_cast<const unsigned char*>(ttf_.data());
+    ASSERT_GT(stbtt_BakeFontBitmap(data, 0, 48, baked.data(), 1024, 512, 32, 224, chars.data()), 0);
+    const rb::FontAtlas& atlas = atlases_[1];
+    for (const char* text : {"+10 sec", "AVATAR", "3", "Ça côûte ½ ¥", "x\x01y"}) {
+        float pen = 0;
+        std::vector<rb::GlyphAtlas::Quad> expected;
+        std::vector<std::vector<std::uint8_t>> bitmaps;
+        for (std::uint32_t code : Codepoints(text)) {
+            const stbtt_bakedchar& b = chars[(code < 32 || code > 255 ? '?' : code) - 32];
+            if (b.x1 > b.x0) {
+                expected.push_back({pen + b.xoff, -(b.yoff + static_cast<float>(b.y1 - b.y0)),
+                                    pen + (b.xoff + static_cast<float>(b.x1 - b.x0)), -b.yoff});
+                bitmaps.emplace_back();
+                for (int y = b.y0; y < b.y1; ++y)
+                    for (int x = b.x0; x < b.x1; ++x)
+                        bitmaps.back().push_back(baked[static_cast<std::size_t>(y * 1024 + x)]);
+            }
+            pen += b.xadvance;
+        }
+        float width = -1;
+        const std::vector<rb::GlyphAtlas::Quad> quads = world_->Layout(text, &width);
+        EXPECT_EQ(width, pen) << text;
+        ASSERT_EQ(quads.size(), expected.size()) << text;
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(quads[i].x0, expected[i].x0) << text << " glyph " << i;
+            EXPECT_EQ(quads[i].x1, expected[i].x1) << text << " glyph " << i;
+            EXPECT_EQ(quads[i].y0, expected[i].y0) << text << " glyph " << i;
+            EXPECT_EQ(quads[i].y1, expected[i].y1) << text << " glyph " << i;
+            EXPECT_EQ(Pixels(quads[i], atlas.width(), atlas.height(), atlas.image()), bitmaps[i])
+                << text << " glyph " << i;
+        }
+    }
+    const stbtt_bakedchar& capital = chars['H' - 32];
+    EXPECT_EQ(world_->capHeight(), static_cast<float>(capital.y1 - capital.y0));
 }
 
 }  // namespace

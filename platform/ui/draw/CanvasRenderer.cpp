@@ -1,5 +1,6 @@
 #include "platform/ui/draw/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -67,9 +68,10 @@ void main() {
 
 std::unique_ptr<UiFont> OpenFont() {
     std::string error;
-    const std::optional<std::string> bytes = TextResources::LoadBytes(CanvasRenderer::kFontPath);
-    auto font = std::make_unique<UiFont>(bytes.value_or(std::string()),
-                                         TextResources::Folder() + "/" + CanvasRenderer::kFontPath, &error);
+    const std::string name = TextResources::Folder() + "/" + UiFont::kAtlasPath;
+    const std::optional<std::string> bytes = TextResources::LoadBytes(UiFont::kAtlasPath);
+    auto font = std::make_unique<UiFont>(bytes.value_or(std::string()), name, &error);
+    if (!bytes) error = name + ": missing";
     if (font->empty()) std::fprintf(stderr, "widget text is not drawn: %s\n", error.c_str());
     return font;
 }
@@ -112,8 +114,8 @@ struct CanvasRenderer::Impl {
         glGenTextures(1, &glyphTexture);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiFont::kBitmapSize, UiFont::kBitmapSize, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, std::max(font->width(), 1), std::max(font->height(), 1), 0,
+                     GL_RED, GL_UNSIGNED_BYTE, nullptr);
         gl::SetTextureSampling(false);
     }
 
@@ -130,8 +132,8 @@ struct CanvasRenderer::Impl {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (font->TakeChanged()) {
             glBindTexture(GL_TEXTURE_2D, glyphTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, UiFont::kBitmapSize, UiFont::kBitmapSize, GL_RED,
-                            GL_UNSIGNED_BYTE, font->bitmap().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->width(), font->height(), GL_RED, GL_UNSIGNED_BYTE,
+                            font->bitmap().data());
         }
         std::vector<Pictures::Upload> uploads = pictures.TakeUploads();
         if (uploads.empty()) return;

@@ -11,13 +11,11 @@
 //
 // Images (plain colour, rounded, picture, nine-sliced, filled as bars and pies), text, buttons in
 // their normal, pressed and unavailable looks and sliders are drawn as widgets/Widgets.h
-// describes them; pictures come from "<resources>/pictures/<path>.png" and text from the font
-// "<resources>/fonts/DejaVuSans-Bold.ttf". Rendering sets the canvases' screen size to the
+// describes them; pictures come from "<resources>/pictures/<path>.png" and text from the glyph
+// atlas "<resources>/fonts/DejaVuSans-Bold.widgets.atlas". Rendering sets the canvases' screen size to the
 // framebuffer's, so that the layout always matches what is drawn.
 
 #include <memory>
-
-#include "platform/render/GlyphAtlas.h"
 
 namespace rb {
 
@@ -38,9 +36,6 @@ class CanvasRenderer {
     void Render(const Scene& scene, int width, int height);
     // Counts of the last Render.
     const CanvasStats& stats() const;
-
-    // The font the widgets' text is drawn with, by resources path: world-space text's too.
-    static constexpr const char* kFontPath = GlyphAtlas::kFontPath;
 
   private:
     struct Impl;

@@ -1,63 +1,24 @@
 #include "platform/ui/draw/UiFont.h"
 
-#include <cmath>
-#include <cstdio>
-
-#include <stb_truetype.h>
-
-#include "platform/render/TrueType.h"
 #include "platform/render/Utf8.h"
 
 namespace rb {
 
-namespace {
-
-// Field values fall from kOnEdge on the outline by kPerPixel per baked pixel outside it.
-constexpr int kPadding = 6;
-constexpr unsigned char kOnEdge = 128;
-constexpr float kPerPixel = 128.0f / kPadding;
-
-}  // namespace
-
-struct UiFont::Info {
-    stbtt_fontinfo font;
-};
-
-UiFont::UiFont(std::string ttf, const std::string& name, std::string* error)
-    : ttf_(std::move(ttf)), info_(std::make_unique<Info>()), name_(name) {
-    const auto* data = reinterpret_cast<const unsigned char*>(ttf_.data());
-    const int offset = TrueTypeTablesFit(data, ttf_.size()) ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&info_->font, data, offset)) {
-        if (error) *error = name + ": not a TrueType font";
-        return;
+UiFont::UiFont(std::string_view atlas, const std::string& name, std::string* error)
+    : atlas_(FontAtlas::Read(atlas, name, error)) {
+    if (!atlas_.empty() && atlas_.kind() != FontAtlas::Kind::DistanceField) {
+        if (error) *error = name + ": an atlas of coverage, where the widgets need distance fields";
+        atlas_ = FontAtlas();
     }
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
-    const int lineHeight = ascent - descent + gap;
-    if (lineHeight <= 0) {
-        if (error) *error = name + ": the font has no line height";
-        return;
-    }
-    scale_ = kBakeLineHeight / static_cast<float>(lineHeight);
-    // Half the line gap above the ascent and half below the descent, so lines sit centred in their height.
-    ascent_ = (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale_;
-    descent_ = (static_cast<float>(-descent) + static_cast<float>(gap) / 2) * scale_;
-    bitmap_.assign(static_cast<std::size_t>(kBitmapSize) * kBitmapSize, 0);
-    ready_ = true;
+    changed_ = !atlas_.empty();
 }
 
-UiFont::~UiFont() = default;
-
 float UiFont::Ascent(float size) const {
-    return ascent_ * size / kBakeLineHeight;
+    return empty() ? 0 : atlas_.ascent() * size / atlas_.size();
 }
 
 float UiFont::Descent(float size) const {
-    return descent_ * size / kBakeLineHeight;
-}
-
-float UiFont::DistancePerPixel() {
-    return kPerPixel / 255.0f;
+    return empty() ? 0 : atlas_.descent() * size / atlas_.size();
 }
 
 bool UiFont::TakeChanged() {
@@ -66,86 +27,24 @@ bool UiFont::TakeChanged() {
     return changed;
 }
 
-const UiFont::Glyph& UiFont::GlyphFor(std::uint32_t codepoint) {
-    if (auto found = glyphs_.find(codepoint); found != glyphs_.end()) return found->second;
-    Glyph glyph;
-    glyph.index = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(codepoint));
-    if (glyph.index == 0 && codepoint != '?') return glyphs_[codepoint] = GlyphFor('?');
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&info_->font, glyph.index, &advance, &bearing);
-    glyph.advance = static_cast<float>(advance) * scale_;
-
-    int width = 0, height = 0, xoff = 0, yoff = 0;
-    unsigned char* field = stbtt_GetGlyphSDF(&info_->font, scale_, glyph.index, kPadding, kOnEdge, kPerPixel,
-                                             &width, &height, &xoff, &yoff);
-    if (field) {
-        if (shelfX_ + width + 1 > kBitmapSize) {
-            shelfX_ = 1;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + height + 1 > kBitmapSize) {
-            if (!fullReported_)
-                std::fprintf(stderr, "%s: too many different characters; the rest are not drawn\n",
-                             name_.c_str());
-            fullReported_ = true;
-        } else {
-            for (int row = 0; row < height; ++row)
-                for (int column = 0; column < width; ++column)
-                    bitmap_[static_cast<std::size_t>(shelfY_ + row) * kBitmapSize +
-                            static_cast<std::size_t>(shelfX_ + column)] = field[row * width + column];
-            const float size = static_cast<float>(kBitmapSize);
-            glyph.x0 = static_cast<float>(xoff);
-            glyph.x1 = static_cast<float>(xoff + width);
-            glyph.y0 = static_cast<float>(-(yoff + height));
-            glyph.y1 = static_cast<float>(-yoff);
-            glyph.u0 = static_cast<float>(shelfX_) / size;
-            glyph.u1 = static_cast<float>(shelfX_ + width) / size;
-            glyph.v0 = static_cast<float>(shelfY_ + height) / size;
-            glyph.v1 = static_cast<float>(shelfY_) / size;
-            glyph.visible = true;
-            shelfX_ += width + 1;
-            shelfHeight_ = std::max(shelfHeight_, height);
-            changed_ = true;
-        }
-        stbtt_FreeSDF(field, nullptr);
-    }
-    return glyphs_[codepoint] = glyph;
-}
-
-std::vector<UiFont::Quad> UiFont::Layout(std::string_view utf8, float size) {
-    std::vector<Quad> quads;
-    if (!ready_) return quads;
-    const float k = size / kBakeLineHeight;
-    float pen = 0;
-    int previous = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Glyph& g = GlyphFor(NextCodepoint(utf8, i));
-        if (previous)
-            pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, previous, g.index)) * scale_;
-        if (g.visible)
-            quads.push_back({(pen + g.x0) * k, g.y0 * k, (pen + g.x1) * k, g.y1 * k, g.u0, g.v0, g.u1, g.v1});
-        pen += g.advance;
-        previous = g.index;
+std::vector<UiFont::Quad> UiFont::Layout(std::string_view utf8, float size) const {
+    std::vector<Quad> quads = atlas_.Layout(utf8);
+    if (quads.empty()) return quads;
+    const float k = size / atlas_.size();
+    for (Quad& q : quads) {
+        q.x0 *= k;
+        q.y0 *= k;
+        q.x1 *= k;
+        q.y1 *= k;
     }
     return quads;
 }
 
-float UiFont::LineWidth(std::string_view utf8, float size) {
-    if (!ready_) return 0;
-    float pen = 0;
-    int previous = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const Glyph& g = GlyphFor(NextCodepoint(utf8, i));
-        if (previous)
-            pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&info_->font, previous, g.index)) * scale_;
-        pen += g.advance;
-        previous = g.index;
-    }
-    return pen * size / kBakeLineHeight;
+float UiFont::LineWidth(std::string_view utf8, float size) const {
+    return empty() ? 0 : atlas_.Advance(utf8) * size / atlas_.size();
 }
 
-std::vector<std::string> UiFont::Wrap(std::string_view utf8, float size, float maxWidth) {
+std::vector<std::string> UiFont::Wrap(std::string_view utf8, float size, float maxWidth) const {
     std::vector<std::string> lines;
     std::string line;
     auto fits = [&](std::string_view candidate) { return LineWidth(candidate, size) <= maxWidth; };

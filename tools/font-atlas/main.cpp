@@ -1,0 +1,248 @@
+// font-atlas: makes the game's glyph atlases from a trusted TrueType font at build time, so that the
+// game itself never parses a font.
+//
+//   font-atlas FONT.ttf WIDGETS.atlas WORLD.atlas
+//
+// Every character the font maps gets a glyph in both: WIDGETS.atlas holds signed distance fields
+// made at a line height of 56 pixels, which the widgets scale to any size; WORLD.atlas holds the
+// glyphs' coverage at 48 pixels for world-space text. The format is FontAtlas's
+// (platform/render/FontAtlas.h), and each file is read back through FontAtlas before the tool
+// succeeds, so a build never ships an atlas the game would refuse.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include "platform/render/FontAtlas.h"
+
+namespace {
+
+using rb::FontAtlas;
+
+// The widgets' field: 128 on the outline (the shader's edge of 0.5), falling by 128 over the six
+// pixels of padding around each glyph, where it reaches 0.
+constexpr float kWidgetLineHeight = 56;
+constexpr int kPadding = 6;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kPerPixel = 128.0f / kPadding;
+constexpr float kWorldPixelHeight = 48;
+constexpr int kImageWidth = 1024;
+
+struct Bitmap {
+    int width = 0, height = 0;
+    float left = 0, top = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+struct Character {
+    std::uint32_t codepoint;
+    int glyph;
+};
+
+struct Atlas {
+    FontAtlas::Kind kind;
+    FontAtlas::Filter filter;
+    float size, ascent, descent;
+    float scale;  // font units to atlas pixels
+    bool kerned;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    std::fprintf(stderr, "font-atlas: %s\n", message.c_str());
+    std::exit(1);
+}
+
+Bitmap DistanceField(const stbtt_fontinfo& font, int glyph, float scale) {
+    Bitmap b;
+    int xoff = 0, yoff = 0;
+    unsigned char* field = stbtt_GetGlyphSDF(&font, scale, glyph, kPadding, kOnEdge, kPerPixel, &b.width,
+                                             &b.height, &xoff, &yoff);
+    if (!field) return {};
+    b.left = static_cast<float>(xoff);
+    b.top = static_cast<float>(yoff);
+    b.pixels.assign(field, field + static_cast<std::ptrdiff_t>(b.width) * b.height);
+    stbtt_FreeSDF(field, nullptr);
+    return b;
+}
+
+// As stbtt_BakeFontBitmap renders each character.
+Bitmap Coverage(const stbtt_fontinfo& font, int glyph, float scale) {
+    Bitmap b;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    b.width = x1 - x0;
+    b.height = y1 - y0;
+    b.left = static_cast<float>(x0);
+    b.top = static_cast<float>(y0);
+    if (b.width <= 0 || b.height <= 0) return {};
+    b.pixels.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
+    stbtt_MakeGlyphBitmap(&font, b.pixels.data(), b.width, b.height, b.width, scale, scale, glyph);
+    return b;
+}
+
+struct Writer {
+    std::string bytes;
+    void Unsigned(std::uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    }
+    void Float(float value) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Unsigned(bits, 4);
+    }
+};
+
+std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& characters, const Atlas& a) {
+    // One bitmap per glyph, however many characters share it.
+    std::map<int, Bitmap> bitmaps;
+    for (const Character& c : characters)
+        if (!bitmaps.count(c.glyph))
+            bitmaps[c.glyph] = a.kind == FontAtlas::Kind::DistanceField
+                                   ? DistanceField(font, c.glyph, a.scale)
+                                   : Coverage(font, c.glyph, a.scale);
+
+    // Shelves of glyphs, tallest first, a pixel of background between glyphs and round the edge so
+    // that filtering never blends two glyphs.
+    std::vector<int> order;
+    for (const auto& [glyph, bitmap] : bitmaps)
+        if (!bitmap.pixels.empty()) order.push_back(glyph);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int l, int r) { return bitmaps[l].height > bitmaps[r].height; });
+    std::map<int, std::pair<int, int>> places;
+    int x = 1, y = 1, shelf = 0;
+    for (int glyph : order) {
+        const Bitmap& b = bitmaps[glyph];
+        if (b.width + 2 > kImageWidth) Fail("a glyph wider than the atlas");
+        if (x + b.width + 1 > kImageWidth) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        places[glyph] = {x, y};
+        x += b.width + 1;
+        shelf = std::max(shelf, b.height);
+    }
+    // A height of a power of two keeps every texture coordinate exact in a float, as the width does.
+    int height = 1;
+    while (height < y + shelf + 1)
+        height *= 2;
+    if (height > FontAtlas::kMaxImageSide) Fail("the glyphs do not fit an atlas");
+
+    struct Pair {
+        std::uint32_t left, right;
+        float amount;
+    };
+    std::vector<Pair> pairs;
+    if (a.kerned)
+        for (std::uint32_t l = 0; l < characters.size(); ++l)
+            for (std::uint32_t r = 0; r < characters.size(); ++r)
+                if (const int kern =
+                        stbtt_GetGlyphKernAdvance(&font, characters[l].glyph, characters[r].glyph))
+                    pairs.push_back({l, r, static_cast<float>(kern) * a.scale});
+
+    Writer out;
+    out.bytes.append(FontAtlas::kMagic, sizeof FontAtlas::kMagic);
+    out.Unsigned(FontAtlas::kVersion, 2);
+    out.Unsigned(static_cast<std::uint32_t>(a.kind), 1);
+    out.Unsigned(static_cast<std::uint32_t>(a.filter), 1);
+    out.Unsigned(kImageWidth, 2);
+    out.Unsigned(static_cast<std::uint32_t>(height), 2);
+    out.Float(a.size);
+    out.Float(a.ascent);
+    out.Float(a.descent);
+    out.Unsigned(static_cast<std::uint32_t>(characters.size()), 4);
+    out.Unsigned(static_cast<std::uint32_t>(pairs.size()), 4);
+    for (const Character& c : characters) {
+        const Bitmap& b = bitmaps[c.glyph];
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&font, c.glyph, &advance, &bearing);
+        const auto place = places.count(c.glyph) ? places[c.glyph] : std::pair<int, int>{0, 0};
+        const bool drawn = !b.pixels.empty();
+        out.Unsigned(c.codepoint, 4);
+        out.Unsigned(static_cast<std::uint32_t>(place.first), 2);
+        out.Unsigned(static_cast<std::uint32_t>(place.second), 2);
+        out.Unsigned(drawn ? static_cast<std::uint32_t>(b.width) : 0, 2);
+        out.Unsigned(drawn ? static_cast<std::uint32_t>(b.height) : 0, 2);
+        out.Float(drawn ? b.left : 0);
+        out.Float(drawn ? b.top : 0);
+        out.Float(static_cast<float>(advance) * a.scale);
+    }
+    for (const Pair& p : pairs) {
+        out.Unsigned(p.left, 2);
+        out.Unsigned(p.right, 2);
+        out.Float(p.amount);
+    }
+    // Each glyph's own pixels, so that the shapes accented letters share with their base letters sit
+    // whole, one after another, for the compression to find.
+    for (const Character& c : characters) {
+        const Bitmap& b = bitmaps[c.glyph];
+        for (std::size_t i = 0; i < b.pixels.size(); ++i) {
+            const bool up = a.filter == FontAtlas::Filter::Up && i >= static_cast<std::size_t>(b.width);
+            out.bytes.push_back(static_cast<char>(
+                up ? b.pixels[i] - b.pixels[i - static_cast<std::size_t>(b.width)] : b.pixels[i]));
+        }
+    }
+    return out.bytes;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+    std::string error;
+    const FontAtlas check = FontAtlas::Read(bytes, path, &error);
+    if (check.empty()) Fail("wrote an atlas the game refuses: " + error);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush()) Fail("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: font-atlas FONT.ttf WIDGETS.atlas WORLD.atlas\n");
+        return 2;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::string ttf{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto* data = reinterpret_cast<const unsigned char*>(ttf.data());
+    stbtt_fontinfo font;
+    if (ttf.empty() || !stbtt_InitFont(&font, data, stbtt_GetFontOffsetForIndex(data, 0)))
+        Fail(std::string(argv[1]) + ": not a TrueType font");
+
+    std::vector<Character> characters;
+    for (std::uint32_t code = 0; code <= 0x10FFFF; ++code)
+        if (const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(code)))
+            characters.push_back({code, glyph});
+    if (characters.empty() || characters.size() > 0xFFFF)
+        Fail(std::string(argv[1]) + ": no usable character map");
+
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
+    if (ascent - descent + gap <= 0) Fail(std::string(argv[1]) + ": the font has no line height");
+
+    // The widgets' lines are as tall as their size, half the line gap above the ascent and half below
+    // the descent, so that lines sit centred in their height.
+    const float widgetScale = kWidgetLineHeight / static_cast<float>(ascent - descent + gap);
+    Write(argv[2], MakeAtlas(font, characters,
+                             {FontAtlas::Kind::DistanceField, FontAtlas::Filter::Up, kWidgetLineHeight,
+                              (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * widgetScale,
+                              (static_cast<float>(-descent) + static_cast<float>(gap) / 2) * widgetScale,
+                              widgetScale, true}));
+    const float worldScale = stbtt_ScaleForPixelHeight(&font, kWorldPixelHeight);
+    Write(argv[3], MakeAtlas(font, characters,
+                             {FontAtlas::Kind::Coverage, FontAtlas::Filter::None, kWorldPixelHeight,
+                              static_cast<float>(ascent) * worldScale,
+                              static_cast<float>(-descent) * worldScale, worldScale, false}));
+    return 0;
+}
