@@ -42,22 +42,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int samp
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromOggVorbis(std::string name, std::string bytes, std::string file) {
-    auto shared = std::make_shared<const std::string>(std::move(bytes));
+    detail::ClipDecoder::Shape shape;
     std::string problem;
-    std::unique_ptr<detail::ClipDecoder> decoder = detail::ClipDecoder::Open(shared, problem);
-    if (!decoder) {
+    if (!detail::ClipDecoder::Inspect(bytes, shape, problem)) {
         std::fprintf(stderr, "%s: %s; the sound stays silent\n", file.c_str(), problem.c_str());
         return nullptr;
     }
-    const auto frames = static_cast<std::size_t>(decoder->frames());
-    auto clip = Make(std::move(name), decoder->sampleRate(), decoder->channels(), frames);
-    clip->bytes_ = std::move(shared);
+    const auto frames = static_cast<std::size_t>(shape.frames);
+    auto clip = Make(std::move(name), shape.sampleRate, shape.channels, frames);
+    clip->bytes_ = std::make_shared<const std::string>(std::move(bytes));
     clip->file_ = std::move(file);
-    clip->streamed_ = static_cast<double>(frames) > kStreamAfterSeconds * decoder->sampleRate();
-    if (!clip->streamed_) {
-        clip->samples_.assign(frames * static_cast<std::size_t>(clip->channels_), 0.0f);
-        clip->decoder_ = std::move(decoder);
-    }
+    clip->streamed_ = static_cast<double>(frames) > kStreamAfterSeconds * shape.sampleRate;
+    if (!clip->streamed_) clip->samples_.assign(frames * static_cast<std::size_t>(shape.channels), 0.0f);
     return clip;
 }
 
@@ -68,8 +64,14 @@ void AudioClip::ReportDamage(const std::string& problem) const {
 }
 
 void AudioClip::DecodeTo(std::size_t frame) const {
-    if (!decoder_) return;
     const std::size_t target = std::min(frame, frames_);
+    if (streamed_ || available_.load(std::memory_order_relaxed) >= target) return;
+    if (!decoder_) decoder_ = OpenDecoder();
+    if (!decoder_) {
+        // Headers damaged past what loading checks: silent, as its zeros are.
+        available_.store(frames_, std::memory_order_release);
+        return;
+    }
     const auto channels = static_cast<std::size_t>(channels_);
     // Only this thread writes, so the count read back is the one this thread published.
     std::size_t available = available_.load(std::memory_order_relaxed);
@@ -92,7 +94,7 @@ void AudioClip::DecodeTo(std::size_t frame) const {
 std::unique_ptr<detail::ClipDecoder> AudioClip::OpenDecoder() const {
     if (!bytes_) return nullptr;
     std::string problem;
-    auto decoder = detail::ClipDecoder::Open(bytes_, problem);
+    auto decoder = detail::ClipDecoder::Open(bytes_, {channels_, sampleRate_, frames_}, problem);
     if (!decoder) ReportDamage(problem);
     return decoder;
 }

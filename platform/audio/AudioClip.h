@@ -37,10 +37,11 @@ class AudioClip {
                                                       std::vector<float> samples);
     static std::shared_ptr<const AudioClip> FromInt16(std::string name, int sampleRate, int channels,
                                                       const std::vector<std::int16_t>& samples);
-    // The clip of an Ogg Vorbis file's bytes, read only as far as its headers. Empty, after one message
-    // on stderr naming `file`, when the bytes are not one whole, intact Ogg Vorbis stream of one or two
-    // channels (empty, truncated, a damaged page, a damaged header, an implausible rate or length).
-    // Damage that only decoding finds is reported once the same way, and the clip is silent from there.
+    // The clip of an Ogg Vorbis file's bytes, checked without decoding: its pages and their checksums,
+    // its identification header and its length. Empty, after one message on stderr naming `file`, when
+    // the bytes are not one whole, intact Ogg Vorbis stream of one or two channels (empty, truncated, a
+    // damaged page, an implausible rate or length). Damage that only decoding finds is reported once the
+    // same way, and the clip is silent from there.
     static std::shared_ptr<const AudioClip> FromOggVorbis(std::string name, std::string bytes,
                                                           std::string file);
 
@@ -87,7 +88,8 @@ class AudioClip {
     mutable std::atomic<std::size_t> available_{0};
     std::shared_ptr<const std::string> bytes_;
     std::string file_;
-    // Main loop only: the decoder of a kept clip until it is whole, and whether damage was reported.
+    // Main loop only: the decoder of a kept clip from its first decoding until it is whole, and whether
+    // damage was reported.
     mutable std::unique_ptr<detail::ClipDecoder> decoder_;
     mutable bool damageReported_ = false;
 };

@@ -227,6 +227,9 @@ void AudioMixer::DecodeAhead(std::size_t frames) {
         for (const Voice& voice : shared_->voices) {
             if (voice.state == VoiceState::Stopped || !voice.clip) continue;
             if (!voice.stream && voice.clip->decodedFrames() == voice.clip->frames()) continue;
+            // What nobody hears is not decoded: a stream that falls behind seeks to its voice later,
+            // and a kept clip decodes on once its voice is heard.
+            if (ApplicableGain(voice.volume) * shared_->GroupGain(voice.group) <= 0.0f) continue;
             work.push_back({voice.clip, voice.stream, voice.position, voice.loop});
         }
     }
@@ -300,16 +303,19 @@ void AudioVoice::SetGroup(AudioGroup group) {
 void AudioVoice::Play() {
     AudioClipPtr clip;
     bool loop = false;
+    bool heard = false;
     WithVoice(mixer_.get(), id_, [&](Voice& voice) {
         clip = voice.clip;
         loop = voice.loop;
+        heard = ApplicableGain(voice.volume) * mixer_->GroupGain(voice.group) > 0.0f;
     });
     if (!clip) return;
     // The first tenth of a second is decoded before the voice starts, so the device has something to
-    // play before the main loop next decodes ahead.
+    // play before the main loop next decodes ahead; nothing for a voice that starts unheard.
+    const std::size_t prefill = heard ? static_cast<std::size_t>(clip->sampleRate() / 10) : 0;
     std::shared_ptr<detail::ClipStream> stream;
-    if (clip->streamed()) stream = std::make_shared<detail::ClipStream>(clip, loop);
-    else clip->DecodeTo(static_cast<std::size_t>(clip->sampleRate() / 10));
+    if (clip->streamed()) stream = std::make_shared<detail::ClipStream>(clip, loop, prefill);
+    else clip->DecodeTo(prefill);
     WithVoice(mixer_.get(), id_, [&](Voice& voice) {
         std::swap(voice.stream, stream);
         voice.position = 0.0;

@@ -19,9 +19,38 @@ constexpr double kMaxSeconds = 3600.0;
 constexpr long kMinRate = 8000;
 constexpr long kMaxRate = 192000;
 
-// The whole file as Ogg pages: each one's checksum intact, nothing between or after them, and the last
-// one closing the stream. libogg's own sync finds the pages, so no byte is read here by hand.
-bool WholePages(const std::string& bytes, std::string& problem) {
+// The identification header: the first packet of the first page.
+bool ReadIdentification(ogg_page& page, ClipDecoder::Shape& shape, std::string& problem) {
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, ogg_page_serialno(&page));
+    ogg_packet packet;
+    vorbis_info info;
+    vorbis_comment comment;
+    vorbis_info_init(&info);
+    vorbis_comment_init(&comment);
+    bool ok = ogg_stream_pagein(&stream, &page) == 0 && ogg_stream_packetout(&stream, &packet) == 1 &&
+              vorbis_synthesis_headerin(&info, &comment, &packet) == 0;
+    if (!ok) {
+        problem = "not an Ogg Vorbis stream";
+    } else if (info.channels != 1 && info.channels != 2) {
+        problem = std::to_string(info.channels) + " channels; only mono and stereo sounds are played";
+        ok = false;
+    } else if (info.rate < kMinRate || info.rate > kMaxRate) {
+        problem = "an implausible sample rate of " + std::to_string(info.rate) + " Hz";
+        ok = false;
+    }
+    shape.channels = info.channels;
+    shape.sampleRate = static_cast<int>(info.rate);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    ogg_stream_clear(&stream);
+    return ok;
+}
+
+}  // namespace
+
+// libogg's own sync finds and checks the pages, and libvorbis reads the header: no byte is parsed here.
+bool ClipDecoder::Inspect(const std::string& bytes, Shape& shape, std::string& problem) {
     if (bytes.empty()) {
         problem = "empty file";
         return false;
@@ -37,27 +66,43 @@ bool WholePages(const std::string& bytes, std::string& problem) {
     std::memcpy(buffer, bytes.data(), bytes.size());
     ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
     std::size_t offset = 0;
+    int pages = 0;
     bool closed = false;
-    bool ok = true;
+    ogg_int64_t granule = -1;
+    problem.clear();
     ogg_page page;
-    for (;;) {
+    while (problem.empty()) {
         const long step = ogg_sync_pageseek(&sync, &page);
         if (step == 0) break;
         if (step < 0) {
             problem = offset == 0 ? "not an Ogg file" : "damaged at byte " + std::to_string(offset);
-            ok = false;
             break;
         }
         offset += static_cast<std::size_t>(step);
+        if (pages++ == 0) {
+            ReadIdentification(page, shape, problem);
+        } else if (ogg_page_bos(&page)) {
+            problem = "several streams in one file; one is played";
+        } else if (ogg_page_granulepos(&page) >= 0) {
+            granule = ogg_page_granulepos(&page);
+        }
         closed = ogg_page_eos(&page) != 0;
     }
     ogg_sync_clear(&sync);
-    if (ok && (offset < bytes.size() || !closed)) {
+    if (!problem.empty()) return false;
+    if (offset < bytes.size() || !closed) {
         problem = offset == 0 ? "not an Ogg file" : "truncated after byte " + std::to_string(offset);
-        ok = false;
+        return false;
     }
-    return ok;
+    if (granule <= 0 || static_cast<double>(granule) > kMaxSeconds * shape.sampleRate) {
+        problem = granule <= 0 ? "no samples" : "an implausible length";
+        return false;
+    }
+    shape.frames = static_cast<std::uint64_t>(granule);
+    return true;
 }
+
+namespace {
 
 const char* OpenError(int code) {
     switch (code) {
@@ -126,8 +171,8 @@ struct ClipDecoder::File {
 ClipDecoder::ClipDecoder() : file_(std::make_unique<File>()) {}
 ClipDecoder::~ClipDecoder() = default;
 
-std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::shared_ptr<const std::string> bytes, std::string& problem) {
-    if (!bytes || !WholePages(*bytes, problem)) return nullptr;
+std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::shared_ptr<const std::string> bytes, const Shape& shape,
+                                               std::string& problem) {
     std::unique_ptr<ClipDecoder> decoder(new ClipDecoder());
     File& file = *decoder->file_;
     file.bytes = std::move(bytes);
@@ -138,34 +183,12 @@ std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::shared_ptr<const std::string
     }
     file.open = true;
     const vorbis_info* info = ov_info(&file.vorbis, -1);
-    if (!info) {
-        problem = "no Vorbis stream";
+    if (!info || ov_streams(&file.vorbis) != 1 || info->channels != shape.channels ||
+        info->rate != shape.sampleRate) {
+        problem = "headers that disagree with each other";
         return nullptr;
     }
-    // Every link of a chained file must sound alike, since the clip has one rate and channel count.
-    for (int link = 1; link < ov_streams(&file.vorbis); ++link) {
-        const vorbis_info* other = ov_info(&file.vorbis, link);
-        if (!other || other->channels != info->channels || other->rate != info->rate) {
-            problem = "chained streams of different formats";
-            return nullptr;
-        }
-    }
-    if (info->channels != 1 && info->channels != 2) {
-        problem = std::to_string(info->channels) + " channels; only mono and stereo sounds are played";
-        return nullptr;
-    }
-    if (info->rate < kMinRate || info->rate > kMaxRate) {
-        problem = "an implausible sample rate of " + std::to_string(info->rate) + " Hz";
-        return nullptr;
-    }
-    const ogg_int64_t total = ov_pcm_total(&file.vorbis, -1);
-    if (total <= 0 || static_cast<double>(total) > kMaxSeconds * static_cast<double>(info->rate)) {
-        problem = total <= 0 ? "no samples" : "an implausible length";
-        return nullptr;
-    }
-    decoder->channels_ = info->channels;
-    decoder->sampleRate_ = static_cast<int>(info->rate);
-    decoder->frames_ = static_cast<std::uint64_t>(total);
+    decoder->shape_ = shape;
     return decoder;
 }
 
@@ -180,18 +203,18 @@ long ClipDecoder::Read(float* out, std::size_t maxFrames, std::string& problem) 
     }
     if (got == 0) return 0;
     const vorbis_info* info = ov_info(&file_->vorbis, link);
-    if (!info || info->channels != channels_ || got > wanted) {
+    if (!info || info->channels != shape_.channels || got > wanted) {
         problem = "a stream link of another format";
         return -1;
     }
     for (long frame = 0; frame < got; ++frame)
-        for (int channel = 0; channel < channels_; ++channel)
-            out[frame * channels_ + channel] = pcm[channel][frame];
+        for (int channel = 0; channel < shape_.channels; ++channel)
+            out[frame * shape_.channels + channel] = pcm[channel][frame];
     return got;
 }
 
 bool ClipDecoder::Seek(std::uint64_t frame, std::string& problem) {
-    if (frame > frames_) frame = frames_;
+    if (frame > shape_.frames) frame = shape_.frames;
     if (const int sought = ov_pcm_seek(&file_->vorbis, static_cast<ogg_int64_t>(frame)); sought != 0) {
         problem = sought == OV_EBADLINK || sought == OV_EBADPACKET ? "damaged data" : "a failed seek";
         return false;

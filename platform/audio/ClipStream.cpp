@@ -6,7 +6,7 @@
 
 namespace rb::detail {
 
-ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, bool loop)
+ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, bool loop, std::size_t prefillFrames)
     : clip_(std::move(clip)), channels_(clip_->channels()) {
     // About a second: refilled every frame, it stays nearly full, and covers a main loop that stalls
     // for half a second.
@@ -16,7 +16,7 @@ ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, bool loop)
     ring_.assign(capacity_ * static_cast<std::size_t>(channels_), 0.0f);
     scratch_.resize(kBlockFrames * static_cast<std::size_t>(channels_));
     decoder_ = clip_->OpenDecoder();
-    Refill(static_cast<std::size_t>(clip_->sampleRate()) / 10, loop);
+    Refill(prefillFrames, loop);
 }
 
 ClipStream::~ClipStream() = default;

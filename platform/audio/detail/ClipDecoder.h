@@ -19,16 +19,22 @@ namespace rb::detail {
 // Main loop only.
 class ClipDecoder {
   public:
-    // Checks that the bytes are whole Ogg pages with intact checksums ending in the stream's last page,
-    // then reads the Vorbis headers. Null, with `problem` saying what is wrong, otherwise.
-    static std::unique_ptr<ClipDecoder> Open(std::shared_ptr<const std::string> bytes, std::string& problem);
+    struct Shape {
+        int channels = 0;
+        int sampleRate = 0;
+        std::uint64_t frames = 0;
+    };
+    // What a file is without decoding it: false, with `problem` saying what is wrong, unless the bytes are
+    // whole Ogg pages with intact checksums, of one stream that its last page closes, whose Vorbis
+    // identification header gives one or two channels at a plausible rate, and a plausible length.
+    static bool Inspect(const std::string& bytes, Shape& shape, std::string& problem);
+    // Reads the Vorbis headers of inspected bytes, to decode them. Null, with `problem`, when they are
+    // damaged or not the shape Inspect gave.
+    static std::unique_ptr<ClipDecoder> Open(std::shared_ptr<const std::string> bytes, const Shape& shape,
+                                             std::string& problem);
     ~ClipDecoder();
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
-
-    int channels() const { return channels_; }
-    int sampleRate() const { return sampleRate_; }
-    std::uint64_t frames() const { return frames_; }
 
     // Decodes up to `maxFrames` frames, interleaved, into `out`: how many, 0 at the end, or -1 on damage
     // (`problem` says what).
@@ -41,9 +47,7 @@ class ClipDecoder {
   private:
     ClipDecoder();
     std::unique_ptr<File> file_;
-    int channels_ = 0;
-    int sampleRate_ = 0;
-    std::uint64_t frames_ = 0;
+    Shape shape_;
 };
 
 // One voice's decoded frames of a streamed clip, frame `n` of the voice's play (counting every loop)
@@ -51,8 +55,9 @@ class ClipDecoder {
 // how far it has played. Without locks: each side only advances its own counter.
 class ClipStream {
   public:
-    // Decodes the first frames at once, so the voice has something to play before the next refill.
-    ClipStream(std::shared_ptr<const AudioClip> clip, bool loop);
+    // Decodes the first `prefillFrames` at once, so the voice has something to play before the next
+    // refill.
+    ClipStream(std::shared_ptr<const AudioClip> clip, bool loop, std::size_t prefillFrames);
     ~ClipStream();
 
     // Main loop: decodes until the ring holds `aheadFrames` past what the voice has played (or is full),
