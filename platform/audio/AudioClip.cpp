@@ -44,7 +44,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int samp
 std::shared_ptr<const AudioClip> AudioClip::FromOggVorbis(std::string name, std::string bytes, std::string file) {
     detail::ClipDecoder::Shape shape;
     std::string problem;
-    if (!detail::ClipDecoder::Inspect(bytes, shape, problem)) {
+    if (!detail::ClipDecoder::Inspect(bytes, shape, problem, kStreamAfterSeconds)) {
         std::fprintf(stderr, "%s: %s; the sound stays silent\n", file.c_str(), problem.c_str());
         return nullptr;
     }

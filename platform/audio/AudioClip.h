@@ -37,11 +37,12 @@ class AudioClip {
                                                       std::vector<float> samples);
     static std::shared_ptr<const AudioClip> FromInt16(std::string name, int sampleRate, int channels,
                                                       const std::vector<std::int16_t>& samples);
-    // The clip of an Ogg Vorbis file's bytes, checked without decoding: its pages and their checksums,
-    // its identification header and its length. Empty, after one message on stderr naming `file`, when
-    // the bytes are not one whole, intact Ogg Vorbis stream of one or two channels (empty, truncated, a
-    // damaged page, an implausible rate or length). Damage that only decoding finds is reported once the
-    // same way, and the clip is silent from there.
+    // The clip of an Ogg Vorbis file's bytes, checked without decoding: its identification header, its
+    // last page and length, and for a clip kept whole every page's checksum. Empty, after one message on
+    // stderr naming `file`, when the bytes are not one whole, intact Ogg Vorbis stream of one or two
+    // channels (empty, truncated, a damaged page, an implausible rate or length). Damage that only
+    // decoding finds (in a streamed clip, a damaged page) is reported once the same way, and the clip is
+    // silent from there.
     static std::shared_ptr<const AudioClip> FromOggVorbis(std::string name, std::string bytes,
                                                           std::string file);
 

@@ -49,49 +49,80 @@ bool ReadIdentification(ogg_page& page, ClipDecoder::Shape& shape, std::string& 
 
 }  // namespace
 
-// libogg's own sync finds and checks the pages, and libvorbis reads the header: no byte is parsed here.
-bool ClipDecoder::Inspect(const std::string& bytes, Shape& shape, std::string& problem) {
+namespace {
+
+// The longest an Ogg page can be: its header, 255 lacing values and 255 segments of 255 bytes.
+constexpr std::size_t kMaxPageBytes = 27 + 255 + 255 * 255;
+
+struct PageScan {
+    std::size_t end = 0;  // where the whole, intact pages from the start stop
+    bool damaged = false;
+};
+
+// libogg's own sync finds and checks up to `maxPages` pages in data[0, size), calling `visit` on each.
+template <class Visit>
+PageScan ScanPages(const char* data, std::size_t size, std::size_t maxPages, Visit visit) {
+    PageScan scan;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(size));
+    if (!buffer) {
+        ogg_sync_clear(&sync);
+        scan.damaged = true;
+        return scan;
+    }
+    std::memcpy(buffer, data, size);
+    ogg_sync_wrote(&sync, static_cast<long>(size));
+    ogg_page page;
+    for (std::size_t n = 0; n < maxPages; ++n) {
+        const long step = ogg_sync_pageseek(&sync, &page);
+        if (step == 0) break;
+        if (step < 0) {
+            scan.damaged = true;
+            break;
+        }
+        scan.end += static_cast<std::size_t>(step);
+        if (!visit(page)) break;
+    }
+    ogg_sync_clear(&sync);
+    return scan;
+}
+
+}  // namespace
+
+// No byte is parsed here but the search for the last page's capture pattern: libogg finds and checks
+// the pages, and libvorbis reads the header.
+bool ClipDecoder::Inspect(const std::string& bytes, Shape& shape, std::string& problem,
+                          double checkWholeUpToSeconds) {
+    problem.clear();
     if (bytes.empty()) {
         problem = "empty file";
         return false;
     }
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
-    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    if (!buffer) {
-        ogg_sync_clear(&sync);
-        problem = "too large to read";
-        return false;
-    }
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
-    std::size_t offset = 0;
-    int pages = 0;
-    bool closed = false;
-    ogg_int64_t granule = -1;
-    problem.clear();
-    ogg_page page;
-    while (problem.empty()) {
-        const long step = ogg_sync_pageseek(&sync, &page);
-        if (step == 0) break;
-        if (step < 0) {
-            problem = offset == 0 ? "not an Ogg file" : "damaged at byte " + std::to_string(offset);
-            break;
-        }
-        offset += static_cast<std::size_t>(step);
-        if (pages++ == 0) {
-            ReadIdentification(page, shape, problem);
-        } else if (ogg_page_bos(&page)) {
-            problem = "several streams in one file; one is played";
-        } else if (ogg_page_granulepos(&page) >= 0) {
-            granule = ogg_page_granulepos(&page);
-        }
-        closed = ogg_page_eos(&page) != 0;
-    }
-    ogg_sync_clear(&sync);
+    const std::size_t size = bytes.size();
+    const PageScan first = ScanPages(bytes.data(), std::min(size, kMaxPageBytes), 1, [&](ogg_page& page) {
+        ReadIdentification(page, shape, problem);
+        return true;
+    });
+    if (first.end == 0) problem = "not an Ogg file";
     if (!problem.empty()) return false;
-    if (offset < bytes.size() || !closed) {
-        problem = offset == 0 ? "not an Ogg file" : "truncated after byte " + std::to_string(offset);
+
+    // The file must end with a whole page that closes the stream; it gives the length.
+    ogg_int64_t granule = -1;
+    bool closed = false;
+    bool found = false;
+    for (std::size_t back = 4; back <= std::min(size, kMaxPageBytes) && !found; ++back) {
+        const std::size_t at = size - back;
+        if (std::memcmp(bytes.data() + at, "OggS", 4) != 0) continue;
+        const PageScan last = ScanPages(bytes.data() + at, back, 1, [&](ogg_page& page) {
+            granule = ogg_page_granulepos(&page);
+            closed = ogg_page_eos(&page) != 0;
+            return true;
+        });
+        found = !last.damaged && last.end == back;
+    }
+    if (!found || !closed) {
+        problem = "truncated, or damaged at its end";
         return false;
     }
     if (granule <= 0 || static_cast<double>(granule) > kMaxSeconds * shape.sampleRate) {
@@ -99,7 +130,18 @@ bool ClipDecoder::Inspect(const std::string& bytes, Shape& shape, std::string& p
         return false;
     }
     shape.frames = static_cast<std::uint64_t>(granule);
-    return true;
+
+    // A short clip is checked whole now; a long one's middle is checked as it is decoded, since
+    // vorbisfile reads through the same checksums.
+    if (static_cast<double>(granule) > checkWholeUpToSeconds * shape.sampleRate) return true;
+    int pages = 0;
+    const PageScan all = ScanPages(bytes.data(), size, SIZE_MAX, [&](ogg_page& page) {
+        if (pages++ > 0 && ogg_page_bos(&page)) problem = "several streams in one file; one is played";
+        return problem.empty();
+    });
+    if (problem.empty() && all.damaged) problem = "damaged at byte " + std::to_string(all.end);
+    if (problem.empty() && all.end < size) problem = "truncated after byte " + std::to_string(all.end);
+    return problem.empty();
 }
 
 namespace {

@@ -157,6 +157,32 @@ TEST(AudioClips, DamageThatOnlyDecodingFindsLeavesTheRestSilent) {
     EXPECT_GT(Peak(std::vector<float>(samples.begin(), samples.begin() + samples.size() / 4)), 0.05f);
 }
 
+// A streamed clip's pages are checked as it plays: a damaged one is told once, when the voice gets there,
+// and the rest is silence; the voice plays on in time.
+TEST(AudioClips, AStreamedClipDamagedInItsMiddleIsToldOnceAsItPlays) {
+    std::string bytes = Shipped("sounds/music");
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i)
+        bytes[i] = static_cast<char>(~bytes[i]);
+    rb::TextResources::Put("sounds/fixture.ogg", bytes);
+    testing::internal::CaptureStderr();
+    const rb::AudioClipPtr clip = AudioClips::Load("sounds/fixture");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->streamed());
+    rb::AudioMixer mixer(clip->sampleRate());
+    rb::BufferAudioDevice device(mixer, 48000);
+    rb::AudioVoice voice = mixer.CreateVoice();
+    voice.SetClip(clip);
+    voice.SetLoop(true);
+    voice.Play();
+    device.Render(clip->frames() + clip->frames() / 2);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    rb::TextResources::Clear();
+    AudioClips::ClearCache();
+    EXPECT_EQ(Count(messages, "sounds/fixture.ogg"), 1u) << messages;
+    EXPECT_TRUE(voice.isPlaying());
+    EXPECT_EQ(device.Peak(), 0.0f) << "silent from the damage on, through the loop";
+}
+
 // The mixer at the clip's own rate, so the output is the clip's samples themselves.
 class Streaming : public testing::Test {
   protected:

@@ -24,10 +24,13 @@ class ClipDecoder {
         int sampleRate = 0;
         std::uint64_t frames = 0;
     };
-    // What a file is without decoding it: false, with `problem` saying what is wrong, unless the bytes are
-    // whole Ogg pages with intact checksums, of one stream that its last page closes, whose Vorbis
-    // identification header gives one or two channels at a plausible rate, and a plausible length.
-    static bool Inspect(const std::string& bytes, Shape& shape, std::string& problem);
+    // What a file is without decoding it: false, with `problem` saying what is wrong, unless its first
+    // page holds a Vorbis identification header of one or two channels at a plausible rate, and it ends
+    // with a whole page that closes the stream at a plausible length. A file up to
+    // `checkWholeUpToSeconds` long must also be whole Ogg pages with intact checksums, of one stream; a
+    // longer one's pages are checked as they are decoded.
+    static bool Inspect(const std::string& bytes, Shape& shape, std::string& problem,
+                        double checkWholeUpToSeconds);
     // Reads the Vorbis headers of inspected bytes, to decode them. Null, with `problem`, when they are
     // damaged or not the shape Inspect gave.
     static std::unique_ptr<ClipDecoder> Open(std::shared_ptr<const std::string> bytes, const Shape& shape,
