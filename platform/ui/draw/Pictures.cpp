@@ -16,8 +16,8 @@ namespace {
 constexpr int kGutter = 4;
 
 // Far beyond any widget's picture; a damaged header must not make the decoder allocate gigabytes.
-constexpr png_uint_32 kMaxSide = 8192;
-constexpr std::size_t kMaxPixels = 16u << 20;
+constexpr png_uint_32 kMaxSide = 4096;
+constexpr std::size_t kMaxPixels = 4u << 20;
 
 // Frees libpng's state on every way out, the failing ones included.
 struct ImageGuard {
