@@ -29,6 +29,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int samp
     assert(samples.size() % static_cast<std::size_t>(channels) == 0);
     auto clip = Make(std::move(name), sampleRate, channels, samples.size() / static_cast<std::size_t>(channels));
     clip->samples_ = std::move(samples);
+    clip->kept_.store(clip->samples_.data());
     clip->available_.store(clip->frames_);
     return clip;
 }
@@ -53,7 +54,6 @@ std::shared_ptr<const AudioClip> AudioClip::FromOggVorbis(std::string name, std:
     clip->bytes_ = std::make_shared<const std::string>(std::move(bytes));
     clip->file_ = std::move(file);
     clip->streamed_ = static_cast<double>(frames) > kStreamAfterSeconds * shape.sampleRate;
-    if (!clip->streamed_) clip->samples_.assign(frames * static_cast<std::size_t>(shape.channels), 0.0f);
     return clip;
 }
 
@@ -66,6 +66,10 @@ void AudioClip::ReportDamage(const std::string& problem) const {
 void AudioClip::DecodeTo(std::size_t frame) const {
     const std::size_t target = std::min(frame, frames_);
     if (streamed_ || available_.load(std::memory_order_relaxed) >= target) return;
+    if (samples_.empty()) {
+        samples_.assign(frames_ * static_cast<std::size_t>(channels_), 0.0f);
+        kept_.store(samples_.data(), std::memory_order_release);
+    }
     if (!decoder_) decoder_ = OpenDecoder();
     if (!decoder_) {
         // Headers damaged past what loading checks: silent, as its zeros are.
@@ -104,6 +108,7 @@ std::vector<float> AudioClip::Decode(std::size_t maxFrames) const {
     const auto channels = static_cast<std::size_t>(channels_);
     if (!streamed_) {
         DecodeTo(frames);
+        if (samples_.empty()) return std::vector<float>(frames * channels, 0.0f);
         return std::vector<float>(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(frames * channels));
     }
     std::vector<float> samples;

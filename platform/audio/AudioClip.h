@@ -65,8 +65,9 @@ class AudioClip {
     // decodes a copy of its own).
     std::vector<float> Decode(std::size_t maxFrames = SIZE_MAX) const;
 
-    // The mixer's access, from the audio thread: the kept samples, whole frames up to decodedFrames().
-    const float* keptSamples() const { return samples_.data(); }
+    // The mixer's access, from the audio thread: the kept samples, whole frames up to decodedFrames()
+    // (read that first: the samples are there once it is above 0).
+    const float* keptSamples() const { return kept_.load(std::memory_order_acquire); }
     // From the main loop: decodes a kept clip up to `frame` (a no-op for a streamed or finished one).
     void DecodeTo(std::size_t frame) const;
     // From the main loop: a decoder of a streamed clip from its start, for one voice's ring; null
@@ -84,8 +85,10 @@ class AudioClip {
     int channels_ = 0;
     std::size_t frames_ = 0;
     bool streamed_ = false;
-    // Sized once, so that the audio thread reads stable memory while the main loop fills it.
+    // Sized once, at the first decoding, so that the audio thread reads stable memory while the main
+    // loop fills it; kept_ points at it from then on.
     mutable std::vector<float> samples_;
+    mutable std::atomic<const float*> kept_{nullptr};
     mutable std::atomic<std::size_t> available_{0};
     std::shared_ptr<const std::string> bytes_;
     std::string file_;

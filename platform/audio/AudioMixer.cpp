@@ -84,8 +84,8 @@ void MixVoice(Voice& voice, float gain, int outputRate, float* out, std::size_t 
     const double step = static_cast<double>(clip.sampleRate()) / static_cast<double>(outputRate);
     const auto channels = static_cast<std::size_t>(clip.channels());
     const std::size_t right = channels - 1;
-    const float* kept = clip.keptSamples();
     const std::size_t available = clip.decodedFrames();
+    const float* kept = clip.keptSamples();
     const detail::ClipStream* stream = voice.stream.get();
     for (std::size_t frame = 0; frame < frames; ++frame) {
         // Linear interpolation between neighbouring frames covers clips made at another rate.
