@@ -30,7 +30,7 @@ std::string Shipped(const char* path) {
     return bytes.value_or("");
 }
 
-// What `clip` gives on stderr and the clip itself, made from `bytes` under the name "sounds/fixture".
+// Loads `bytes` as "sounds/fixture" twice and decodes the clip: the clip, and what stderr was told.
 struct Made {
     rb::AudioClipPtr clip;
     std::string messages;
