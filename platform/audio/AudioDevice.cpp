@@ -23,10 +23,16 @@ void BufferAudioDevice::Render(std::size_t frames) {
         mixer_.Advance(frames);
         return;
     }
-    scratch_.resize(frames * AudioMixer::kChannels);
-    mixer_.Render(scratch_.data(), frames);
+    // In blocks, each decoded ahead first, as a frame loop would.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t done = 0; done < frames; done += kBlock) {
+        const std::size_t block = std::min(kBlock, frames - done);
+        mixer_.DecodeAhead(block);
+        scratch_.resize(block * AudioMixer::kChannels);
+        mixer_.Render(scratch_.data(), block);
+        samples_.insert(samples_.end(), scratch_.begin(), scratch_.end());
+    }
     const std::size_t keep = keepFrames_ * AudioMixer::kChannels;
-    samples_.insert(samples_.end(), scratch_.begin(), scratch_.end());
     if (samples_.size() > keep)
         samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(keep));
 }

@@ -9,7 +9,9 @@
 //   capture.Update(0.02f);                                        // renders 0.02 s into samples()
 //
 // A device pulls from the mixer in its own audio callback (SDL), or renders in Update from the frame
-// loop (buffer devices), so voices advance in step with the audio produced either way.
+// loop (buffer devices, the browser), so voices advance in step with the audio produced either way. Update
+// also decodes the playing clips ahead of the mixer (AudioMixer::DecodeAhead), on the frame loop, so the
+// audio callback never decodes; a device that keeps nothing decodes nothing.
 
 #include <cstddef>
 #include <memory>
@@ -38,7 +40,7 @@ class BufferAudioDevice final : public AudioDevice {
     // Renders the frames that `unscaledDeltaTime` seconds hold at the mixer's rate; fractions of a frame
     // carry over to the next call.
     void Update(float unscaledDeltaTime) override;
-    // Renders exactly `frames` frames.
+    // Renders exactly `frames` frames, decoding ahead as it goes.
     void Render(std::size_t frames);
 
     // Interleaved stereo samples rendered since the last Clear, oldest first.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/audio/detail/ClipDecoder.h"
+
 namespace rb {
 
 namespace {
@@ -47,7 +49,30 @@ struct Voice {
     AudioGroup group = AudioGroup::Master;
     VoiceState state = VoiceState::Stopped;
     double position = 0.0;  // in frames of the clip
+    // A streamed clip's frames for this voice, counted from its Play through every loop: the current
+    // pass through the clip starts at play frame passStart.
+    std::shared_ptr<detail::ClipStream> stream;
+    std::uint64_t passStart = 0;
 };
+
+// What a voice that ends or wraps round its clip does; true while it goes on playing.
+bool PastTheEnd(Voice& voice, double length) {
+    if (voice.position < length) return true;
+    if (!voice.loop) {
+        voice.position = 0.0;
+        voice.state = VoiceState::Stopped;
+        return false;
+    }
+    const double passes = std::floor(voice.position / length);
+    voice.position -= passes * length;
+    voice.passStart += static_cast<std::uint64_t>(passes) * static_cast<std::uint64_t>(length);
+    return true;
+}
+
+void TellPlayed(Voice& voice) {
+    if (voice.stream && voice.state != VoiceState::Stopped)
+        voice.stream->Played(voice.passStart + static_cast<std::uint64_t>(voice.position));
+}
 
 void MixVoice(Voice& voice, float gain, int outputRate, float* out, std::size_t frames) {
     const AudioClip& clip = *voice.clip;
@@ -57,28 +82,37 @@ void MixVoice(Voice& voice, float gain, int outputRate, float* out, std::size_t 
         return;
     }
     const double step = static_cast<double>(clip.sampleRate()) / static_cast<double>(outputRate);
-    const int rightChannel = clip.channels() - 1;
+    const auto channels = static_cast<std::size_t>(clip.channels());
+    const std::size_t right = channels - 1;
+    const std::size_t available = clip.decodedFrames();
+    const float* kept = clip.keptSamples();
+    const detail::ClipStream* stream = voice.stream.get();
     for (std::size_t frame = 0; frame < frames; ++frame) {
         // Linear interpolation between neighbouring frames covers clips made at another rate.
         const auto index = static_cast<std::size_t>(voice.position);
         const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
-        std::size_t next = index + 1;
-        if (next == length) next = voice.loop ? 0 : index;
-        const float left0 = clip.Sample(index, 0);
-        const float right0 = clip.Sample(index, rightChannel);
-        out[frame * AudioMixer::kChannels] += (left0 + (clip.Sample(next, 0) - left0) * fraction) * gain;
-        out[frame * AudioMixer::kChannels + 1] +=
-            (right0 + (clip.Sample(next, rightChannel) - right0) * fraction) * gain;
-        voice.position += step;
-        if (voice.position >= static_cast<double>(length)) {
-            if (!voice.loop) {
-                voice.position = 0.0;
-                voice.state = VoiceState::Stopped;
-                return;
-            }
-            voice.position = std::fmod(voice.position, static_cast<double>(length));
+        const bool last = index + 1 == length;
+        const float* at = nullptr;
+        const float* next = nullptr;
+        if (stream) {
+            const std::uint64_t n = voice.passStart + index;
+            at = stream->Frame(n);
+            next = last && !voice.loop ? at : stream->Frame(n + 1);
+        } else {
+            const std::size_t following = last ? (voice.loop ? 0 : index) : index + 1;
+            at = index < available ? kept + index * channels : nullptr;
+            next = following < available ? kept + following * channels : nullptr;
         }
+        // A frame not decoded in time is silence; the voice keeps time with the output all the same.
+        if (at) {
+            if (!next) next = at;
+            out[frame * AudioMixer::kChannels] += (at[0] + (next[0] - at[0]) * fraction) * gain;
+            out[frame * AudioMixer::kChannels + 1] += (at[right] + (next[right] - at[right]) * fraction) * gain;
+        }
+        voice.position += step;
+        if (!PastTheEnd(voice, static_cast<double>(length))) return;
     }
+    TellPlayed(voice);
 }
 
 // MixVoice's effect on the voice's position and state, in one step.
@@ -90,14 +124,12 @@ void AdvanceVoice(Voice& voice, int outputRate, std::size_t frames) {
     }
     const double step = static_cast<double>(voice.clip->sampleRate()) / static_cast<double>(outputRate);
     voice.position += step * static_cast<double>(frames);
-    if (voice.position < length) return;
-    if (!voice.loop) {
-        voice.position = 0.0;
-        voice.state = VoiceState::Stopped;
-        return;
-    }
-    voice.position = std::fmod(voice.position, length);
+    if (PastTheEnd(voice, length)) TellPlayed(voice);
 }
+
+// How far ahead of every voice the main loop decodes: enough to cover a slow frame or two while the
+// device's own thread goes on pulling.
+constexpr double kDecodeAheadSeconds = 0.5;
 
 }  // namespace
 
@@ -181,6 +213,35 @@ void AudioMixer::Advance(std::size_t frames) {
     }
 }
 
+void AudioMixer::DecodeAhead(std::size_t frames) {
+    struct Work {
+        AudioClipPtr clip;
+        std::shared_ptr<detail::ClipStream> stream;
+        double position;
+        bool loop;
+    };
+    // Copied out under the lock and decoded after it, so the device's thread never waits on a decoder.
+    std::vector<Work> work;
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (const Voice& voice : shared_->voices) {
+            if (voice.state == VoiceState::Stopped || !voice.clip) continue;
+            if (!voice.stream && voice.clip->decodedFrames() == voice.clip->frames()) continue;
+            // What nobody hears is not decoded: a stream that falls behind seeks to its voice later,
+            // and a kept clip decodes on once its voice is heard.
+            if (ApplicableGain(voice.volume) * shared_->GroupGain(voice.group) <= 0.0f) continue;
+            work.push_back({voice.clip, voice.stream, voice.position, voice.loop});
+        }
+    }
+    const double outputFrames = static_cast<double>(frames) + kDecodeAheadSeconds * sampleRate_;
+    for (const Work& item : work) {
+        const auto ahead = static_cast<std::size_t>(
+            std::ceil(outputFrames * item.clip->sampleRate() / static_cast<double>(sampleRate_))) + 1;
+        if (item.stream) item.stream->Refill(ahead, item.loop);
+        else item.clip->DecodeTo(static_cast<std::size_t>(item.position) + ahead);
+    }
+}
+
 AudioVoice::AudioVoice(AudioVoice&& other) noexcept
     : mixer_(std::move(other.mixer_)), id_(std::exchange(other.id_, 0)) {}
 
@@ -195,8 +256,14 @@ AudioVoice& AudioVoice::operator=(AudioVoice&& other) noexcept {
 
 AudioVoice::~AudioVoice() {
     if (!mixer_) return;
+    // The voice's clip and stream are freed after the lock is let go.
+    Voice gone;
     std::lock_guard lock(mixer_->mutex);
-    std::erase_if(mixer_->voices, [this](const Voice& voice) { return voice.id == id_; });
+    auto& voices = mixer_->voices;
+    auto found = std::find_if(voices.begin(), voices.end(), [this](const Voice& voice) { return voice.id == id_; });
+    if (found == voices.end()) return;
+    gone = std::move(*found);
+    voices.erase(found);
 }
 
 namespace {
@@ -212,8 +279,10 @@ void WithVoice(AudioVoice::Shared* mixer, std::uint32_t id, Change change) {
 }  // namespace
 
 void AudioVoice::SetClip(AudioClipPtr clip) {
+    std::shared_ptr<detail::ClipStream> stream;
     WithVoice(mixer_.get(), id_, [&](Voice& voice) {
-        voice.clip = std::move(clip);
+        std::swap(voice.clip, clip);
+        std::swap(voice.stream, stream);
         voice.state = VoiceState::Stopped;
         voice.position = 0.0;
     });
@@ -232,9 +301,25 @@ void AudioVoice::SetGroup(AudioGroup group) {
 }
 
 void AudioVoice::Play() {
-    WithVoice(mixer_.get(), id_, [](Voice& voice) {
-        if (!voice.clip) return;
+    AudioClipPtr clip;
+    bool loop = false;
+    bool heard = false;
+    WithVoice(mixer_.get(), id_, [&](Voice& voice) {
+        clip = voice.clip;
+        loop = voice.loop;
+        heard = ApplicableGain(voice.volume) * mixer_->GroupGain(voice.group) > 0.0f;
+    });
+    if (!clip) return;
+    // The first tenth of a second is decoded before the voice starts, so the device has something to
+    // play before the main loop next decodes ahead; nothing for a voice that starts unheard.
+    const std::size_t prefill = heard ? static_cast<std::size_t>(clip->sampleRate() / 10) : 0;
+    std::shared_ptr<detail::ClipStream> stream;
+    if (clip->streamed()) stream = std::make_shared<detail::ClipStream>(clip, loop, prefill);
+    else clip->DecodeTo(prefill);
+    WithVoice(mixer_.get(), id_, [&](Voice& voice) {
+        std::swap(voice.stream, stream);
         voice.position = 0.0;
+        voice.passStart = 0;
         voice.state = VoiceState::Playing;
     });
 }
@@ -252,9 +337,11 @@ void AudioVoice::Resume() {
 }
 
 void AudioVoice::Stop() {
-    WithVoice(mixer_.get(), id_, [](Voice& voice) {
+    std::shared_ptr<detail::ClipStream> stream;
+    WithVoice(mixer_.get(), id_, [&](Voice& voice) {
         voice.state = VoiceState::Stopped;
         voice.position = 0.0;
+        std::swap(voice.stream, stream);
     });
 }
 

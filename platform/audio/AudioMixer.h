@@ -16,7 +16,8 @@
 // multiplied by its own volume, its group's gain and the master gain, clamped to -1..1.
 //
 // Voices advance only while the mixer renders, so the position of every voice follows the audio that has
-// actually been produced. The voice list is shared with the device's audio thread under a lock; every
+// actually been produced. Clips from files are decoded by DecodeAhead, outside the lock; a frame that is
+// not decoded when it is rendered is silence, and the voice goes on in time. The voice list is shared with the device's audio thread under a lock; every
 // call here is safe from the main thread while a device renders.
 
 #include <cstddef>
@@ -95,8 +96,12 @@ class AudioMixer {
     // Writes `frames` interleaved stereo frames to `out` and advances the playing voices.
     void Render(float* out, std::size_t frames);
     // Advances the playing voices exactly as rendering `frames` frames would, producing nothing: for
-    // outputs that keep no audio.
+    // outputs that keep no audio (which decode nothing ahead either).
     void Advance(std::size_t frames);
+
+    // From the main loop, before the device renders: decodes the clips of the playing voices far enough
+    // ahead of each to cover the next `frames` frames and half a second more.
+    void DecodeAhead(std::size_t frames = 0);
 
   private:
     int sampleRate_;

@@ -198,6 +198,24 @@ TEST_F(Level, SmokeFromTenSecondsAndBonusesAboveTenStopIt) {
     EXPECT_FALSE(Smoking());
 }
 
+// The effects are decoded once per process: the next level's scene plays the very clip, and what the
+// first decoded of it stays decoded.
+TEST_F(Level, EveryGameSceneSharesTheDecodedEffects) {
+    Play(12);
+    const rb::AudioClipPtr up = rb::AudioClips::Load("sounds/pointsup");
+    ASSERT_NE(up, nullptr);
+    Points(5);
+    EXPECT_EQ(Sounding(up), 1);
+    const std::size_t decoded = up->decodedFrames();
+    EXPECT_GT(decoded, 0u);
+
+    Play(12);
+    Points(5);
+    EXPECT_EQ(Sounding(up), 1) << "the second scene plays the clip the first one loaded";
+    EXPECT_GE(up->decodedFrames(), decoded);
+    EXPECT_EQ(rb::AudioClips::Load("sounds/pointsup"), up);
+}
+
 TEST_F(Level, LandingFreezesTheClockSavesAndOpensTheResultFiveSecondsLater) {
     Play(12);
     StepSeconds(2);

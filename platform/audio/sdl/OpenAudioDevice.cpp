@@ -42,7 +42,8 @@ class SdlAudioDevice final : public AudioDevice {
         return true;
     }
 
-    void Update(float) override {}
+    // The callback only mixes what this decodes ahead of it.
+    void Update(float) override { mixer_.DecodeAhead(); }
     void SetPaused(bool paused) override {
         if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
     }

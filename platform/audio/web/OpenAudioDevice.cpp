@@ -40,6 +40,7 @@ class WebAudioDevice final : public AudioDevice {
             return;
         }
         const double blockSeconds = static_cast<double>(kBlockFrames) / mixer_.sampleRate();
+        mixer_.DecodeAhead(static_cast<std::size_t>(kLeadSeconds * mixer_.sampleRate()) + kBlockFrames);
         for (; lead < kLeadSeconds; lead += blockSeconds) {
             mixer_.Render(block_.data(), kBlockFrames);
             rotorbit_audio_queue(block_.data(), static_cast<int>(kBlockFrames), mixer_.sampleRate());

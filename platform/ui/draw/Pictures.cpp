@@ -5,10 +5,7 @@
 
 #include "platform/data/Resources.h"
 
-#define STBI_ONLY_PNG
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
+#include <png.h>
 
 namespace rb {
 
@@ -17,6 +14,16 @@ namespace {
 // Transparent pixels kept around each picture, so that its neighbours never bleed into it
 // when the page is sampled between pixels or at a smaller mipmap level.
 constexpr int kGutter = 4;
+
+// Far beyond any widget's picture; a damaged header must not make the decoder allocate gigabytes.
+constexpr png_uint_32 kMaxSide = 4096;
+constexpr std::size_t kMaxPixels = 4u << 20;
+
+// Frees libpng's state on every way out, the failing ones included.
+struct ImageGuard {
+    png_image& image;
+    ~ImageGuard() { png_image_free(&image); }
+};
 
 }  // namespace
 
@@ -32,24 +39,38 @@ const Pictures::Entry* Pictures::Find(const std::string& path) {
 
 std::optional<Pictures::Pixels> Pictures::Read(const std::string& path) {
     const std::string file = FileOf(path);
+    const std::string where = TextResources::Folder() + "/" + file;
     const std::optional<std::string> bytes = path.empty() ? std::nullopt : TextResources::LoadBytes(file);
     if (!bytes) {
-        std::fprintf(stderr, "%s/%s: picture \"%s\" not found\n", TextResources::Folder().c_str(),
-                     file.c_str(), path.c_str());
+        std::fprintf(stderr, "%s: picture \"%s\" not found\n", where.c_str(), path.c_str());
         return std::nullopt;
     }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                            static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-    if (!pixels) {
-        std::fprintf(stderr, "%s/%s: not a PNG picture (%s)\n", TextResources::Folder().c_str(), file.c_str(),
-                     stbi_failure_reason());
+    return Decode(*bytes, where);
+}
+
+// libpng's simplified reader keeps its setjmp to itself and answers every failure with 0 and a message.
+// Its warnings (a damaged ancillary chunk, image data that ends early and reads as zeros) refuse the
+// picture too: a picture that decodes with them is damaged, and showing part of it helps nobody.
+std::optional<Pictures::Pixels> Pictures::Decode(std::string_view bytes, const std::string& where) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ImageGuard guard{image};
+    const auto refuse = [&](const char* why) -> std::optional<Pixels> {
+        std::fprintf(stderr, "%s: not a readable PNG picture (%s)\n", where.c_str(), why);
         return std::nullopt;
+    };
+    if (bytes.empty()) return refuse("empty file");
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return refuse(image.message);
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+        static_cast<std::size_t>(image.width) * image.height > kMaxPixels) {
+        return refuse("implausible size");
     }
-    Pixels read{width, height,
-                std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
-    stbi_image_free(pixels);
-    return read;
+    image.format = PNG_FORMAT_RGBA;
+    Pixels pixels{static_cast<int>(image.width), static_cast<int>(image.height),
+                  std::vector<std::uint8_t>(PNG_IMAGE_SIZE(image))};
+    if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) return refuse(image.message);
+    if (image.warning_or_error != 0) return refuse(image.message);
+    return pixels;
 }
 
 std::optional<Pictures::Entry> Pictures::Load(const std::string& path) {

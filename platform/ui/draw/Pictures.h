@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rb {
@@ -54,6 +55,9 @@ class Pictures {
         std::vector<std::uint8_t> rgba;
     };
     static std::optional<Pixels> Read(const std::string& path);
+    // A PNG file's pixels from its bytes, as Read gives them; nullopt, after one message on stderr naming
+    // `where`, for an empty, truncated or damaged file, or one larger than any picture a widget shows.
+    static std::optional<Pixels> Decode(std::string_view bytes, const std::string& where);
 
   private:
     struct Shelf {
