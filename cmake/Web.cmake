@@ -65,3 +65,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(ROTORBIT_SITE_BROTLI_BYTES 1000000 CACHE STRING "The most the whole site may transfer, compressed with brotli")
+
+# The program is the largest part of what a phone downloads: optimised for size across the whole of it.
+add_compile_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)

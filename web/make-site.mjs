@@ -21,14 +21,20 @@ const FILES_TOKEN = '/* __ROTORBIT_FILES__ */';
 
 export class SiteError extends Error {}
 
-function render(svg, size) {
+function run(tool, args, input, what) {
   try {
-    return execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size), '--format', 'png'],
-      { input: svg, maxBuffer: 64 << 20, stdio: ['pipe', 'pipe', 'pipe'] });
+    return execFileSync(tool, args, { input, maxBuffer: 64 << 20, stdio: ['pipe', 'pipe', 'pipe'] });
   } catch (err) {
-    if (err.code === 'ENOENT') throw new SiteError('rsvg-convert is not installed (Debian package librsvg2-bin)');
-    throw new SiteError(`rsvg-convert failed on ${iconSvg}: ${String(err.stderr || err.message).trim()}`);
+    if (err.code === 'ENOENT') throw new SiteError(`${tool} is not installed (scripts/install-deps installs it)`);
+    throw new SiteError(`${tool} failed on ${what}: ${String(err.stderr || err.message).trim()}`);
   }
+}
+
+// Rasterised, then quantised to 256 colours as the game's own pictures are: flat art loses nothing
+// to the eye, and the icons take half the bytes.
+function render(svg, size) {
+  const png = run('rsvg-convert', ['--width', String(size), '--height', String(size), '--format', 'png'], svg, iconSvg);
+  return run('pngquant', ['--strip', '--speed', '1', '-'], png, iconSvg);
 }
 
 // The maskable icon (and the home-screen icon iOS rounds itself) fills its whole square and keeps
