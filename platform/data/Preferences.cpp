@@ -1,12 +1,12 @@
 #include "platform/data/Preferences.h"
 
+#include "platform/core/Numbers.h"
 #include "platform/data/detail/Storage.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -96,41 +96,18 @@ std::optional<std::string> UnquotedKey(std::string_view& line) {
     return std::nullopt;
 }
 
-// printf and strtof follow the C locale's decimal point; the file always uses '.'.
-char LocaleDecimalPoint() {
-    const char* point = std::localeconv()->decimal_point;
-    return point && point[0] ? point[0] : '.';
-}
-
-std::optional<float> ParseFloat(std::string text) {
-    if (text.empty() || text.find_first_of(" \t") != std::string::npos) return std::nullopt;
-    const char point = LocaleDecimalPoint();
-    if (point != '.') {
-        for (char& c : text) {
-            if (c == '.') c = point;
-        }
-    }
-    char* end = nullptr;
-    errno = 0;
-    float value = std::strtof(text.c_str(), &end);
-    // A value too small for a float still reads back as itself; only overflow is an error.
-    if (end != text.c_str() + text.size() || (errno == ERANGE && std::isinf(value))) return std::nullopt;
-    return value;
+std::optional<float> ParseFloat(std::string_view text) {
+    return rb::ParseFloat(text);
 }
 
 std::string FormatFloat(float value) {
     if (std::isnan(value)) return "nan";
-    char buffer[48] = {};
+    std::string text;
     for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        std::string text = buffer;
-        const char point = LocaleDecimalPoint();
-        for (char& c : text) {
-            if (c == point) c = '.';
-        }
-        if (auto back = ParseFloat(text); back && (*back == value || digits == 9)) return text;
+        text = FormatReal(value, digits);
+        if (ParseFloat(text) == value) break;
     }
-    return buffer;
+    return text;
 }
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -203,7 +180,7 @@ std::optional<ParseFailure> Deserialize(std::string_view text, Values& values) {
             if (!value) return ParseFailure{lineNumber, "bad int value"};
             values[*key] = *value;
         } else if (line.substr(0, 7) == " float ") {
-            auto value = ParseFloat(std::string(line.substr(7)));
+            auto value = ParseFloat(line.substr(7));
             if (!value) return ParseFailure{lineNumber, "bad float value"};
             values[*key] = *value;
         } else {
