@@ -90,10 +90,9 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
         const std::string part = text.substr(start, comma - start);
         float from = 0;
         const std::size_t fromLength = rb::ReadFloat(part, from);
-        const std::optional<float> to =
-            fromLength > 0 && fromLength < part.size() && part[fromLength] == '-'
-                ? rb::ParseFloat(std::string_view(part).substr(fromLength + 1))
-                : std::nullopt;
+        const std::optional<float> to = fromLength > 0 && fromLength < part.size() && part[fromLength] == '-'
+                                            ? rb::ParseFloat(std::string_view(part).substr(fromLength + 1))
+                                            : std::nullopt;
         if (!to || !std::isfinite(from) || !std::isfinite(*to) || from < 0)
             throw CLI::ValidationError("--hold", "expects A-B[,C-D...] in game seconds: \"" + part + "\"");
         if (*to <= from)
@@ -185,7 +184,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_flag("--headless", options.headless,
                  "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
     cli.add_option_function<std::string>(
-           "--seconds", [&options](const std::string& text) { options.seconds = RunSecond("--seconds", text); },
+           "--seconds",
+           [&options](const std::string& text) { options.seconds = RunSecond("--seconds", text); },
            "Stop after this many game seconds")
         ->type_name("SECONDS");
     cli.add_option("--resources", options.resources, "Folder of the game's resources")

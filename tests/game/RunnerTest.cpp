@@ -100,7 +100,8 @@ TEST_F(Runner, TraceNumbersAreJsonUnderACommaLocale) {
             ++end;
         ASSERT_LT(end, text.size());
         EXPECT_TRUE(text[end] == '}' || text.compare(end, 2, ",\"") == 0)
-            << "a number is cut by a comma at " << end << " in:\n" << text;
+            << "a number is cut by a comma at " << end << " in:\n"
+            << text;
     }
     EXPECT_NE(text.find(R"("stars":0.25)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("seconds":12.5)"), std::string::npos) << text;
