@@ -31,6 +31,8 @@ namespace rb {
 namespace {
 
 constexpr const char* kHeader = "rotorbit-preferences 1";
+// A few dozen entries take a few kilobytes; a file far larger is no file of ours, and is not read.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
 
@@ -264,6 +266,10 @@ FileContents ReadWhole(const std::string& path) {
         ::close(fd);
         return fail(why);
     }
+    if (status.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        ::close(fd);
+        return fail("larger than the 1 MB a preferences file may be");
+    }
     char chunk[8192];
     for (;;) {
         ssize_t count = ::read(fd, chunk, sizeof chunk);
@@ -274,6 +280,10 @@ FileContents ReadWhole(const std::string& path) {
             return fail(why);
         }
         if (count == 0) break;
+        if (contents.bytes.size() + static_cast<std::size_t>(count) > kMaxFileBytes) {
+            ::close(fd);
+            return fail("larger than the 1 MB a preferences file may be");
+        }
         contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(fd);

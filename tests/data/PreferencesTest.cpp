@@ -218,29 +218,36 @@ TEST_F(FilePreferencesTest, FileThatCannotBeReadOrMovedAsideIsNeverSavedOver) {
     EXPECT_EQ(Read(path_), corrupt);
 }
 
-// A pipe or a folder where the file should be is refused at once: reading a pipe would wait for a writer
-// for ever. The load runs in a child under an alarm, so that a wait fails the test instead of hanging it.
-TEST_F(FilePreferencesTest, PipesAndFoldersAtThePathAreRefusedWithoutWaiting) {
+// A pipe, a folder or a file far too large where the file should be is refused at once: reading a pipe
+// would wait for a writer for ever. The load runs in a child under an alarm, so that a wait fails the test
+// instead of hanging it.
+TEST_F(FilePreferencesTest, PipesFoldersAndHugeFilesAtThePathAreRefusedWithoutWaiting) {
     struct Case {
         const char* name;
         void (*make)(const std::string& path);
         const char* report;
     };
     const Case cases[] = {
-        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "a pipe"},
-        {"folder", [](const std::string& path) { fs::create_directory(path); }, "a folder"},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a pipe"},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "it is a folder"},
+        {"huge file",
+         [](const std::string& path) {
+             Write(path, "rotorbit-preferences 1\n" + std::string(2 * 1024 * 1024, ' '));
+         },
+         "larger than the 1 MB"},
         {"link to a pipe",
          [](const std::string& path) {
              ASSERT_EQ(::mkfifo((path + ".fifo").c_str(), 0644), 0);
              fs::create_symlink(fs::path(path + ".fifo").filename(), path);
          },
-         "a pipe"},
+         "it is a pipe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         c.make(path_);
+        const fs::file_type made = fs::symlink_status(path_).type();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -250,8 +257,9 @@ TEST_F(FilePreferencesTest, PipesAndFoldersAtThePathAreRefusedWithoutWaiting) {
             prefs.SetInt("stars1", 3);
             const bool saved = prefs.Save();
             const std::string report = ::testing::internal::GetCapturedStderr();
-            const bool refused = report.find(path_ + ": cannot read the preferences: it is " +
-                                             std::string(c.report)) != std::string::npos;
+            const bool refused =
+                report.find(path_ + ": cannot read the preferences: ") != std::string::npos &&
+                report.find(c.report) != std::string::npos;
             if (!refused) std::fprintf(stderr, "%s", report.c_str());
             ::_exit(refused && !saved ? 0 : 1);
         }
@@ -259,9 +267,7 @@ TEST_F(FilePreferencesTest, PipesAndFoldersAtThePathAreRefusedWithoutWaiting) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_FALSE(WIFSIGNALED(status)) << "the load waited until the alarm, signal " << WTERMSIG(status);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused, or saved over it";
-        struct stat after {};
-        ASSERT_EQ(::stat(path_.c_str(), &after), 0);
-        EXPECT_FALSE(S_ISREG(after.st_mode)) << "replaced by a file";
+        EXPECT_EQ(fs::symlink_status(path_).type(), made) << "replaced, moved or removed";
     }
 }
 
