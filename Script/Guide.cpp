@@ -23,6 +23,16 @@ int PictureNumber(const std::string& name) {
     return (tens - '0') * 10 + (units - '0');
 }
 
+// The text cut to at most `bytes` bytes, at the start of a character, with an ellipsis after it.
+std::string CutAt(std::string text, std::size_t bytes) {
+    const std::string ellipsis = "\u2026";
+    std::size_t end = bytes - ellipsis.size();
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+    return text + ellipsis;
+}
+
 std::optional<rb::XmlNode> Section(const rb::XmlDocument& document, const std::string& language) {
     return document.root().SelectFirst("descendant::guide:" + language, {{"guide", kNamespace}});
 }
@@ -33,9 +43,12 @@ void Guide::Start() {
     const std::string system = rb::SystemLanguage();
     if (system == "IT" || system == "EN" || system == "ES") language = system;
 
-    tAsset = rb::TextResources::Load("guide");
+    rb::ResourceRefusal refusal;
+    tAsset = rb::TextResources::Load("guide", &refusal);
     std::string problem;
-    if (!tAsset) {
+    if (!tAsset && !refusal.file.empty()) {
+        problem = refusal.ToString();
+    } else if (!tAsset) {
         problem = "guide: the help text is missing";
     } else {
         rb::XmlError error;
@@ -60,11 +73,26 @@ void Guide::Start() {
 
 void Guide::BuildGuideGrid(const rb::XmlNode& nodeChildGuide) {
     ClearGrid();
+    const std::string file = tAsset ? tAsset->name : "guide";
+    std::size_t shown = 0;
     for (const rb::XmlNode& entry : nodeChildGuide.children()) {
         if (entry.kind() != rb::XmlNode::Kind::Element) continue;
+        if (shown == kMaxEntries) {
+            std::fprintf(stderr,
+                         "rotorbit: %s:%d: more than %zu entries in the section; the rest are not shown\n",
+                         file.c_str(), entry.line(), kMaxEntries);
+            break;
+        }
+        ++shown;
+        std::string text = entry.text();
+        if (text.size() > kMaxEntryBytes) {
+            std::fprintf(stderr, "rotorbit: %s:%d: the entry %s is longer than %zu bytes; it is cut there\n",
+                         file.c_str(), entry.line(), entry.name().c_str(), kMaxEntryBytes);
+            text = CutAt(std::move(text), kMaxEntryBytes);
+        }
         const int number = PictureNumber(entry.name());
         const bool hasPicture = number >= 1 && static_cast<std::size_t>(number) < sprites.size();
-        AddItem(entry.text(), hasPicture ? &sprites[static_cast<std::size_t>(number)] : nullptr);
+        AddItem(text, hasPicture ? &sprites[static_cast<std::size_t>(number)] : nullptr);
     }
 }
 

@@ -11,8 +11,10 @@
 // An entry is named by a letter and two digits, the number of its picture in `sprites` (00: none, the
 // template's own picture stays). An entry whose name carries no such number, or a number past the end of
 // `sprites`, is shown without a picture; a missing section gives the English one; a guide that cannot be
-// read shows one item saying why, with the file and line.
+// read shows one item saying why, with the file and line. A section shows its first kMaxEntries entries,
+// each cut to kMaxEntryBytes; what goes is reported with the file and line.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,10 @@ class Guide : public rb::Component {
         std::vector<std::string> sprites;  // pictures by resources path; entry 0 is never shown
     };
     explicit Guide(const Desc& desc = {}) : pnl_grid(desc.pnl_grid), grid(desc.grid), sprites(desc.sprites) {}
+
+    // The guide has a dozen entries of a few lines each: far more would only wait and weigh on the screen.
+    static constexpr std::size_t kMaxEntries = 100;
+    static constexpr std::size_t kMaxEntryBytes = 2000;
 
     rb::Handle<rb::GameObject> pnl_grid;
     rb::Handle<rb::GameObject> grid;

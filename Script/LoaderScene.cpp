@@ -117,7 +117,9 @@ std::string LevelFileError::ToString() const {
     return file + ":" + std::to_string(line) + ": " + message;
 }
 
-LoaderScene::LoaderScene() : LoaderScene(rb::TextResources::Load("levels")) {}
+LoaderScene::LoaderScene() : BersagliData(maxBersagli) {
+    tAsset = rb::TextResources::Load("levels", &refusal);
+}
 
 LoaderScene::LoaderScene(std::optional<rb::TextAsset> levels)
     : BersagliData(maxBersagli), tAsset(std::move(levels)) {}
@@ -189,6 +191,10 @@ std::optional<rb::Color> LoaderScene::ToColor(std::string_view color) {
 }
 
 std::optional<rb::XmlDocument> LoaderScene::Parse() {
+    if (!tAsset && !refusal.file.empty()) {
+        error = LevelFileError{refusal.file, 0, refusal.reason};
+        return std::nullopt;
+    }
     if (!tAsset) {
         Fail(0, "the level file is missing");
         return std::nullopt;

@@ -41,7 +41,7 @@ class LoaderScene {
   public:
     static constexpr int maxBersagli = 50;
 
-    // Loads the text resource "levels".
+    // Loads the text resource "levels" (one too large to read is reported as the failure of every call).
     LoaderScene();
     // Reads the given text instead, as if it were the resource; nullopt stands for a missing resource.
     explicit LoaderScene(std::optional<rb::TextAsset> levels);
@@ -71,5 +71,6 @@ class LoaderScene {
     void Fail(int line, std::string message);
 
     std::optional<rb::TextAsset> tAsset;
+    rb::ResourceRefusal refusal;  // why the resource was not loaded, when it is there
     std::optional<LevelFileError> error;
 };

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Numbers.h"
 
 namespace {
 
@@ -21,15 +24,16 @@ bool IsRunSecond(float seconds) {
     return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestRunSeconds;
 }
 
-const CLI::Validator kRunSecond(
-    [](const std::string& text) -> std::string {
-        float seconds = -1;
-        char extra = 0;
-        if (std::sscanf(text.c_str(), "%f%c", &seconds, &extra) == 1 && IsRunSecond(seconds)) return {};
-        return "expects game seconds from 0 to " + std::to_string(static_cast<long>(kLongestRunSeconds)) +
-               ": " + text;
-    },
-    "SECONDS");
+// Game seconds, read with a '.' whatever the process's locale (CLI11 reads floats through strtold, which
+// follows it).
+float RunSecond(const std::string& option, const std::string& text) {
+    const std::optional<float> seconds = rb::ParseFloat(text);
+    if (!seconds || !IsRunSecond(*seconds))
+        throw CLI::ValidationError(option, "expects game seconds from 0 to " +
+                                               std::to_string(static_cast<long>(kLongestRunSeconds)) + ": " +
+                                               text);
+    return *seconds;
+}
 
 // "1920x1080" into its two sides; false for anything else or a side outside 1..8192.
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -57,11 +61,10 @@ void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
         ->type_name("FILE")
         ->trigger_on_parse()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option_function<float>(
-           "--at", [last](float seconds) { last("--at").at = seconds; },
+    cli.add_option_function<std::string>(
+           "--at", [last](const std::string& text) { last("--at").at = RunSecond("--at", text); },
            "Game second at which the screenshot before it is taken")
         ->type_name("T")
-        ->check(kRunSecond)
         ->trigger_on_parse()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     cli.add_option_function<std::string>(
@@ -85,16 +88,18 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
     while (start <= text.size()) {
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string part = text.substr(start, comma - start);
-        float from = 0, to = 0;
-        char dash = 0, extra = 0;
-        if (std::sscanf(part.c_str(), "%f%c%f%c", &from, &dash, &to, &extra) != 3 || dash != '-' ||
-            !std::isfinite(from) || !std::isfinite(to) || from < 0)
+        float from = 0;
+        const std::size_t fromLength = rb::ReadFloat(part, from);
+        const std::optional<float> to = fromLength > 0 && fromLength < part.size() && part[fromLength] == '-'
+                                            ? rb::ParseFloat(std::string_view(part).substr(fromLength + 1))
+                                            : std::nullopt;
+        if (!to || !std::isfinite(from) || !std::isfinite(*to) || from < 0)
             throw CLI::ValidationError("--hold", "expects A-B[,C-D...] in game seconds: \"" + part + "\"");
-        if (to <= from)
+        if (*to <= from)
             throw CLI::ValidationError("--hold", "the release must come after the press: " + part);
         if (!holds.empty() && from < holds.back().to)
             throw CLI::ValidationError("--hold", "intervals must come in order, apart: " + part);
-        holds.push_back({from, to});
+        holds.push_back({from, *to});
         start = comma + 1;
     }
     return holds;
@@ -147,13 +152,12 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
 // "PATH@T": the path up to the last "@", then a game second.
 TapRequest ParseTap(const std::string& text) {
     const std::size_t at = text.rfind('@');
-    float seconds = -1;
-    char extra = 0;
-    if (at == std::string::npos || at == 0 ||
-        std::sscanf(text.c_str() + at + 1, "%f%c", &seconds, &extra) != 1 || !IsRunSecond(seconds))
+    const std::optional<float> seconds =
+        at == std::string::npos ? std::nullopt : rb::ParseFloat(std::string_view(text).substr(at + 1));
+    if (at == 0 || !seconds || !IsRunSecond(*seconds))
         throw CLI::ValidationError("--tap",
                                    "expects PATH@T, T in game seconds from 0 to a day: \"" + text + "\"");
-    return {text.substr(0, at), seconds};
+    return {text.substr(0, at), *seconds};
 }
 
 void AddTapOption(CLI::App& cli, AppOptions& options) {
@@ -179,7 +183,11 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App cli{"Rotorbit: fly the helicopter round the circle, touch the targets, land on the lit pad."};
     cli.add_flag("--headless", options.headless,
                  "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
-    cli.add_option("--seconds", options.seconds, "Stop after this many game seconds")->check(kRunSecond);
+    cli.add_option_function<std::string>(
+           "--seconds",
+           [&options](const std::string& text) { options.seconds = RunSecond("--seconds", text); },
+           "Stop after this many game seconds")
+        ->type_name("SECONDS");
     cli.add_option("--resources", options.resources, "Folder of the game's resources")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", options.prefs, "File of the saved progress and volumes");

@@ -11,6 +11,7 @@
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Widgets.h"
@@ -19,9 +20,7 @@ namespace {
 
 std::string Number(double value) {
     if (!std::isfinite(value)) return "null";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    return rb::FormatReal(value);
 }
 
 std::string Bool(bool value) {

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
+
+#include "platform/core/Numbers.h"
 
 namespace {
 
@@ -232,19 +232,8 @@ std::optional<float> StrBersaglioExtensions::ParseReal(std::string_view text) {
     }
     if (i != number.size()) return std::nullopt;
 
-    // The syntax is checked; the C library converts, with its decimal point, which follows the locale.
-    std::string buffer;
-    std::string_view point = std::localeconv()->decimal_point;
-    for (char c : number) {
-        if (c == '.') {
-            buffer += point;
-        } else {
-            buffer += c;
-        }
-    }
-    char* end = nullptr;
-    float value = std::strtof(buffer.c_str(), &end);
-    if (end != buffer.c_str() + buffer.size() || !std::isfinite(value)) return std::nullopt;
+    const std::optional<float> value = rb::ParseFloat(number);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

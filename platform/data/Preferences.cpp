@@ -1,12 +1,13 @@
 #include "platform/data/Preferences.h"
 
+#include "platform/core/Numbers.h"
 #include "platform/data/detail/Storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,8 @@ namespace rb {
 namespace {
 
 constexpr const char* kHeader = "rotorbit-preferences 1";
+// A few dozen entries take a few kilobytes; a file far larger is no file of ours, and is not read.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
 
@@ -96,41 +99,18 @@ std::optional<std::string> UnquotedKey(std::string_view& line) {
     return std::nullopt;
 }
 
-// printf and strtof follow the C locale's decimal point; the file always uses '.'.
-char LocaleDecimalPoint() {
-    const char* point = std::localeconv()->decimal_point;
-    return point && point[0] ? point[0] : '.';
-}
-
-std::optional<float> ParseFloat(std::string text) {
-    if (text.empty() || text.find_first_of(" \t") != std::string::npos) return std::nullopt;
-    const char point = LocaleDecimalPoint();
-    if (point != '.') {
-        for (char& c : text) {
-            if (c == '.') c = point;
-        }
-    }
-    char* end = nullptr;
-    errno = 0;
-    float value = std::strtof(text.c_str(), &end);
-    // A value too small for a float still reads back as itself; only overflow is an error.
-    if (end != text.c_str() + text.size() || (errno == ERANGE && std::isinf(value))) return std::nullopt;
-    return value;
+std::optional<float> ParseFloat(std::string_view text) {
+    return rb::ParseFloat(text);
 }
 
 std::string FormatFloat(float value) {
     if (std::isnan(value)) return "nan";
-    char buffer[48] = {};
+    std::string text;
     for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        std::string text = buffer;
-        const char point = LocaleDecimalPoint();
-        for (char& c : text) {
-            if (c == point) c = '.';
-        }
-        if (auto back = ParseFloat(text); back && (*back == value || digits == 9)) return text;
+        text = FormatReal(value, digits);
+        if (ParseFloat(text) == value) break;
     }
-    return buffer;
+    return text;
 }
 
 std::optional<int> ParseInt(std::string_view text) {
@@ -203,7 +183,7 @@ std::optional<ParseFailure> Deserialize(std::string_view text, Values& values) {
             if (!value) return ParseFailure{lineNumber, "bad int value"};
             values[*key] = *value;
         } else if (line.substr(0, 7) == " float ") {
-            auto value = ParseFloat(std::string(line.substr(7)));
+            auto value = ParseFloat(line.substr(7));
             if (!value) return ParseFailure{lineNumber, "bad float value"};
             values[*key] = *value;
         } else {
@@ -247,33 +227,129 @@ bool SyncFolder(const std::string& folder) {
     return synced;
 }
 
+// What kind of thing is at `path` when it is not a regular file, for messages; nullptr for a file.
+const char* NotAFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISLNK(mode)) return "it is a symbolic link that leads too far";
+    return "it is not a regular file";
+}
+
+// Only a regular file is read: opening a pipe would wait for a writer, a device may never end. The
+// check before opening spares a device the open; the one after it holds should the path change between
+// the two, and O_NONBLOCK keeps even that open from waiting.
 FileContents ReadWhole(const std::string& path) {
     FileContents contents;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            contents.outcome = FileContents::Outcome::Failed;
-            contents.error = std::strerror(errno);
-        }
+    auto fail = [&contents](std::string why) {
+        contents.outcome = FileContents::Outcome::Failed;
+        contents.error = std::move(why);
+        contents.bytes.clear();
         return contents;
+    };
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return contents;
+        return fail(std::strerror(errno));
+    }
+    if (const char* what = NotAFile(status.st_mode)) return fail(what);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return contents;
+        return fail(std::strerror(errno));
+    }
+    const bool opened = ::fstat(fd, &status) == 0;
+    if (!opened || NotAFile(status.st_mode)) {
+        const std::string why = opened ? NotAFile(status.st_mode) : std::strerror(errno);
+        ::close(fd);
+        return fail(why);
+    }
+    if (status.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        ::close(fd);
+        return fail("larger than the 1 MB a preferences file may be");
     }
     char chunk[8192];
     for (;;) {
         ssize_t count = ::read(fd, chunk, sizeof chunk);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) {
-            contents.outcome = FileContents::Outcome::Failed;
-            contents.error = std::strerror(errno);
-            contents.bytes.clear();
+            const std::string why = std::strerror(errno);
             ::close(fd);
-            return contents;
+            return fail(why);
         }
         if (count == 0) break;
+        if (contents.bytes.size() + static_cast<std::size_t>(count) > kMaxFileBytes) {
+            ::close(fd);
+            return fail("larger than the 1 MB a preferences file may be");
+        }
         contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
     ::close(fd);
     contents.outcome = FileContents::Outcome::Read;
     return contents;
+}
+
+// The file a path names once the symbolic links at its end are followed, so that saving replaces the
+// link's target and keeps the link. A link that goes nowhere names the file it would lead to; a loop
+// stops after as many links as the system follows, and opening what is left then fails.
+std::string FollowLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        // Not sized by st_size: emscripten's file system reports the link's text but reads back the
+        // whole path it leads to.
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : Folder(path) + "/" + target;
+    }
+    return path;
+}
+
+// Moves a corrupt file aside as "<file>.corrupt", keeping the earlier copies as ".corrupt.1" (the one
+// before) up to ".corrupt.<kCorruptCopies - 1>", the oldest going first. Nothing moves unless every
+// copy's place holds a file or nothing; false with errno or `why` set otherwise.
+constexpr int kCorruptCopies = 5;
+
+std::string CorruptCopy(const std::string& file, int age) {
+    return file + ".corrupt" + (age == 0 ? std::string() : "." + std::to_string(age));
+}
+
+bool MoveAside(const std::string& file, std::string& why) {
+    bool present[kCorruptCopies] = {};
+    for (int age = 0; age < kCorruptCopies; ++age) {
+        struct stat status {};
+        const std::string copy = CorruptCopy(file, age);
+        if (::lstat(copy.c_str(), &status) == 0) {
+            if (NotAFile(status.st_mode)) {
+                why = copy + ": " + NotAFile(status.st_mode);
+                return false;
+            }
+            present[age] = true;
+        } else if (errno != ENOENT) {
+            why = copy + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (present[kCorruptCopies - 1] && ::unlink(CorruptCopy(file, kCorruptCopies - 1).c_str()) != 0) {
+        why = CorruptCopy(file, kCorruptCopies - 1) + ": " + std::strerror(errno);
+        return false;
+    }
+    for (int age = kCorruptCopies - 2; age >= 0; --age) {
+        if (present[age] &&
+            std::rename(CorruptCopy(file, age).c_str(), CorruptCopy(file, age + 1).c_str()) != 0) {
+            why = CorruptCopy(file, age) + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (std::rename(file.c_str(), CorruptCopy(file, 0).c_str()) != 0) {
+        why = file + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 std::string TemporaryPath(const std::string& path) {
@@ -331,12 +407,14 @@ void PreferenceStore::DeleteAll() {
 FilePreferences::FilePreferences(std::string path) : FilePreferences(std::move(path), ReadWhole) {}
 
 FilePreferences::FilePreferences(std::string path, const FileReader& read) : path_(std::move(path)) {
+    const std::string file = FollowLinks(path_);
     // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
-    if (::unlink(TemporaryPath(path_).c_str()) != 0 && errno != ENOENT) {
-        ReportSystemError(TemporaryPath(path_), "cannot remove the leftover temporary file");
-    }
+    const std::string temporary = TemporaryPath(file);
+    struct stat status {};
+    if (::lstat(temporary.c_str(), &status) == 0 && ::unlink(temporary.c_str()) != 0)
+        ReportSystemError(temporary, "cannot remove the leftover temporary file");
 
-    const FileContents contents = read(path_);
+    const FileContents contents = read(file);
     if (contents.outcome == FileContents::Outcome::Missing) return;
     if (contents.outcome == FileContents::Outcome::Failed) {
         mayReplaceFile_ = false;
@@ -347,12 +425,13 @@ FilePreferences::FilePreferences(std::string path, const FileReader& read) : pat
     }
     if (auto failure = Deserialize(contents.bytes, values_)) {
         values_.clear();
-        const std::string aside = path_ + ".corrupt";
         std::fprintf(stderr, "%s:%d: %s; preferences reset to defaults, the file is kept as %s\n",
-                     path_.c_str(), failure->line, failure->message.c_str(), aside.c_str());
-        if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+                     path_.c_str(), failure->line, failure->message.c_str(), CorruptCopy(file, 0).c_str());
+        std::string why;
+        if (!MoveAside(file, why)) {
             mayReplaceFile_ = false;
-            ReportSystemError(path_, "cannot move the corrupt file aside, so it is left as it is");
+            std::fprintf(stderr, "%s: cannot move the corrupt file aside, so it is left as it is: %s\n",
+                         path_.c_str(), why.c_str());
         }
     }
 }
@@ -365,10 +444,23 @@ bool FilePreferences::Save() {
                      path_.c_str());
         return false;
     }
-    const std::string temporary = TemporaryPath(path_);
+    // Through a symbolic link, the link's target is replaced and the link stays.
+    const std::string file = FollowLinks(path_);
+    const std::string folder = Folder(file);
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0 && NotAFile(status.st_mode)) {
+        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), NotAFile(status.st_mode));
+        return false;
+    }
+    const std::string temporary = TemporaryPath(file);
     const std::string text = Serialize(values_);
 
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh file of our own: whatever was at the temporary path (a link, a pipe) is never written into.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        ReportSystemError(temporary, "cannot save the preferences");
+        return false;
+    }
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         ReportSystemError(temporary, "cannot save the preferences");
         return false;
@@ -385,17 +477,17 @@ bool FilePreferences::Save() {
         ::unlink(temporary.c_str());
         return false;
     }
-    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
-        ReportSystemError(path_, "cannot replace the preferences file");
+    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
+        ReportSystemError(file, "cannot replace the preferences file");
         ::unlink(temporary.c_str());
         return false;
     }
     // Without this the rename itself may not survive a power cut.
-    if (!SyncFolder(Folder(path_))) {
-        ReportSystemError(Folder(path_), "cannot flush the folder of the preferences");
+    if (!SyncFolder(folder)) {
+        ReportSystemError(folder, "cannot flush the folder of the preferences");
         return false;
     }
-    detail::PersistFolder(Folder(path_));
+    detail::PersistFolder(folder);
     return true;
 }
 

@@ -54,12 +54,15 @@ struct FileContents {
 using FileReader = std::function<FileContents(const std::string& path)>;
 
 // Backed by a text file. The constructor loads it: a missing file gives an empty store; a corrupt or
-// truncated one is reported on stderr ("<path>:<line>: ..."), moved aside as "<path>.corrupt" and
+// truncated one is reported on stderr ("<path>:<line>: ..."), moved aside as "<path>.corrupt" (the
+// copies of earlier corruptions kept as "<path>.corrupt.1" and on, the oldest of five going first) and
 // replaced by an empty store. Save() replaces the file atomically: a crash at any moment leaves either
-// the old file or the new one.
-// A file that is there but could not be read (or a corrupt one that could not be moved aside) may still
-// hold the player's progress: the store then starts empty and Save() refuses to replace it, returning
-// false with a message naming the file.
+// the old file or the new one. A path that is a symbolic link is read and saved through it: the link's
+// target is replaced, the link stays.
+// Only a regular file of at most 1 MB is read or replaced: a folder, pipe or device at the path is
+// refused without waiting on it. Such a path, a file that could not be read, or a corrupt one that could not
+// be moved aside may still hold the player's progress: the store then starts empty and Save() refuses to
+// replace it, returning false with a message naming the file.
 class FilePreferences final : public PreferenceStore {
   public:
     explicit FilePreferences(std::string path);

@@ -44,15 +44,23 @@ const std::string& TextResources::Folder() {
     return FolderSetting();
 }
 
-std::optional<TextAsset> TextResources::Load(std::string_view path) {
+std::optional<TextAsset> TextResources::Load(std::string_view path, ResourceRefusal* refusal) {
     const auto& assets = InMemoryAssets();
     if (auto found = assets.find(path); found != assets.end()) {
         return TextAsset{.name = found->first, .text = found->second};
     }
     for (const char* extension : {"", ".xml", ".txt"}) {
         std::string file = InFolder(path) + extension;
-        if (auto text = detail::ReadWholeFile(file))
+        bool tooLarge = false;
+        if (auto text = detail::ReadWholeFile(file, kMaxTextBytes, tooLarge))
             return TextAsset{.name = std::move(file), .text = std::move(*text)};
+        if (tooLarge) {
+            if (refusal)
+                *refusal = {.file = std::move(file),
+                            .reason = "larger than the " + std::to_string(kMaxTextBytes / (1024 * 1024)) +
+                                      " MB a text resource may be, so it is not read"};
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -60,7 +68,8 @@ std::optional<TextAsset> TextResources::Load(std::string_view path) {
 std::optional<std::string> TextResources::LoadBytes(std::string_view path) {
     const auto& assets = InMemoryAssets();
     if (auto found = assets.find(path); found != assets.end()) return found->second;
-    return detail::ReadWholeFile(InFolder(path));
+    bool tooLarge = false;
+    return detail::ReadWholeFile(InFolder(path), kMaxBytes, tooLarge);
 }
 
 void TextResources::Put(std::string path, std::string text) {

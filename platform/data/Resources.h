@@ -9,6 +9,7 @@
 // The folder is ROTORBIT_RESOURCES when that variable is set, else "resources" next to the executable.
 // Files are read through SDL_RWops, so the same calls read the assets of an Android package.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,14 +21,29 @@ struct TextAsset {
     std::string text;
 };
 
+// Why a text resource that is there was not loaded: the file, and what is wrong with it.
+struct ResourceRefusal {
+    std::string file;
+    std::string reason;
+    std::string ToString() const { return file + ": " + reason; }
+};
+
 class TextResources {
   public:
     static void SetFolder(std::string folder);
     static const std::string& Folder();
 
-    // `path` has no extension: tries the exact name, then ".xml", then ".txt". nullopt when none exists.
-    static std::optional<TextAsset> Load(std::string_view path);
-    // `path` includes its extension. nullopt when the file does not exist or cannot be read.
+    // A text resource is read whole into memory, and parsed whole after: a file larger than this is
+    // refused before it is read.
+    static constexpr std::size_t kMaxTextBytes = 8 * 1024 * 1024;
+
+    // `path` has no extension: tries the exact name, then ".xml", then ".txt". nullopt when none exists,
+    // or when the first that exists is larger than kMaxTextBytes (then `refusal`, if given, says so).
+    static std::optional<TextAsset> Load(std::string_view path, ResourceRefusal* refusal = nullptr);
+    // Sounds, pictures and fonts are a few hundred kilobytes; a file larger than this is refused too.
+    static constexpr std::size_t kMaxBytes = 64 * 1024 * 1024;
+    // `path` includes its extension. nullopt when the file does not exist, cannot be read or is larger
+    // than kMaxBytes.
     static std::optional<std::string> LoadBytes(std::string_view path);
 
     // Registers an in-memory asset under `path` that wins over the folder, for Load and LoadBytes alike.

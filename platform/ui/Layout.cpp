@@ -26,6 +26,11 @@ struct Grid {
     int usedRows = 0;
 };
 
+std::uint64_t& ChildrenExaminedCounter() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 int LaidOutCount(const GameObject& object) {
     int count = 0;
     for (std::size_t i = 0; i < object.childCount(); ++i)
@@ -75,15 +80,20 @@ std::optional<Rect> GridLayoutGroup::CellOf(const RectTransform& child) const {
     const GameObject& object = gameObject();
     const GameObject& item = child.gameObject();
     if (item.parent() != &object || !IsLaidOut(item)) return std::nullopt;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        if (&object.child(i) == &item) return Cells()[i];
+    return std::nullopt;
+}
 
-    int index = 0;
+std::vector<std::optional<Rect>> GridLayoutGroup::Cells() const {
+    const GameObject& object = gameObject();
+    std::vector<bool> laidOut(object.childCount());
     int count = 0;
     for (std::size_t i = 0; i < object.childCount(); ++i) {
-        const GameObject& other = object.child(i);
-        if (!IsLaidOut(other)) continue;
-        if (&other == &item) index = count;
-        ++count;
+        laidOut[i] = IsLaidOut(object.child(i));
+        count += laidOut[i] ? 1 : 0;
     }
+    ChildrenExaminedCounter() += object.childCount();
 
     const auto* own = object.GetComponent<RectTransform>();
     const Rect area = own ? own->rect() : Rect{};
@@ -96,10 +106,21 @@ std::optional<Rect> GridLayoutGroup::CellOf(const RectTransform& child) const {
     const float left = area.x + padding.left + free.x * shares.x;
     const float top = area.y + area.height - padding.top - free.y * shares.y;
 
-    const int column = index % grid.columns;
-    const int row = index / grid.columns;
-    return Rect{left + column * (cellSize.x + spacing.x), top - row * (cellSize.y + spacing.y) - cellSize.y,
-                cellSize.x, cellSize.y};
+    std::vector<std::optional<Rect>> cells(object.childCount());
+    int index = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (!laidOut[i]) continue;
+        const int column = index % grid.columns;
+        const int row = index / grid.columns;
+        cells[i] = Rect{left + column * (cellSize.x + spacing.x),
+                        top - row * (cellSize.y + spacing.y) - cellSize.y, cellSize.x, cellSize.y};
+        ++index;
+    }
+    return cells;
+}
+
+std::uint64_t GridLayoutGroup::ChildrenExamined() {
+    return ChildrenExaminedCounter();
 }
 
 }  // namespace rb

@@ -13,7 +13,9 @@
 // with `constraint` Flexible as many columns as fit the width are used, at least one. The
 // block of cells is aligned in the padded rectangle by `childAlignment`.
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -60,8 +62,14 @@ class GridLayoutGroup : public Component {
     int rowCount() const;
 
     // The cell of a child, relative to the grid's pivot in the grid's own units; nullopt for a
-    // child the grid does not lay out.
+    // child the grid does not lay out. Each call looks at every child: to place them all, Cells().
     std::optional<Rect> CellOf(const RectTransform& child) const;
+    // The cells of all the children at once, by child index, in one look at each.
+    std::vector<std::optional<Rect>> Cells() const;
+
+    // How many children the grids have looked at to lay them out since the program started: what the
+    // layout of a screen costs, for tests and benchmarks.
+    static std::uint64_t ChildrenExamined();
 };
 
 }  // namespace rb

@@ -9,48 +9,31 @@
 namespace rb {
 namespace {
 
-// Maps a point given relative to an object's pivot onto its canvas.
-struct Frame {
-    Vector2 origin{0, 0};
-    Vector2 scale{1, 1};
-    Vector2 Apply(Vector2 local) const { return origin + scale * local; }
-};
+using Placement = LayoutWalk::Placement;
 
-// An object's own rectangle (relative to its pivot) and its frame.
-struct Placement {
-    Rect rect;
-    Frame frame;
-};
+Vector2 Apply(const Placement& placement, Vector2 local) {
+    return placement.origin + placement.scale * local;
+}
 
 Rect ScreenRect() {
     const Vector2 size = Canvas::screenSize();
     return {0, 0, size.x, size.y};
 }
 
-Placement PlacementOf(const GameObject& object);
-
-// The rectangle children of `object` are laid out in; objects that are neither widgets nor
-// canvases pass their own parent's through.
-Placement ContainerOf(const GameObject* object) {
-    for (; object; object = object->parent()) {
-        if (object->GetComponent<Canvas>() || object->GetComponent<RectTransform>())
-            return PlacementOf(*object);
-    }
-    return {ScreenRect(), {}};
+// The grid that places `object`'s children, if any.
+const GridLayoutGroup* GridOf(const GameObject* object) {
+    const auto* grid = object ? object->GetComponent<GridLayoutGroup>() : nullptr;
+    return grid && grid->isActiveAndEnabled() ? grid : nullptr;
 }
 
-Placement PlacementOf(const GameObject& object) {
-    if (const auto* canvas = object.GetComponent<Canvas>()) return {canvas->rect(), {}};
+// `object` placed in `container`, the placement of its parent, in `cell` when a grid places it.
+Placement Place(const GameObject& object, const Placement& container, const std::optional<Rect>& cell) {
+    if (const auto* canvas = object.GetComponent<Canvas>()) return {canvas->rect()};
     const auto* self = object.GetComponent<RectTransform>();
-    if (!self) return ContainerOf(object.parent());
+    if (!self) return container;
 
-    const GameObject* parent = object.parent();
-    const Placement container = ContainerOf(parent);
     Vector2 size;
     Vector2 pivotInParent;
-    const auto* grid = parent ? parent->GetComponent<GridLayoutGroup>() : nullptr;
-    std::optional<Rect> cell;
-    if (grid && grid->isActiveAndEnabled()) cell = grid->CellOf(*self);
     if (cell) {
         size = cell->size();
         pivotInParent = cell->min() + self->pivot * size;
@@ -64,7 +47,26 @@ Placement PlacementOf(const GameObject& object) {
     const Vector3 scale = object.transform().localScale();
     const Vector2 low = -self->pivot * size;
     return {{low.x, low.y, size.x, size.y},
-            {container.frame.Apply(pivotInParent), container.frame.scale * Vector2{scale.x, scale.y}}};
+            Apply(container, pivotInParent),
+            container.scale * Vector2{scale.x, scale.y}};
+}
+
+// The placement of an object found on its own, from the top of its tree down.
+Placement PlacementOf(const GameObject* object) {
+    if (!object) return {ScreenRect()};
+    if (const auto* canvas = object->GetComponent<Canvas>()) return {canvas->rect()};
+    const GameObject* parent = object->parent();
+    const auto* self = object->GetComponent<RectTransform>();
+    const GridLayoutGroup* grid = GridOf(parent);
+    return Place(*object, PlacementOf(parent), self && grid ? grid->CellOf(*self) : std::nullopt);
+}
+
+Rect CanvasRectOf(const Placement& placement) {
+    const Vector2 a = Apply(placement, placement.rect.min());
+    const Vector2 b = Apply(placement, placement.rect.max());
+    const Vector2 low = glm::min(a, b);
+    const Vector2 high = glm::max(a, b);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 }  // namespace
@@ -77,16 +79,30 @@ void RectTransform::StretchToParent(float inset) {
 }
 
 Rect RectTransform::rect() const {
-    return PlacementOf(gameObject()).rect;
+    return PlacementOf(&gameObject()).rect;
 }
 
 Rect RectTransform::canvasRect() const {
-    const Placement placement = PlacementOf(gameObject());
-    const Vector2 a = placement.frame.Apply(placement.rect.min());
-    const Vector2 b = placement.frame.Apply(placement.rect.max());
-    const Vector2 low = glm::min(a, b);
-    const Vector2 high = glm::max(a, b);
-    return {low.x, low.y, high.x - low.x, high.y - low.y};
+    return CanvasRectOf(PlacementOf(&gameObject()));
+}
+
+LayoutWalk::LayoutWalk(const GameObject& object) : LayoutWalk(object, PlacementOf(&object)) {}
+
+LayoutWalk::LayoutWalk(const GameObject& object, const Placement& placement)
+    : object_(&object), placement_(placement), widget_(object.GetComponent<RectTransform>() != nullptr) {}
+
+LayoutWalk LayoutWalk::Child(std::size_t index) const {
+    const GameObject& child = object_->child(index);
+    std::optional<Rect> cell;
+    if (const GridLayoutGroup* grid = GridOf(object_)) {
+        if (!cells_) cells_ = grid->Cells();
+        cell = (*cells_)[index];
+    }
+    return LayoutWalk(child, Place(child, placement_, cell));
+}
+
+Rect LayoutWalk::canvasRect() const {
+    return CanvasRectOf(placement_);
 }
 
 }  // namespace rb

@@ -18,6 +18,10 @@
 // an enabled GridLayoutGroup places its children itself (see Layout.h), and their own anchors,
 // position and size are then ignored. Only the transform's local scale (x and y) is used.
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 
@@ -70,6 +74,46 @@ class RectTransform : public Component {
     Rect rect() const;
     // Where the widget lies on its canvas, scales of the object and its ancestors applied.
     Rect canvasRect() const;
+};
+
+// Lays out a tree in one walk from its top: each object is placed from its parent's placement, and a
+// grid's cells are worked out once for all its children, so a walk costs one step per object. Asking
+// each widget's canvasRect() instead starts again from the canvas every time, and costs a grid of N
+// children N steps per child.
+//
+//   void Draw(const rb::LayoutWalk& at) {
+//       if (at.isWidget()) DrawAt(at.canvasRect());
+//       for (std::size_t i = 0; i < at.object().childCount(); ++i) Draw(at.Child(i));
+//   }
+//   Draw(rb::LayoutWalk(canvas.gameObject()));
+class LayoutWalk {
+  public:
+    // Starts at `object`, placed as its canvasRect() places it.
+    explicit LayoutWalk(const GameObject& object);
+    // The walk at child `index` of this object.
+    LayoutWalk Child(std::size_t index) const;
+
+    const GameObject& object() const { return *object_; }
+    // Whether the object has a RectTransform, so that canvasRect() is its own.
+    bool isWidget() const { return widget_; }
+    // As RectTransform::canvasRect() of the object.
+    Rect canvasRect() const;
+
+    // Where an object is laid out: its own rectangle relative to its pivot, and how that maps onto the
+    // canvas. Objects that are neither widgets nor canvases carry their parent's.
+    struct Placement {
+        Rect rect;
+        Vector2 origin{0, 0};
+        Vector2 scale{1, 1};
+    };
+
+  private:
+    LayoutWalk(const GameObject& object, const Placement& placement);
+
+    const GameObject* object_;
+    Placement placement_;
+    bool widget_ = false;
+    mutable std::optional<std::vector<std::optional<Rect>>> cells_;  // of the children, when a grid
 };
 
 }  // namespace rb

@@ -29,20 +29,19 @@ bool HandlesPress(const GameObject& object) {
     return false;
 }
 
-bool Covers(const GameObject& object, Vector2 canvasPoint) {
-    if (const auto* rectTransform = object.GetComponent<RectTransform>())
-        return rectTransform->canvasRect().Contains(canvasPoint);
-    if (const auto* canvas = object.GetComponent<Canvas>()) return canvas->rect().Contains(canvasPoint);
+bool Covers(const LayoutWalk& at, Vector2 canvasPoint) {
+    if (at.isWidget()) return at.canvasRect().Contains(canvasPoint);
+    if (const auto* canvas = at.object().GetComponent<Canvas>()) return canvas->rect().Contains(canvasPoint);
     return false;
 }
 
 // The top-most object of the tree that catches the point: children after their parent, and
 // later siblings after earlier ones, are drawn over them.
-GameObject* TopMostHit(GameObject& object, Vector2 canvasPoint) {
+GameObject* TopMostHit(GameObject& object, const LayoutWalk& at, Vector2 canvasPoint) {
     if (!object.activeInHierarchy()) return nullptr;
     for (std::size_t i = object.childCount(); i-- > 0;)
-        if (GameObject* hit = TopMostHit(object.child(i), canvasPoint)) return hit;
-    return CatchesPointer(object) && Covers(object, canvasPoint) ? &object : nullptr;
+        if (GameObject* hit = TopMostHit(object.child(i), at.Child(i), canvasPoint)) return hit;
+    return CatchesPointer(object) && Covers(at, canvasPoint) ? &object : nullptr;
 }
 
 const Canvas* CanvasAbove(const GameObject& object) {
@@ -77,7 +76,8 @@ void SendDrag(GameObject& target, Vector2 screenPixel) {
 
 GameObject* UiInput::PressTargetAt(Vector2 screenPixel) {
     for (Canvas* canvas : CanvasesTopFirst()) {
-        GameObject* hit = TopMostHit(canvas->gameObject(), canvas->ScreenToCanvas(screenPixel));
+        GameObject* hit = TopMostHit(canvas->gameObject(), LayoutWalk(canvas->gameObject()),
+                                     canvas->ScreenToCanvas(screenPixel));
         if (!hit) continue;
         for (GameObject* at = hit; at; at = at->parent()) {
             if (HandlesPress(*at)) return at;

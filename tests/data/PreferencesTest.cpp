@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class FilePreferencesTest : public ::testing::Test {
   protected:
@@ -214,6 +216,151 @@ TEST_F(FilePreferencesTest, FileThatCannotBeReadOrMovedAsideIsNeverSavedOver) {
     EXPECT_FALSE(unmoved.Save());
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ": preferences not saved"));
     EXPECT_EQ(Read(path_), corrupt);
+}
+
+// A pipe, a folder or a file far too large where the file should be is refused at once: reading a pipe
+// would wait for a writer for ever. The load runs in a child under an alarm, so that a wait fails the test
+// instead of hanging it.
+TEST_F(FilePreferencesTest, PipesFoldersAndHugeFilesAtThePathAreRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* report;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a pipe"},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "it is a folder"},
+        {"huge file",
+         [](const std::string& path) {
+             Write(path, "rotorbit-preferences 1\n" + std::string(2 * 1024 * 1024, ' '));
+         },
+         "larger than the 1 MB"},
+        {"link to a pipe",
+         [](const std::string& path) {
+             ASSERT_EQ(::mkfifo((path + ".fifo").c_str(), 0644), 0);
+             fs::create_symlink(fs::path(path + ".fifo").filename(), path);
+         },
+         "it is a pipe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make(path_);
+        const fs::file_type made = fs::symlink_status(path_).type();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(5);
+            ::testing::internal::CaptureStderr();
+            rb::FilePreferences prefs(path_);
+            prefs.SetInt("stars1", 3);
+            const bool saved = prefs.Save();
+            const std::string report = ::testing::internal::GetCapturedStderr();
+            const bool refused =
+                report.find(path_ + ": cannot read the preferences: ") != std::string::npos &&
+                report.find(c.report) != std::string::npos;
+            if (!refused) std::fprintf(stderr, "%s", report.c_str());
+            ::_exit(refused && !saved ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "the load waited until the alarm, signal " << WTERMSIG(status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "not refused, or saved over it";
+        EXPECT_EQ(fs::symlink_status(path_).type(), made) << "replaced, moved or removed";
+    }
+}
+
+// The player's link (to a synchronised folder, say) stays a link, and its target gets the progress,
+// whether the target exists yet or not.
+TEST_F(FilePreferencesTest, APathThatIsASymbolicLinkIsSavedThroughTheLink) {
+    fs::create_directories(folder_ / "real");
+    const fs::path target = folder_ / "real" / "prefs.txt";
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "target exists" : "dangling link");
+        fs::remove(target);
+        fs::remove(path_);
+        if (targetExists) {
+            rb::FilePreferences first(target.string());
+            first.SetInt("stars1", 1);
+            ASSERT_TRUE(first.Save());
+        }
+        fs::create_symlink("real/prefs.txt", path_);
+        {
+            rb::FilePreferences prefs(path_);
+            EXPECT_EQ(prefs.GetInt("stars1"), targetExists ? 1 : 0);
+            prefs.SetInt("stars1", 3);
+            ASSERT_TRUE(prefs.Save());
+            prefs.SetInt("stars2", 2);
+            ASSERT_TRUE(prefs.Save());
+        }
+        EXPECT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(fs::read_symlink(path_), "real/prefs.txt");
+        rb::FilePreferences fromTarget(target.string());
+        EXPECT_EQ(fromTarget.GetInt("stars1"), 3);
+        EXPECT_EQ(fromTarget.GetInt("stars2"), 2);
+        EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+        EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+    }
+
+    // A corrupt target is moved aside beside itself, and the link is left for the next save.
+    Write(target.string(), "rotorbit-preferences 1\n\"stars1\" in");
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences corrupt(path_);
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(target.string() + ".corrupt"));
+    EXPECT_TRUE(fs::exists(target.string() + ".corrupt"));
+    EXPECT_TRUE(fs::is_symlink(path_));
+    ASSERT_TRUE(corrupt.Save());
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_TRUE(fs::is_regular_file(target));
+}
+
+// Each corruption keeps its copy: the newest as ".corrupt", the earlier ones numbered by age, at most
+// five, the oldest dropped first.
+TEST_F(FilePreferencesTest, EveryCorruptionKeepsItsCopyUpToTheFiveNewest) {
+    const auto damaged = [](int n) {
+        return "rotorbit-preferences 1\n\"stars" + std::to_string(n) + "\" in";
+    };
+    for (int n = 1; n <= 7; ++n) {
+        Write(path_, damaged(n));
+        ::testing::internal::CaptureStderr();
+        rb::FilePreferences prefs(path_);
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("kept as " + path_ + ".corrupt\n"));
+        EXPECT_FALSE(fs::exists(path_));
+        EXPECT_EQ(Read(path_ + ".corrupt"), damaged(n));
+        if (n >= 2) {
+            EXPECT_EQ(Read(path_ + ".corrupt.1"), damaged(n - 1));
+        }
+    }
+    for (int age = 0; age < 5; ++age)
+        EXPECT_EQ(Read(path_ + ".corrupt" + (age ? "." + std::to_string(age) : "")), damaged(7 - age)) << age;
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt.5"));
+}
+
+// A folder where nothing can be removed (read-only, or not a folder at all) holds no leftover temporary
+// file unless there is one: the start says nothing about it.
+TEST_F(FilePreferencesTest, NoLeftoverIsReportedWhereThereIsNone) {
+    Write((folder_ / "plain").string(), "not a folder");
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences underAFile((folder_ / "plain" / "prefs.txt").string());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), Not(HasSubstr("leftover")));
+
+    {
+        rb::FilePreferences prefs(path_);
+        prefs.SetInt("stars1", 2);
+        ASSERT_TRUE(prefs.Save());
+    }
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool bindsUs = ::access(folder_.c_str(), W_OK) != 0;
+    ::testing::internal::CaptureStderr();
+    rb::FilePreferences readOnly(path_);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    fs::permissions(folder_, fs::perms::owner_all);
+    if (!bindsUs)
+        GTEST_SKIP() << "running as root, whom a read-only folder does not stop; the folder "
+                        "under a file above stands for it";
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(readOnly.GetInt("stars1"), 2);
 }
 
 // A child saves an increasing counter and reports each completed save through a pipe; it is killed at

@@ -66,6 +66,26 @@ TEST_F(TextResourcesTest, BytesAreReadWhole) {
     EXPECT_FALSE(rb::TextResources::LoadBytes("sounds"));
 }
 
+// A text is read whole and parsed whole: one past the limit is refused before it is read, naming the file,
+// and the next extension is not tried in its place.
+TEST_F(TextResourcesTest, ATextLargerThanTheLimitIsRefusedNamingTheFile) {
+    const std::size_t limit = rb::TextResources::kMaxTextBytes;
+    Write("levels.xml", std::string(limit, 'a'));
+    ASSERT_TRUE(rb::TextResources::Load("levels"));
+    EXPECT_EQ(rb::TextResources::Load("levels")->text.size(), limit);
+
+    Write("levels.xml", std::string(limit + 1, 'a'));
+    Write("levels.txt", "small");
+    rb::ResourceRefusal refusal;
+    EXPECT_FALSE(rb::TextResources::Load("levels", &refusal));
+    EXPECT_EQ(refusal.file, (folder_ / "levels.xml").string());
+    EXPECT_NE(refusal.ToString().find("larger than the 8 MB"), std::string::npos) << refusal.ToString();
+
+    rb::ResourceRefusal none;
+    EXPECT_FALSE(rb::TextResources::Load("missing", &none));
+    EXPECT_EQ(none.file, "") << "a missing file is no refusal";
+}
+
 TEST(TextResourcesDefaultFolder, ComesFromTheEnvironment) {
     const char* fromEnvironment = std::getenv("ROTORBIT_RESOURCES");
     if (!fromEnvironment) GTEST_SKIP() << "ROTORBIT_RESOURCES is not set";

@@ -10,6 +10,7 @@
 #include "platform/services/Advertising.h"
 #include "tests/app/ParseArguments.h"
 #include "tests/game/GameFixture.h"
+#include "tests/harness/CommaLocale.h"
 
 namespace {
 
@@ -49,7 +50,62 @@ TEST(RunnerOptions, BrokenSchedulesAndChoicesAreRefused) {
     }
 }
 
+// A player's system may set a locale that writes "2,78": the command line still takes "2.78".
+TEST(RunnerOptions, GameSecondsReadWithAPointUnderACommaLocale) {
+    CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << CommaLocale::kMissing;
+    const ParsedArguments parsed =
+        ParseArguments({"--hold", "1.28-2.78,3e0-4.5", "--seconds", "2.5", "--tap", "Canvas/btn@0.75",
+                        "--screenshot", "a.png", "--at", "1.5"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->holds, (std::vector<HoldInterval>{{1.28f, 2.78f}, {3, 4.5f}}));
+    EXPECT_EQ(parsed.options->seconds, 2.5f);
+    ASSERT_EQ(parsed.options->taps.size(), 1u);
+    EXPECT_EQ(parsed.options->taps[0].at, 0.75f);
+    ASSERT_EQ(parsed.options->screenshots.size(), 1u);
+    EXPECT_EQ(parsed.options->screenshots[0].at, 1.5f);
+    for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
+             {"--hold", "1,28-2,78"}, {"--seconds", "2,5"}, {"--tap", "Canvas/btn@0,75"}})
+        EXPECT_FALSE(ParseArguments(words).options) << words[0] << " " << words[1];
+}
+
 class Runner : public GameFixture {};
+
+// Every number of the trace is JSON whatever the process's locale: "0.0333333", never "0,0333333".
+TEST_F(Runner, TraceNumbersAreJsonUnderACommaLocale) {
+    CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << CommaLocale::kMissing;
+    std::FILE* lines = std::tmpfile();
+    Play(1);
+    {
+        LevelTrace trace(lines);
+        StepSeconds(0.5f);
+        GameEngine::onPointsChanged.Raise(3, 3, 0.25f);
+        AdsControllerRewarded::onRewarded.Raise(12.5, "seconds", true);
+        GameEngine::onTimeOut.Raise();
+        std::fputs((LevelEndLine(h.scene()) + "\n").c_str(), lines);
+    }
+    std::rewind(lines);
+    std::string text;
+    char line[512];
+    while (std::fgets(line, sizeof line, lines))
+        text += line;
+    std::fclose(lines);
+    ASSERT_NE(text.find(R"("event":"timeout")"), std::string::npos) << text;
+    // A number's digits run up to the next field or the end of the object: a comma then starts a key.
+    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
+        std::size_t end = colon + 1;
+        if (end >= text.size() || (text[end] != '-' && (text[end] < '0' || text[end] > '9'))) continue;
+        while (end < text.size() && std::string_view("0123456789.eE+-").find(text[end]) != std::string::npos)
+            ++end;
+        ASSERT_LT(end, text.size());
+        EXPECT_TRUE(text[end] == '}' || text.compare(end, 2, ",\"") == 0)
+            << "a number is cut by a comma at " << end << " in:\n"
+            << text;
+    }
+    EXPECT_NE(text.find(R"("stars":0.25)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("seconds":12.5)"), std::string::npos) << text;
+}
 
 TEST_F(Runner, StateNamesFollowTheLevel) {
     Play(12);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -241,6 +245,28 @@ TEST(LoaderScene, MoreThanFiftyTargetsFailAtTheFirstOneTooMany) {
     EXPECT_FALSE(over.LoadLevel(1));
     ExpectUntouched(over, 1);
     EXPECT_EQ(over.lastError()->ToString(), "levels:52: level 1 has more than 50 targets");
+}
+
+TEST(LoaderScene, ALevelFileTooLargeToReadFailsEveryOperationNamingTheFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rb_levels_large_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string previous = rb::TextResources::Folder();
+    rb::TextResources::SetFolder(folder.string());
+    const std::string valid = std::string(kExample);
+    std::ofstream(folder / "levels.xml", std::ios::binary)
+        << valid.substr(0, valid.rfind("</")) << std::string(rb::TextResources::kMaxTextBytes, ' ')
+        << valid.substr(valid.rfind("</"));
+    LoaderScene large;
+    rb::TextResources::SetFolder(previous);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(large.CountLevel(), 0);
+    ASSERT_TRUE(large.lastError());
+    EXPECT_EQ(large.lastError()->file, (folder / "levels.xml").string());
+    EXPECT_NE(large.lastError()->message.find("larger than"), std::string::npos);
+    EXPECT_FALSE(large.LoadLevel(1));
+    ExpectUntouched(large, 1);
 }
 
 TEST(LoaderScene, MissingOrMalformedFileFailsEveryOperation) {

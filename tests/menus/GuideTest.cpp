@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "Script/Guide.h"
@@ -94,6 +98,70 @@ TEST_F(GuideTest, AMissingSectionOrAnUnreadableGuideNeverLeavesTheScreenEmpty) {
             ":2"),
         std::string::npos)
         << "the line of the fault";
+}
+
+// A guide of a million entries, or one of a hundred megabytes, would freeze the screen or exhaust the
+// memory: the first kMaxEntries are shown, each cut at a character to kMaxEntryBytes, and what goes is
+// reported with the line.
+TEST_F(GuideTest, TooManyOrTooLongEntriesAreBoundedAndReportedWithTheLine) {
+    // Two-byte characters after an odd and an even start: the cut falls inside one, or between two.
+    for (const std::string start : {"Long ", "Longer"}) {
+        SCOPED_TRACE(start);
+        std::string longText = start;
+        while (longText.size() < 3 * Guide::kMaxEntryBytes)
+            longText += "\u00e9";
+        std::string guide = "<guide xmlns=\"urn:guide-schema\"><EN>\n";
+        for (std::size_t i = 0; i < Guide::kMaxEntries + 50; ++i)
+            guide += "<p01>" + (i == 2 ? longText : "Entry " + std::to_string(i)) + "</p01>\n";
+        guide += "</EN></guide>\n";
+
+        ::testing::internal::CaptureStderr();
+        const std::vector<Item> items = OpenGuide("EN", guide);
+        const std::string report = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(items.size(), Guide::kMaxEntries);
+        EXPECT_EQ(items[1].text, "Entry 1");
+        EXPECT_EQ(items.back().text, "Entry " + std::to_string(Guide::kMaxEntries - 1));
+        const std::string& shortened = items[2].text;
+        EXPECT_LE(shortened.size(), Guide::kMaxEntryBytes);
+        EXPECT_GE(shortened.size(), Guide::kMaxEntryBytes - 1);
+        const std::string ellipsis = "\u2026";
+        ASSERT_EQ(shortened.substr(shortened.size() - ellipsis.size()), ellipsis);
+        EXPECT_EQ(shortened.substr(0, shortened.size() - ellipsis.size()),
+                  longText.substr(0, shortened.size() - ellipsis.size()));
+        EXPECT_EQ((shortened.size() - ellipsis.size() - start.size()) % 2, 0u)
+            << "a character was cut in two";
+        EXPECT_NE(report.find("guide:4: the entry p01 is longer than"), std::string::npos) << report;
+        EXPECT_NE(report.find("guide:" + std::to_string(Guide::kMaxEntries + 2) + ": more than"),
+                  std::string::npos)
+            << report;
+    }
+}
+
+TEST_F(GuideTest, AGuideFileTooLargeToReadSaysSoOnTheScreen) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rb_guide_large_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string previous = rb::TextResources::Folder();
+    rb::TextResources::SetFolder(folder.string());
+    std::ofstream(folder / "guide.xml", std::ios::binary)
+        << "<guide xmlns=\"urn:guide-schema\"><EN><p00>" << std::string(rb::TextResources::kMaxTextBytes, 'x')
+        << "</p00></EN></guide>";
+    rb::SetSystemLanguage("EN");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(h.LoadScene(kGuideScene));
+    h.Frame();
+    h.Frame();
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    rb::TextResources::SetFolder(previous);
+    std::filesystem::remove_all(folder);
+
+    rb::GameObject* grid = h.Find("Canvas/pnl_grid/Grid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 1u);
+    const std::string shown =
+        grid->child(0).transform().Find("Text")->gameObject().GetComponent<rb::Text>()->text();
+    EXPECT_NE(shown.find((folder / "guide.xml").string() + ": larger than"), std::string::npos) << shown;
+    EXPECT_NE(report.find("guide.xml: larger than"), std::string::npos) << report;
 }
 
 TEST_F(GuideTest, BackGoesToTheMainMenu) {

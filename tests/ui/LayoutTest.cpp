@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "UiFixture.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/draw/Pictures.h"
+#include "platform/ui/draw/UiFont.h"
+#include "platform/ui/draw/WidgetMesh.h"
 
 namespace {
 
@@ -173,6 +181,61 @@ TEST_F(GridLayout, RelaysOutAtOnceWhenCellsOrConstraintsChange) {
     EXPECT_TRUE(RectNear(RectOf(*items[0]), {762.5f, 685, 200, 100}));
     EXPECT_TRUE(RectNear(RectOf(*items[1]), {972.5f, 685, 200, 100}));
     EXPECT_TRUE(RectNear(RectOf(*items[2]), {762.5f, 555, 200, 100}));
+}
+
+// The walk that drawing and pointer routing use places every object where canvasRect() alone does:
+// through scaled panels, objects without a rectangle, grids with hidden and departing children.
+TEST_F(GridLayout, AWalkFromTheCanvasPlacesEachWidgetAsItsOwnRectDoes) {
+    grid.transform().SetLocalScale({0.5f, 0.8f, 1});
+    AddItem("a");
+    AddItem("hidden").SetActive(false);
+    rb::Destroy(AddItem("going"));
+    auto& holder = grid.AddChild({.name = "no rectangle"});
+    Box(holder, "inside", 10, 20, 30, 40);
+    auto& b = AddItem("b");
+    Box(b, "nested", 5, 5, 50, 50);
+    b.AddChild({.name = "stretched"}).Add<rb::RectTransform>().StretchToParent(10);
+    auto& inner = canvas.AddChild({.name = "inner canvas"});
+    inner.Add<rb::Canvas>();
+    Box(inner, "on it", 100, 100, 10, 10);
+
+    int widgets = 0;
+    std::function<void(const rb::LayoutWalk&)> check = [&](const rb::LayoutWalk& at) {
+        if (at.isWidget()) {
+            ++widgets;
+            EXPECT_TRUE(RectNear(at.canvasRect(), RectOf(at.object()))) << at.object().name();
+        }
+        for (std::size_t i = 0; i < at.object().childCount(); ++i)
+            check(at.Child(i));
+    };
+    check(rb::LayoutWalk(canvas));
+    EXPECT_EQ(widgets, 9);
+}
+
+// Drawing a grid of N children and routing a press over it look at each child a bounded number of
+// times: placing each child through CellOf would look at all N for each, N * N in all.
+TEST_F(GridLayout, DrawingAndPressingLookAtEachChildABoundedNumberOfTimes) {
+    constexpr std::uint64_t kChildren = 4000;
+    layout.cellSize = {2, 2};
+    layout.spacing = {0, 0};
+    for (std::uint64_t i = 0; i < kChildren; ++i) {
+        auto& item = AddItem("item");
+        item.Add<rb::Image>();
+        item.Add<rb::Button>();
+    }
+
+    rb::Pictures pictures;
+    std::string error;
+    rb::UiFont font("", "no font", &error);
+    rb::WidgetMesh mesh(pictures, font);
+    std::uint64_t before = rb::GridLayoutGroup::ChildrenExamined();
+    mesh.Build(engine.scene());
+    EXPECT_LE(rb::GridLayoutGroup::ChildrenExamined() - before, 2 * kChildren);
+    EXPECT_GE(mesh.vertices().size(), 6 * kChildren) << "every child drawn";
+
+    before = rb::GridLayoutGroup::ChildrenExamined();
+    EXPECT_EQ(rb::UiInput::PressTargetAt({461, 1080 - 789}), &grid.child(0)) << "the first cell, upper left";
+    EXPECT_LE(rb::GridLayoutGroup::ChildrenExamined() - before, 2 * kChildren);
 }
 
 }  // namespace

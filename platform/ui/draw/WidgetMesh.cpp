@@ -64,14 +64,14 @@ void WidgetMesh::Build(const Scene& scene) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (const Canvas* canvas : canvases)
-        Visit(canvas->gameObject(), {.scale = canvas->scaleFactor()});
+        Visit(LayoutWalk(canvas->gameObject()), {.scale = canvas->scaleFactor()});
 }
 
-void WidgetMesh::Visit(const GameObject& object, Look look) {
+void WidgetMesh::Visit(const LayoutWalk& at, Look look) {
+    const GameObject& object = at.object();
     if (!object.activeInHierarchy()) return;
-    const auto* rectTransform = object.GetComponent<RectTransform>();
-    if (rectTransform) {
-        const Rect rect = rectTransform->canvasRect();
+    if (at.isWidget()) {
+        const Rect rect = at.canvasRect();
         if (const Button* button = Enabled<Button>(object)) {
             if (!button->interactable()) {
                 look.tint = Times(look.tint, kUnavailable);
@@ -102,7 +102,7 @@ void WidgetMesh::Visit(const GameObject& object, Look look) {
         }
     }
     for (std::size_t i = 0; i < object.childCount(); ++i)
-        Visit(object.child(i), look);
+        Visit(at.Child(i), look);
 }
 
 void WidgetMesh::DrawImage(const Image& image, const Rect& canvasRect, const Look& look) {

@@ -16,6 +16,7 @@ namespace rb {
 
 class Scene;
 class GameObject;
+class LayoutWalk;
 class Pictures;
 class UiFont;
 class Image;
@@ -58,7 +59,7 @@ class WidgetMesh {
         Color tint = colors::White;
         Vector2 Map(Vector2 canvasPoint) const { return canvasPoint * scale + offset; }
     };
-    void Visit(const GameObject& object, Look look);
+    void Visit(const LayoutWalk& at, Look look);
     void DrawImage(const Image& image, const Rect& canvasRect, const Look& look);
     void DrawText(const Text& text, const Rect& canvasRect, const Look& look);
     void DrawSlider(const Slider& slider, const Rect& canvasRect, const Look& look);

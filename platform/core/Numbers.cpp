@@ -1,0 +1,64 @@
+#include "platform/core/Numbers.h"
+
+#include <locale.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rb {
+
+namespace {
+
+// The C library's conversions follow the thread's locale; for the length of one conversion this thread
+// is switched to the "C" locale, which no other thread sees and setlocale() cannot change.
+class ClassicNumbers {
+  public:
+    ClassicNumbers() : previous_(Classic() ? uselocale(Classic()) : locale_t{}) {}
+    ~ClassicNumbers() {
+        if (previous_) uselocale(previous_);
+    }
+    ClassicNumbers(const ClassicNumbers&) = delete;
+    ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+  private:
+    static locale_t Classic() {
+        static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
+        return classic;
+    }
+    locale_t previous_;
+};
+
+}  // namespace
+
+std::string FormatReal(double value, int significantDigits) {
+    char text[64];
+    ClassicNumbers classic;
+    std::snprintf(text, sizeof text, "%.*g", significantDigits, value);
+    return text;
+}
+
+std::size_t ReadFloat(std::string_view text, float& value) {
+    if (text.empty() || text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')) return 0;
+    const std::string copy(text);
+    char* end = nullptr;
+    float read;
+    {
+        ClassicNumbers classic;
+        errno = 0;
+        read = std::strtof(copy.c_str(), &end);
+    }
+    // A value too small for a float still reads as its nearest; only overflow is an error.
+    if (end == copy.c_str() || (errno == ERANGE && std::isinf(read))) return 0;
+    value = read;
+    return static_cast<std::size_t>(end - copy.c_str());
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+    float value = 0;
+    if (ReadFloat(text, value) != text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace rb
