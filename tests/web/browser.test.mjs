@@ -11,7 +11,7 @@ import { accessSync, constants, existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '..', '..');
@@ -218,14 +218,14 @@ function flown(before, later) {
   return Math.min(turn, 360 - turn);
 }
 
-async function waitForFlight(page, ms = 15000) {
+async function waitForFlight(page, { from = null, by = 2, ms = 15000 } = {}) {
   const deadline = Date.now() + ms;
-  const start = await levelState(page);
+  const start = from || await levelState(page);
   for (;;) {
-    await sleep(250);
     const now = await levelState(page);
-    if (now.state === 'playing' && flown(start, now) > 2) return now;
+    if (now.state === 'playing' && flown(start, now) > by) return now;
     if (Date.now() > deadline) throw new Error(`the helicopter does not fly: ${JSON.stringify(start)} then ${JSON.stringify(now)}`);
+    await sleep(250);
   }
 }
 
@@ -299,7 +299,7 @@ describe('Rotorbit in the browser', () => {
       throw new Error(`no index.html in ${siteRoot}: build-web/site is missing: run make web`);
     }
     playwright = await loadPlaywright();
-    const { serveSite } = await import(join(repo, 'web', 'serve.mjs'));
+    const { serveSite } = await import(pathToFileURL(join(repo, 'web', 'serve.mjs')).href);
     ({ server, url: site } = await serveSite({ root: siteRoot, port: 0, host: '127.0.0.1' }));
     browser = await playwright.chromium.launch({ executablePath: findChromium(), args: CHROMIUM_FLAGS });
   });
@@ -357,8 +357,8 @@ describe('Rotorbit in the browser', () => {
       assert.equal(start.state, 'playing');
       const thumb = await fingers.press(await widgetCentre(page, RUN));
       await sleep(1500);
-      const held = await levelState(page);
-      assert.ok(flown(start, held) > 2, `holding run did not fly the helicopter: ${JSON.stringify(start)} then ${JSON.stringify(held)}`);
+      // Untouched, the helicopter stands at 0; held, the arm rises and it starts round the circle.
+      await waitForFlight(page, { from: start, by: 0.5, ms: 5000 });
 
       const beforePause = log.mark();
       await fingers.tap(await widgetCentre(page, PAUSE));
@@ -385,15 +385,19 @@ describe('Rotorbit in the browser', () => {
     test('a level flown to a landing is saved and shown with its stars after a reload', async () => {
       const { page, log, fingers } = await open(context, `?level=1&hold=${LANDING_HOLDS}&trace&ads=nofill&nosw`);
       await log.scene('Game');
+      // The scripted presses land only while the flight keeps to the path they were written for;
+      // a failure tells how the flight went and how fast the page drew it.
+      const flight = async () => `\nthe flight: ${log.events.filter((e) => e.event === 'points' || (e.event === 'collision' && !e.pad))
+        .map((e) => `${e.event} ${e.target || e.points} at ${e.time}`).join(', ')}; the page draws ${await framesPerSecond(page)} frames a second`;
+      let saved;
       try {
         await log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
+        saved = await log.event('save', (e) => e.event === 'save', { ms: 5000 });
+        assert.deepEqual({ level: saved.level, stars: saved.stars, points: saved.points }, { level: 1, stars: 3, points: 30 });
       } catch (error) {
-        // The scripted presses land only when the game's clock keeps to real time.
-        error.message += `\n(the page draws ${await framesPerSecond(page)} frames a second; below 10 its clock runs slow)`;
+        error.message += await flight();
         throw error;
       }
-      const saved = await log.event('save', (e) => e.event === 'save', { ms: 5000 });
-      assert.deepEqual({ level: saved.level, stars: saved.stars, points: saved.points }, { level: 1, stars: 3, points: 30 });
       const end = await log.event('end line', (e) => e.event === 'end', { ms: 15000 });
       assert.deepEqual({ state: end.state, stars: end.stars, points: end.points }, { state: 'landed', stars: 3, points: 30 });
       log.assertClean();
