@@ -119,11 +119,12 @@ void BM_CollectFrame(benchmark::State& state) {
         frame.Collect(level.scene());
         for (const rb::Camera* camera : frame.cameras)
             view.Collect(frame, *camera, &atlas);
-        benchmark::DoNotOptimize(frame.opaque.data());
+        benchmark::DoNotOptimize(frame.instances.data());
         benchmark::DoNotOptimize(view.text.data());
     }
     state.counters["cameras"] = static_cast<double>(frame.cameras.size());
-    state.counters["opaque_triangles"] = static_cast<double>(frame.opaque.size() / 3);
+    state.counters["mesh_batches"] = static_cast<double>(frame.batches.size());
+    state.counters["mesh_instances"] = static_cast<double>(frame.instances.size());
 }
 BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMicrosecond);
 
