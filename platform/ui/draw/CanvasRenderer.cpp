@@ -79,7 +79,7 @@ std::unique_ptr<UiFont> OpenFont() {
 struct CanvasRenderer::Impl {
     GLuint program = 0;
     GLuint vao = 0;
-    GLuint vbo = 0;
+    gl::StreamBuffer vertices;  // the interface changes little from frame to frame
     GLuint glyphTexture = 0;
     std::vector<GLuint> pages;
     GLint screenUniform = -1;
@@ -98,9 +98,8 @@ struct CanvasRenderer::Impl {
         glUseProgram(0);
 
         glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
         constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
         gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
         gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
@@ -120,7 +119,6 @@ struct CanvasRenderer::Impl {
     ~Impl() {
         glDeleteProgram(program);
         glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
         glDeleteTextures(1, &glyphTexture);
         if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
     }
@@ -132,6 +130,7 @@ struct CanvasRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, glyphTexture);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, UiFont::kBitmapSize, UiFont::kBitmapSize, GL_RED,
                             GL_UNSIGNED_BYTE, font->bitmap().data());
+            stats.residentBytes += static_cast<long>(UiFont::kBitmapSize) * UiFont::kBitmapSize;
         }
         std::vector<Pictures::Upload> uploads = pictures.TakeUploads();
         if (uploads.empty()) return;
@@ -144,6 +143,7 @@ struct CanvasRenderer::Impl {
             const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.width) * page.height * 4, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          clear.data());
+            stats.residentBytes += static_cast<long>(clear.size());
             gl::SetTextureSampling(true);
             pages.push_back(texture);
         }
@@ -152,6 +152,7 @@ struct CanvasRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(u.page)]);
             glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE,
                             u.rgba.data());
+            stats.residentBytes += static_cast<long>(u.rgba.size());
             touched[static_cast<std::size_t>(u.page)] = true;
         }
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -179,10 +180,8 @@ struct CanvasRenderer::Impl {
         glUseProgram(program);
         glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const std::vector<UiVertex>& vertices = mesh.vertices();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
+        stats.streamedBytes += static_cast<long>(
+            vertices.Update(mesh.vertices().data(), mesh.vertices().size() * sizeof(UiVertex)));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glActiveTexture(GL_TEXTURE0);
