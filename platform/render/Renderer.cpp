@@ -394,6 +394,30 @@ struct Renderer::Impl {
         });
     }
 
+    // Drops the see-through meshes out of the view, joining the batches on either side of them.
+    void LeaveOutUnseen(CameraDrawList& seen, const std::array<glm::vec4, 6>& planes) {
+        std::vector<MeshBatch> batches;
+        std::size_t kept = 0;
+        for (const MeshBatch& batch : seen.transparentBatches) {
+            const glm::vec4 sphere = Resident(batch.mesh).sphere;
+            for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+                const MeshInstance& instance = seen.transparentInstances[i];
+                if (!InFrustum(planes, InstanceSphere(instance, sphere))) continue;
+                if (!batches.empty() && batches.back().mesh == batch.mesh &&
+                    batches.back().mirrored == batch.mirrored)
+                    ++batches.back().count;
+                else
+                    batches.push_back({.mesh = batch.mesh,
+                                       .mirrored = batch.mirrored,
+                                       .first = static_cast<std::uint32_t>(kept),
+                                       .count = 1});
+                seen.transparentInstances[kept++] = instance;
+            }
+        }
+        seen.transparentInstances.resize(kept);
+        seen.transparentBatches = std::move(batches);
+    }
+
     void DrawSky(const glm::mat4& viewProjection, Vector3 eye) {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -500,6 +524,7 @@ struct Renderer::Impl {
             camera.ViewMatrix();
         const Vector3 eye = camera.transform().position();
         if (camera.background == CameraBackground::Sky) DrawSky(viewProjection, eye);
+        const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProjection);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -510,11 +535,11 @@ struct Renderer::Impl {
         glFrontFace(GL_CW);
         if (!frame.batches.empty()) {
             UseLit(viewProjection, eye);
-            const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProjection);
             DrawBatches(frame.batches, instances.id(), &planes);
         }
 
         view.Collect(frame, camera, &atlas);
+        LeaveOutUnseen(view, planes);
         stats.streamedBytes += static_cast<long>(Stream(buffers.transparent, view.transparentInstances) +
                                                  Stream(buffers.blendedParticles, view.blendedParticles) +
                                                  Stream(buffers.text, view.text));
