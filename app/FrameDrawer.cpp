@@ -27,6 +27,7 @@ void FrameStats::Add(const rb::RenderStats& counts, double simulationSeconds, do
     resident_.Add(static_cast<double>(counts.residentBytes));
     simulation_.Add(simulationSeconds * 1000);
     drawing_.Add(drawSeconds * 1000);
+    frame_.Add((simulationSeconds + drawSeconds) * 1000);
 }
 
 void FrameStats::Print(std::FILE* out, int width, int height) const {
@@ -44,4 +45,6 @@ void FrameStats::Print(std::FILE* out, int width, int height) const {
                  resident_.sum / n, resident_.max);
     std::fprintf(out, "  CPU, simulation  mean %8.3f   max %8.3f ms\n", simulation_.sum / n, simulation_.max);
     std::fprintf(out, "  CPU, drawing     mean %8.3f   max %8.3f ms\n", drawing_.sum / n, drawing_.max);
+    std::fprintf(out, "  CPU, frame       mean %8.3f   max %8.3f ms   (the two together)\n", frame_.sum / n,
+                 frame_.max);
 }

@@ -49,5 +49,5 @@ class FrameStats {
         void Add(double value);
     };
     long frames_ = 0;
-    Figure drawCalls_, triangles_, streamed_, resident_, simulation_, drawing_;
+    Figure drawCalls_, triangles_, streamed_, resident_, simulation_, drawing_, frame_;
 };

@@ -181,6 +181,7 @@ struct MeshVertex {
 struct GpuMesh {
     std::weak_ptr<const Mesh> mesh;
     GLuint buffer = 0;
+    GLuint array = 0;  // its vertices, and instance attributes pointed at per draw
     GLsizei vertices = 0;
     glm::vec4 sphere{0, 0, 0, 0};  // around the mesh's bounds: centre, radius
 };
@@ -215,17 +216,20 @@ bool InFrustum(const std::array<glm::vec4, 6>& planes, glm::vec4 sphere) {
 
 constexpr GLuint kInstanceAttribute = 3;  // a_row0; a_row1, a_row2, a_tint and a_glow follow
 
+// Points the bound vertex array's (enabled) instance attributes at instance `firstInstance` of
+// `buffer`: a WebGL call costs, so only the five pointers change from one batch to the next.
 void PointInstanceAttributes(GLuint buffer, std::size_t firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     const std::size_t base = firstInstance * sizeof(MeshInstance);
+    auto point = [&](GLuint attribute, GLenum type, bool normalised, std::size_t offset) {
+        glVertexAttribPointer(kInstanceAttribute + attribute, 4, type, normalised ? GL_TRUE : GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+    };
     for (GLuint r = 0; r < 3; ++r)
-        gl::VertexAttribute(kInstanceAttribute + r, 4, GL_FLOAT, false, stride,
-                            base + offsetof(MeshInstance, rows) + r * sizeof(glm::vec4));
-    gl::VertexAttribute(kInstanceAttribute + 3, 4, GL_UNSIGNED_SHORT, true, stride,
-                        base + offsetof(MeshInstance, tint));
-    gl::VertexAttribute(kInstanceAttribute + 4, 4, GL_UNSIGNED_SHORT, true, stride,
-                        base + offsetof(MeshInstance, glow));
+        point(r, GL_FLOAT, false, offsetof(MeshInstance, rows) + r * sizeof(glm::vec4));
+    point(3, GL_UNSIGNED_SHORT, true, offsetof(MeshInstance, tint));
+    point(4, GL_UNSIGNED_SHORT, true, offsetof(MeshInstance, glow));
 }
 
 void PointSpriteAttributes(GLuint buffer) {
@@ -264,7 +268,6 @@ struct Renderer::Impl {
     GLuint billboard = 0;
     GLuint sky = 0;
     GLuint emptyArray = 0;  // draws that take everything from gl_VertexID or set their own attributes
-    GLuint litArray = 0;
     GLuint spriteArray = 0;
     GLuint particleArray = 0;
     GLuint atlasTexture = 0;
@@ -324,12 +327,8 @@ struct Renderer::Impl {
                        glGetUniformLocation(sky, "u_eye"), glGetUniformLocation(sky, "u_zenith"),
                        glGetUniformLocation(sky, "u_horizon")};
         glGenVertexArrays(1, &emptyArray);
-        glGenVertexArrays(1, &litArray);
         glGenVertexArrays(1, &spriteArray);
         glGenVertexArrays(1, &particleArray);
-        glBindVertexArray(litArray);
-        for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a)
-            glVertexAttribDivisor(a, 1);
         glBindVertexArray(particleArray);
         glVertexAttribDivisor(0, 1);
         glVertexAttribDivisor(1, 1);
@@ -350,11 +349,13 @@ struct Renderer::Impl {
         glDeleteProgram(sprite);
         glDeleteProgram(billboard);
         glDeleteProgram(sky);
-        GLuint arrays[] = {emptyArray, litArray, spriteArray, particleArray};
-        glDeleteVertexArrays(4, arrays);
+        GLuint arrays[] = {emptyArray, spriteArray, particleArray};
+        glDeleteVertexArrays(3, arrays);
         if (atlasTexture) glDeleteTextures(1, &atlasTexture);
-        for (auto& [key, mesh] : meshes)
+        for (auto& [key, mesh] : meshes) {
+            glDeleteVertexArrays(1, &mesh.array);
             glDeleteBuffers(1, &mesh.buffer);
+        }
     }
 
     void Count(std::size_t triangles) {
@@ -366,7 +367,21 @@ struct Renderer::Impl {
     const GpuMesh& Resident(const MeshRef& mesh) {
         GpuMesh& gpu = meshes[mesh.get()];
         if (gpu.buffer && gpu.mesh.lock() == mesh) return gpu;
-        if (!gpu.buffer) glGenBuffers(1, &gpu.buffer);
+        if (!gpu.buffer) {
+            glGenBuffers(1, &gpu.buffer);
+            glGenVertexArrays(1, &gpu.array);
+            glBindVertexArray(gpu.array);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+            constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+            gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, position));
+            gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, normal));
+            gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(MeshVertex, color));
+            for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            glBindVertexArray(0);
+        }
         gpu.mesh = mesh;
         std::vector<MeshVertex> vertices;
         vertices.reserve(mesh->vertices.size());
@@ -389,6 +404,7 @@ struct Renderer::Impl {
     void ReleaseUnheldMeshes() {
         std::erase_if(meshes, [](auto& entry) {
             if (!entry.second.mesh.expired()) return false;
+            glDeleteVertexArrays(1, &entry.second.array);
             glDeleteBuffers(1, &entry.second.buffer);
             return true;
         });
@@ -443,14 +459,14 @@ struct Renderer::Impl {
         glUniform3f(litUniforms.eye, eye.x, eye.y, eye.z);
         glUniform3f(litUniforms.fog, light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
         SetColor3(litUniforms.fogColor, light.fogColor);
-        glBindVertexArray(litArray);
     }
 
-    // One instanced call per batch; the mesh's vertices and the batch's instances are pointed at
-    // afresh for each, since GL ES 3.0 has no base instance.
+    // One instanced call per batch, in the mesh's vertex array; the batch's instances are pointed
+    // at afresh for each, since GL ES 3.0 has no base instance.
     // With `planes`, a batch none of whose instances is in the view is left out.
     void DrawBatches(const std::vector<MeshBatch>& batches, GLuint instanceBuffer,
                      const std::array<glm::vec4, 6>* planes = nullptr) {
+        bool mirrored = false;  // the front face is GL_CW on the way in
         for (const MeshBatch& batch : batches) {
             if (batch.count == 0) continue;
             if (planes) {
@@ -460,17 +476,17 @@ struct Renderer::Impl {
                     continue;
             }
             const GpuMesh& mesh = Resident(batch.mesh);
-            glBindBuffer(GL_ARRAY_BUFFER, mesh.buffer);
-            constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-            gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, position));
-            gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, normal));
-            gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(MeshVertex, color));
+            glBindVertexArray(mesh.array);
             PointInstanceAttributes(instanceBuffer, batch.first);
-            glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+            if (batch.mirrored != mirrored) {
+                mirrored = batch.mirrored;
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
             glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(batch.count));
             Count(static_cast<std::size_t>(mesh.vertices / 3) * batch.count);
         }
-        glFrontFace(GL_CW);
+        if (mirrored) glFrontFace(GL_CW);
+        glBindVertexArray(0);
     }
 
     void UseSprites(const glm::mat4& viewProjection, bool glyphs) {
