@@ -61,31 +61,36 @@ void SetTextureSampling(bool mipmaps) {
 }
 
 StreamBuffer::StreamBuffer() {
-    glGenBuffers(1, &buffer_);
+    for (Copy& copy : copies_)
+        glGenBuffers(1, &copy.buffer);
 }
 
 StreamBuffer::~StreamBuffer() {
-    glDeleteBuffers(1, &buffer_);
+    for (Copy& copy : copies_)
+        glDeleteBuffers(1, &copy.buffer);
 }
 
 std::size_t StreamBuffer::Update(const void* data, std::size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    current_ = (current_ + 1) % kFramesInFlight;
+    Copy& copy = copies_[current_];
+    std::vector<unsigned char>& held = copy.held;
+    glBindBuffer(GL_ARRAY_BUFFER, copy.buffer);
     const auto* source = static_cast<const unsigned char*>(data);
-    if (bytes > capacity_) {
+    if (bytes > copy.capacity) {
         // Grown with room to spare, so that a list that creeps up a little each frame is not
         // reallocated each frame.
-        capacity_ = std::max<std::size_t>(bytes + bytes / 2, 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+        copy.capacity = std::max<std::size_t>(bytes + bytes / 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.capacity), nullptr, GL_DYNAMIC_DRAW);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), source);
-        held_.assign(source, source + bytes);
+        held.assign(source, source + bytes);
         return bytes;
     }
     // Compared in blocks; runs of changed blocks closer than kJoin are sent as one, since a call
     // costs more than a few bytes.
     constexpr std::size_t kBlock = 64;
     constexpr std::size_t kJoin = 4 * kBlock;
-    const std::size_t kept = std::min(bytes, held_.size());
-    held_.resize(bytes);
+    const std::size_t kept = std::min(bytes, held.size());
+    held.resize(bytes);
     std::size_t sent = 0;
     std::size_t runStart = 0;
     std::size_t runEnd = 0;  // empty run while runEnd == runStart
@@ -93,12 +98,12 @@ std::size_t StreamBuffer::Update(const void* data, std::size_t bytes) {
         if (runEnd == runStart) return;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runStart),
                         static_cast<GLsizeiptr>(runEnd - runStart), source + runStart);
-        std::memcpy(held_.data() + runStart, source + runStart, runEnd - runStart);
+        std::memcpy(held.data() + runStart, source + runStart, runEnd - runStart);
         sent += runEnd - runStart;
     };
     for (std::size_t at = 0; at < bytes; at += kBlock) {
         const std::size_t end = std::min(at + kBlock, bytes);
-        const bool changed = end > kept || std::memcmp(held_.data() + at, source + at, end - at) != 0;
+        const bool changed = end > kept || std::memcmp(held.data() + at, source + at, end - at) != 0;
         if (!changed) continue;
         if (runEnd != runStart && at - runEnd <= kJoin) {
             runEnd = end;

@@ -207,20 +207,33 @@ TEST_F(RenderPixels, AMeshIsSentOnceAndOnlyWhatChangedTravelsWithAFrame) {
     // A vertex is a position, a normal and a colour.
     EXPECT_EQ(balls.residentBytes, static_cast<long>(ball->vertices.size() * 28)) << "the new mesh, once";
 
-    const rb::RenderStats same = frame();
-    EXPECT_EQ(same.residentBytes, 0);
-    EXPECT_EQ(same.streamedBytes, 0) << "a frame like the last sends nothing";
+    // A frame's buffers are a few, used in turn so that no frame writes into one still being
+    // drawn: a change reaches each of them once, over the next few frames, and then nothing travels.
+    constexpr int kCatchUp = 4;
+    auto sentOverNextFrames = [&](long* mostInOneFrame) {
+        long sum = 0;
+        *mostInOneFrame = 0;
+        for (int i = 0; i < kCatchUp; ++i) {
+            const rb::RenderStats stats = frame();
+            EXPECT_EQ(stats.residentBytes, 0);
+            sum += stats.streamedBytes;
+            *mostInOneFrame = std::max(*mostInOneFrame, stats.streamedBytes);
+        }
+        return sum;
+    };
+    long most = 0;
+    sentOverNextFrames(&most);
+    EXPECT_EQ(sentOverNextFrames(&most), 0) << "frames like the last send nothing";
 
     boxes[20]->transform().SetPosition({0, 0, 3});
-    const rb::RenderStats moved = frame();
-    EXPECT_GT(moved.streamedBytes, 0);
-    EXPECT_LE(moved.streamedBytes, 128) << "one object's instance, not the batch";
+    EXPECT_GT(sentOverNextFrames(&most), 0);
+    EXPECT_LE(most, 128) << "one object's instance, not the batch";
+    EXPECT_EQ(frame().streamedBytes, 0);
 
     boxes[33]->GetComponent<rb::MeshRenderer>()->material().SetColor("_Color", rb::colors::Red);
-    const rb::RenderStats recoloured = frame();
-    EXPECT_GT(recoloured.streamedBytes, 0);
-    EXPECT_LE(recoloured.streamedBytes, 128);
-    EXPECT_EQ(recoloured.residentBytes, 0);
+    EXPECT_GT(sentOverNextFrames(&most), 0);
+    EXPECT_LE(most, 128) << "one object's colours";
+    EXPECT_EQ(frame().streamedBytes, 0);
 }
 
 TEST_F(RenderPixels, AMirroredObjectShowsItsOutsideLitAsTheUnmirroredOne) {
