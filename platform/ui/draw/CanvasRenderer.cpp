@@ -98,15 +98,6 @@ struct CanvasRenderer::Impl {
         glUseProgram(0);
 
         glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vertices.id());
-        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
-        gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
-        gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(UiVertex, color));
-        gl::VertexAttribute(3, 3, GL_FLOAT, false, stride, offsetof(UiVertex, shape));
-        gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
-        glBindVertexArray(0);
 
         glGenTextures(1, &glyphTexture);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
@@ -182,6 +173,13 @@ struct CanvasRenderer::Impl {
         glBindVertexArray(vao);
         stats.streamedBytes += static_cast<long>(
             vertices.Update(mesh.vertices().data(), mesh.vertices().size() * sizeof(UiVertex)));
+        // The frame's buffer is one of a few used in turn: the attributes follow it.
+        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
+        gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
+        gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(UiVertex, color));
+        gl::VertexAttribute(3, 3, GL_FLOAT, false, stride, offsetof(UiVertex, shape));
+        gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glActiveTexture(GL_TEXTURE0);
