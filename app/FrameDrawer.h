@@ -23,8 +23,8 @@ class FrameDrawer {
 
     // Into the bound framebuffer, `width` by `height` pixels; the interface is laid out for that size.
     void Draw(const rb::Scene& scene, int width, int height);
-    // Draw calls and triangles of the last Draw, world and interface together, and the CPU time it
-    // took to submit them.
+    // Draw calls, triangles and bytes uploaded of the last Draw, world and interface together, and
+    // the CPU time it took to submit them.
     const rb::RenderStats& counts() const { return counts_; }
     double cpuSeconds() const { return cpuSeconds_; }
 
@@ -49,5 +49,5 @@ class FrameStats {
         void Add(double value);
     };
     long frames_ = 0;
-    Figure drawCalls_, triangles_, simulation_, drawing_;
+    Figure drawCalls_, triangles_, streamed_, resident_, simulation_, drawing_, frame_;
 };

@@ -1,68 +1,74 @@
 // A whole level of 50 targets played headless in the scene "Game", as the headless runner plays it:
-// 60 frames per game second, the run button pressed in pulses so that the helicopter flies round and
-// meets targets. Reported: game seconds simulated per CPU second, and the cost of one physics step.
+// 60 frames per game second, the run button pressed in short pulses that keep the helicopter low
+// enough to fly round the circle past poles, trees, clocks and clouds (level 1 of
+// bench/fifty-targets.xml). The flight is checked before it is timed: a schedule that leaves the
+// helicopter on the pad, wrecked or stuck would measure a helicopter at rest, so the benchmark
+// refuses to run and says why.
+//
+// BM_FullLevel: game seconds simulated per CPU second over the level's 90 s.
+// BM_PhysicsStep: one frame holding exactly one physics step, in flight.
+// BM_StartMenu, BM_StartLevel: a scene built and its first frame run, as the program starts (the
+// sounds decoded afresh each time; the shared meshes are built once per process and stay).
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "Script/GameEngine.h"
+#include "Script/Move.h"
 #include "Script/Parameters.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "scenes/EntryScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-// The pad and 49 targets of every kind, round the circle; `seconds` on the clock.
-std::string Level(int seconds) {
-    const char* kinds[] = {
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_OnlyOn>False</_OnlyOn>"
-        "<_Points>10</_Points>",
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaMedia</_NomeBersaglio><_Points>10</_Points>"
-        "<_StartSec>5</_StartSec><_EndSec>5</_EndSec><_RepeatAfterSec>10</_RepeatAfterSec>",
-        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Roccia</_NomeBersaglio><_Points>5</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio><_RotateVelocity>4</"
-        "_RotateVelocity>"
-        "<_Altitudine>2.5</_Altitudine><_TipoMovOndulatorio>lento</_TipoMovOndulatorio><_Points>5</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Camioncar</_NomeBersaglio>"
-        "<_RotateVelocity>-8</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>15</_Points>",
-        "<_Tipo>Score</_Tipo><_NomeBersaglio>Score_PlusSec</_NomeBersaglio><_Points>5</_Points>"
-        "<_Message>+5 "
-        "sec</_Message><_StartSec>2</_StartSec><_EndSec>10</_EndSec><_RepeatAfterSec>5</_RepeatAfterSec>",
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_Points>5</_Points>",
-    };
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><livelli xmlns=\"urn:livelli-schema\"><livello>"
-        "<numerolivello>1</numerolivello><punteggiominimo>100</punteggiominimo><tempo>" +
-        std::to_string(seconds) +
-        "</tempo><bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio>"
-        "<_Posizione>0</_Posizione><_Points>0</_Points></bersaglio>";
-    for (int i = 1; i < 50; ++i)
-        xml += "<bersaglio>" + std::string(kinds[i % 7]) + "<_Posizione>" + std::to_string(360 - 7 * i) +
-               "</_Posizione></bersaglio>";
-    return xml + "</livello></livelli>";
+constexpr int kSeconds = 90;  // the level's clock
+
+std::string FiftyTargetLevels() {
+    std::ifstream file(ROTORBIT_FIFTY_LEVELS);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
-// Holds the run button for the first 0.6 s of every 1.5 s.
+// The run button held from 1 s to 2.5 s, to lift off, then for 0.3 s of every 0.7 s: the README's
+// schedule for level 1, which keeps the helicopter under the balloons and over the poles' bases.
+bool Held(long frame) {
+    const double t = static_cast<double>(frame) / 60.0;
+    if (t >= 1 && t < 2.5) return true;
+    if (t < 2.9) return false;
+    return std::fmod(t - 2.9, 0.7) < 0.3;
+}
+
 void Pilot(rb::Scene& scene, long frame) {
-    if (frame % 90 != 0 && frame % 90 != 36) return;
+    if (Held(frame) == Held(frame - 1)) return;
     rb::GameObject* run = scene.Find(kRunButtonPath);
     if (!run) return;
-    if (frame % 90 == 0)
+    if (Held(frame))
         rb::SendPointerDown(*run);
     else
         rb::SendPointerUp(*run);
 }
 
 struct Setup {
-    Setup(int seconds) {
+    Setup() {
         rb::Preferences::Use(prefs);
-        rb::TextResources::Put("levels", Level(seconds));
+        rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
+        rb::TextResources::Put("levels", FiftyTargetLevels());
         RegisterScenes();
         Parameters::selectedLevel = 1;
     }
@@ -73,9 +79,52 @@ struct Setup {
     rb::MemoryPreferences prefs;
 };
 
+// Where the helicopter is on its circle, in degrees.
+std::optional<float> CircleAngle(const rb::Scene& scene) {
+    const rb::GameObject* heli = scene.Find("Accrocco/sphere/Heli");
+    if (!heli) return std::nullopt;
+    const rb::GameObject* center = scene.Find("Center");
+    const rb::Vector3 p =
+        heli->transform().position() - (center ? center->transform().position() : rb::Vector3{});
+    return rb::Degrees(std::atan2(p.z, p.x));
+}
+
+// Flies the level once and says what is wrong with the flight, if anything.
+std::optional<std::string> FlightFault() {
+    rb::Engine engine;
+    engine.LoadSceneNow(kGameScene);
+    float travelled = 0;
+    float lastTenSeconds = 0;
+    std::optional<float> previous;
+    for (long frame = 0; frame < kSeconds * 60; ++frame) {
+        Pilot(engine.scene(), frame);
+        engine.Tick(1.0f / 60);
+        const std::optional<float> angle = CircleAngle(engine.scene());
+        if (!angle) return "the level has no helicopter";
+        if (previous) {
+            const float step = std::fabs(rb::WrapDegrees(*angle - *previous + 180) - 180);
+            travelled += step;
+            if (frame >= (kSeconds - 10) * 60) lastTenSeconds += step;
+        }
+        previous = angle;
+    }
+    const GameEngine* game = engine.scene().FindObjectOfType<GameEngine>();
+    const Move* move = game ? game->helicopter() : nullptr;
+    if (!move) return "the level has no helicopter controller";
+    if (move->state().isDestroy) return "the helicopter is wrecked before the level's end";
+    if (travelled < 360)
+        return "the helicopter flies " + std::to_string(static_cast<int>(travelled)) +
+               " degrees in the level, less than once round the circle";
+    if (lastTenSeconds < 30) return "the helicopter is at rest in the level's last ten seconds";
+    return std::nullopt;
+}
+
 void BM_FullLevel(benchmark::State& state) {
-    constexpr int kSeconds = 90;
-    Setup setup(kSeconds);
+    Setup setup;
+    if (const std::optional<std::string> fault = FlightFault()) {
+        state.SkipWithError(("the flight measures no flight: " + *fault).c_str());
+        return;
+    }
     for (auto _ : state) {
         rb::Engine engine;
         engine.LoadSceneNow(kGameScene);
@@ -91,11 +140,11 @@ void BM_FullLevel(benchmark::State& state) {
 BENCHMARK(BM_FullLevel)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStep(benchmark::State& state) {
-    Setup setup(1000000);  // a clock that never runs out here
+    Setup setup;
     rb::Engine engine;
     engine.LoadSceneNow(kGameScene);
     long frame = 0;
-    for (; frame < 120; ++frame) {
+    for (; frame < 20 * 60; ++frame) {
         Pilot(engine.scene(), frame);
         engine.Tick(1.0f / 60);
     }
@@ -105,6 +154,30 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+void StartScene(benchmark::State& state, const char* scene) {
+    Setup setup;
+    for (auto _ : state) {
+        rb::AudioClips::ClearCache();
+        auto engine = std::make_unique<rb::Engine>();
+        engine->LoadSceneNow(scene);
+        engine->Tick(1.0f / 60);
+        benchmark::DoNotOptimize(engine->scene().rootCount());
+        state.PauseTiming();  // a program starts once: its scene's end is no part of its start
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_StartMenu(benchmark::State& state) {
+    StartScene(state, kEntryScene);
+}
+BENCHMARK(BM_StartMenu)->Unit(benchmark::kMillisecond);
+
+void BM_StartLevel(benchmark::State& state) {
+    StartScene(state, kGameScene);
+}
+BENCHMARK(BM_StartLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

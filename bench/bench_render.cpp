@@ -5,10 +5,13 @@
 // BM_CollectFrame: CPU time of the scene traversal, baking the world into draw lists per camera,
 // frame after frame of play (the play itself is not timed).
 // BM_RenderFrame: CPU time of a whole frame's submission, world and interface, drawn offscreen; its
-// counters are the frame's draw calls (goal: under 60) and triangles.
+// counters are the frame's draw calls (goal: at most 60), triangles and the bytes it streamed (the
+// same scene again: what changes from one frame to the next is measured by the frame budget test).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Script/CameraManagement.h"
@@ -29,46 +32,12 @@
 
 namespace {
 
-// The pad and 49 targets, the sixteen kinds in turn round the circle.
-std::string FullLevel() {
-    const char* kinds[] = {
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_BaseColor>blue</_BaseColor>"
-        "<_EmissiveColor>yellow</_EmissiveColor><_Points>10</_Points>",
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaMedia</_NomeBersaglio><_BaseColor>red</_BaseColor>"
-        "<_EmissiveColor>yellow</_EmissiveColor><_Points>10</_Points>",
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaAlta</_NomeBersaglio><_BaseColor>green</_BaseColor>"
-        "<_EmissiveColor>yellow</_EmissiveColor><_Points>15</_Points>",
-        "<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_Points>5</_Points>",
-        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Albero</_NomeBersaglio><_Points>5</_Points>",
-        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Roccia</_NomeBersaglio><_Points>5</_Points>",
-        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_BidoneFire</_NomeBersaglio><_Points>0</_Points>",
-        "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_FaloFire</_NomeBersaglio><_Points>0</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airballoon</_NomeBersaglio><_RotateVelocity>3"
-        "</_RotateVelocity><_Altitudine>3</_Altitudine><_TipoMovOndulatorio>lento</_TipoMovOndulatorio>"
-        "<_Points>10</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airplane</_NomeBersaglio><_RotateVelocity>12"
-        "</_RotateVelocity><_Altitudine>4.5</_Altitudine><_Points>10</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Camioncar</_NomeBersaglio><_RotateVelocity>-8"
-        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>15</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Policecar</_NomeBersaglio><_RotateVelocity>6"
-        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>15</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Firecar</_NomeBersaglio><_RotateVelocity>-6"
-        "</_RotateVelocity><_Altitudine>0</_Altitudine><_Points>0</_Points>",
-        "<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio><_RotateVelocity>4"
-        "</_RotateVelocity><_Altitudine>2.5</_Altitudine><_Points>5</_Points>",
-        "<_Tipo>Score</_Tipo><_NomeBersaglio>Score_PlusSec</_NomeBersaglio><_Points>5</_Points>"
-        "<_Message>+5 sec</_Message><_StartSec>0</_StartSec><_EndSec>100</_EndSec>",
-    };
-    constexpr int kKinds = sizeof kinds / sizeof kinds[0];
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><livelli xmlns=\"urn:livelli-schema\"><livello>"
-        "<numerolivello>1</numerolivello><punteggiominimo>100</punteggiominimo><tempo>120</tempo>"
-        "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio>"
-        "<_Posizione>0</_Posizione><_Points>0</_Points></bersaglio>";
-    for (int i = 1; i < 50; ++i)
-        xml += "<bersaglio>" + std::string(kinds[(i - 1) % kKinds]) + "<_Posizione>" +
-               std::to_string(360 - 7 * i) + "</_Posizione></bersaglio>";
-    return xml + "</livello></livelli>";
+// Level 2 of bench/fifty-targets.xml: the pad and 49 targets, the sixteen kinds in turn round the circle.
+std::string FiftyTargetLevels() {
+    std::ifstream file(ROTORBIT_FIFTY_LEVELS);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 // The level three seconds in, the helicopter climbing off the pad, the effects filled up, and the
@@ -78,9 +47,9 @@ class LevelInFlight {
     LevelInFlight() {
         rb::Preferences::Use(prefs_);
         rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-        rb::TextResources::Put("levels", FullLevel());
+        rb::TextResources::Put("levels", FiftyTargetLevels());
         RegisterScenes();
-        Parameters::selectedLevel = 1;
+        Parameters::selectedLevel = 2;
         engine_ = std::make_unique<rb::Engine>();
         engine_->LoadSceneNow(kGameScene);
         rb::GameObject* run = engine_->scene().Find(kRunButtonPath);
@@ -119,11 +88,12 @@ void BM_CollectFrame(benchmark::State& state) {
         frame.Collect(level.scene());
         for (const rb::Camera* camera : frame.cameras)
             view.Collect(frame, *camera, &atlas);
-        benchmark::DoNotOptimize(frame.opaque.data());
+        benchmark::DoNotOptimize(frame.instances.data());
         benchmark::DoNotOptimize(view.text.data());
     }
     state.counters["cameras"] = static_cast<double>(frame.cameras.size());
-    state.counters["opaque_triangles"] = static_cast<double>(frame.opaque.size() / 3);
+    state.counters["mesh_batches"] = static_cast<double>(frame.batches.size());
+    state.counters["mesh_instances"] = static_cast<double>(frame.instances.size());
 }
 BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMicrosecond);
 
@@ -145,6 +115,8 @@ void BM_RenderFrame(benchmark::State& state) {
     context->ReadPixels();
     state.counters["draw_calls"] = world.stats().drawCalls + widgets.stats().drawCalls;
     state.counters["triangles"] = world.stats().triangles + widgets.stats().triangles;
+    state.counters["bytes_streamed"] =
+        static_cast<double>(world.stats().streamedBytes + widgets.stats().streamedBytes);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

@@ -110,20 +110,26 @@ rb::MeshRef WreckBody() {
 
 void BuildAccrocco(rb::GameObject& root) {
     auto& mast = root.AddChild({.name = "Mast", .position = {0, kPivotHeight / 2, 0}});
-    mast.Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(0.12f, kPivotHeight), .color = kSteel});
+    mast.Add<rb::MeshRenderer>(
+        {.mesh = Shared("mast", [] { return Meshes::Cylinder(0.12f, kPivotHeight); }), .color = kSteel});
 
-    // Yaw 90 turns the arm, which reaches along the pivot's +z, onto world +x: circle angle 0.
+    // Yaw 90 turns the arm, which reaches along the pivot's +z, onto world +x: circle angle 0. The
+    // pivot's ball and the rod from it down to the cabin's inner side turn together: one mesh.
     auto& sphere =
         root.AddChild({.name = "sphere", .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
-    sphere.Add<rb::MeshRenderer>({.mesh = Meshes::Sphere(0.25f), .color = kSteel});
-
-    // A rod from the pivot down to the cabin's inner side.
-    const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
-    const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
-    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::hypot(kArmReach, kHeliDrop);
-    auto& arm = sphere.AddChild(
-        {.name = "Arm", .position = armDirection * (armLength / 2), .rotation = {armSlope, 0, 0}});
-    arm.Add<rb::MeshRenderer>({.mesh = Meshes::Box(0.09f, 0.09f, armLength), .color = kArmYellow});
+    sphere.Add<rb::MeshRenderer>({.mesh = Shared("pivot", [] {
+                                      const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
+                                      const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
+                                      const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} /
+                                                                       std::hypot(kArmReach, kHeliDrop);
+                                      return Meshes::Merge({
+                                          {.mesh = Meshes::Sphere(0.25f), .color = kSteel},
+                                          {.mesh = Meshes::Box(0.09f, 0.09f, armLength),
+                                           .position = armDirection * (armLength / 2),
+                                           .rotation = {armSlope, 0, 0},
+                                           .color = kArmYellow},
+                                      });
+                                  })});
 
     // The helicopter flies nose first along the pivot's +x, the way the circle angle decreases.
     auto& heli =

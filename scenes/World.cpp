@@ -95,7 +95,7 @@ MeshRef House(Color walls, Color roof) {
 }
 
 // Scenery placed around the centre: trees in loose groves, boulders and farms outside the targets'
-// circles, hills behind them and mountains on the horizon. One mesh, drawn with the rest in one batch.
+// circles, hills behind them and mountains on the horizon.
 MeshRef Scenery() {
     std::vector<MeshPart> parts;
     Scatter scatter(20240611u);
@@ -252,14 +252,19 @@ void AddWorld(rb::Scene& scene, Vector3 center) {
                                     .fogStart = 45,
                                     .fogEnd = 300});
 
-    rb::GameObject& world = scene.CreateRoot({.name = "World", .position = center});
-    world.AddChild({.name = "Ground", .position = {0, -0.1f, 0}})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(320, 0.2f, 48), .color = paint::Grass});
-    world.AddChild({.name = "Meadow", .position = {0, 0.004f, 0}})
-        .Add<rb::MeshRenderer>({.mesh = Meshes::Cylinder(12.5f, 0.008f, 48), .color = paint::Meadow});
-    world.AddChild({.name = "Track"}).Add<rb::MeshRenderer>({.mesh = Track()});
-    world.AddChild({.name = "Pylon"}).Add<rb::MeshRenderer>({.mesh = Pylon()});
-    world.AddChild({.name = "Scenery"}).Add<rb::MeshRenderer>({.mesh = Scenery()});
+    // The ground, the track, the mast's footing and the scenery never move: one mesh, one draw
+    // call, built once for every level the program plays.
+    static rb::MeshCache models;
+    const rb::CachedMesh& land = models.Get("world", [] {
+        return Meshes::Merge({
+            {.mesh = Meshes::Cylinder(320, 0.2f, 48), .position = {0, -0.1f, 0}, .color = paint::Grass},
+            {.mesh = Meshes::Cylinder(12.5f, 0.008f, 48), .position = {0, 0.004f, 0}, .color = paint::Meadow},
+            {.mesh = Track()},
+            {.mesh = Pylon()},
+            {.mesh = Scenery()},
+        });
+    });
+    scene.CreateRoot({.name = "World", .position = center}).Add<rb::MeshRenderer>({.mesh = land.mesh});
 }
 
 CameraManagement& AddGameCameras(rb::Scene& scene, const GameCamerasDesc& desc) {

@@ -44,6 +44,7 @@ long HeadlessCapture::lastFrame() const {
 void HeadlessCapture::DrawAt(const rb::Scene& scene, int width, int height) {
     if (context_->width() != width || context_->height() != height) context_->Resize(width, height);
     drawer_->Draw(scene, width, height);
+    context_->EndFrame();
 }
 
 void HeadlessCapture::AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds) {

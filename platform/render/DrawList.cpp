@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <optional>
 
 #include "platform/core/GameObject.h"
@@ -20,10 +19,6 @@ std::uint32_t ToByte(float v) {
     return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f));
 }
 
-Color Multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 template <class T>
 std::vector<const T*> Enabled(const Scene& scene) {
     std::vector<const T*> found;
@@ -32,44 +27,14 @@ std::vector<const T*> Enabled(const Scene& scene) {
     return found;
 }
 
-// Colours of a model repeat from vertex to vertex: pack each one once.
-class ColorPacker {
-  public:
-    std::uint32_t operator()(Color color) {
-        if (!(color == last_)) {
-            last_ = color;
-            packed_ = PackColor(color);
-        }
-        return packed_;
-    }
-
-  private:
-    Color last_{-1, -1, -1, -1};
-    std::uint32_t packed_ = 0;
-};
-
-void BakeMesh(const Mesh& mesh, const glm::mat4& model, Color tint, std::optional<Color> glow,
-              std::vector<LitVertex>& out) {
-    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    const std::vector<Vertex>& source = mesh.vertices;
-    const std::size_t start = out.size();
-    out.resize(start + source.size() / 3 * 3);
-    ColorPacker packColor, packGlow;
-    for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const Vertex& v = source[i + k];
-            const Vector3 normal = normalMatrix * v.normal;
-            const float length = glm::length(normal);
-            // A mirroring scale turns faces inside out: swap two corners to keep them facing out.
-            const std::size_t slot = mirrored && k > 0 ? 3 - k : k;
-            // The glow follows the model's paint, as an emission map would: a painted marking on a
-            // lit pad stays readable instead of drowning in one flat colour.
-            out[start + i + slot] = {
-                Vector3(model * glm::vec4(v.position, 1)), length > 0 ? normal / length : normal,
-                packColor(Multiply(v.color, tint)), glow ? packGlow(Multiply(v.color, *glow)) : 0u};
-        }
-    }
+MeshInstance MakeInstance(const glm::mat4& model, Color tint, std::optional<Color> glow) {
+    // glm is column-major: row r of the model matrix is model[0][r], model[1][r], ...
+    MeshInstance instance{};
+    for (int r = 0; r < 3; ++r)
+        instance.rows[static_cast<std::size_t>(r)] = {model[0][r], model[1][r], model[2][r], model[3][r]};
+    instance.tint = PackColor16(tint);
+    instance.glow = glow ? PackColor16(*glow) : std::array<std::uint16_t, 4>{};
+    return instance;
 }
 
 void AppendShadow(const BlobShadow& shadow, std::vector<SpriteVertex>& out) {
@@ -105,49 +70,58 @@ std::uint32_t PackColor(Color c) {
     return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24;
 }
 
-void DrawList::Append(const MeshRenderer& renderer, std::vector<LitVertex>& out) {
-    const glm::mat4 model = renderer.transform().localToWorldMatrix();
-    const Material& material = renderer.material();
-    const Color tint = material.color();
-    const std::optional<Color> glow =
-        material.isEmissive() ? std::optional<Color>(material.emissionColor()) : std::nullopt;
-
-    // Keyed by address, but a renderer made where a destroyed one was only matches if it draws
-    // the same mesh in the same place and colours, which bakes to the same vertices anyway.
-    Baked& baked = baked_[&renderer];
-    baked.seen = true;
-    if (baked.mesh != renderer.mesh || baked.model != model || !(baked.tint == tint) || baked.glow != glow) {
-        baked.mesh = renderer.mesh;
-        baked.model = model;
-        baked.tint = tint;
-        baked.glow = glow;
-        baked.vertices.clear();
-        BakeMesh(*renderer.mesh, model, tint, glow, baked.vertices);
-    }
-    out.insert(out.end(), baked.vertices.begin(), baked.vertices.end());
+std::array<std::uint16_t, 4> PackColor16(Color c) {
+    auto to16 = [](float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); };
+    return {to16(c.r), to16(c.g), to16(c.b), to16(c.a)};
 }
 
 void DrawList::Collect(const Scene& scene) {
-    opaque.clear();
+    instances.clear();
+    batches.clear();
     transparent.clear();
-    transparentMeshes.clear();
     shadows.clear();
+    additiveParticles.clear();
+    pending_.clear();
 
-    for (auto& [renderer, baked] : baked_)
-        baked.seen = false;
+    // Batches are few (one per mesh in use), so a linear search finds them faster than a map.
+    auto batchOf = [&](const MeshRef& mesh, bool mirrored) {
+        for (std::size_t b = 0; b < batches.size(); ++b)
+            if (batches[b].mesh == mesh && batches[b].mirrored == mirrored)
+                return static_cast<std::uint32_t>(b);
+        batches.push_back({.mesh = mesh, .mirrored = mirrored});
+        return static_cast<std::uint32_t>(batches.size() - 1);
+    };
     for (const MeshRenderer* renderer : Enabled<MeshRenderer>(scene)) {
-        if (!renderer->mesh || renderer->mesh->vertices.empty()) continue;
-        if (renderer->material().color().a < 1) {
-            const auto first = static_cast<std::uint32_t>(transparent.size());
-            Append(*renderer, transparent);
-            const Vector3 center = renderer->transform().TransformPoint(renderer->mesh->bounds().center());
-            transparentMeshes.push_back(
-                {first, static_cast<std::uint32_t>(transparent.size()) - first, center});
+        if (!renderer->mesh || renderer->mesh->vertices.size() < 3) continue;
+        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const Material& material = renderer->material();
+        const Color tint = material.color();
+        const std::optional<Color> glow =
+            material.isEmissive() ? std::optional<Color>(material.emissionColor()) : std::nullopt;
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        const MeshInstance instance = MakeInstance(model, tint, glow);
+        if (tint.a < 1) {
+            const Vector3 center = Vector3(model * glm::vec4(renderer->mesh->bounds().center(), 1));
+            transparent.push_back({renderer->mesh, mirrored, instance, center});
         } else {
-            Append(*renderer, opaque);
+            pending_.push_back({batchOf(renderer->mesh, mirrored), instance});
         }
     }
-    std::erase_if(baked_, [](const auto& entry) { return !entry.second.seen; });
+    // Counted, then placed batch by batch, each keeping scene order.
+    for (const Pending& p : pending_)
+        ++batches[p.batch].count;
+    std::uint32_t first = 0;
+    for (MeshBatch& batch : batches) {
+        batch.first = first;
+        first += batch.count;
+    }
+    instances.resize(pending_.size());
+    std::vector<std::uint32_t> next(batches.size());
+    for (std::size_t b = 0; b < batches.size(); ++b)
+        next[b] = batches[b].first;
+    for (const Pending& p : pending_)
+        instances[next[p.batch]++] = p.instance;
+
     for (const BlobShadow* shadow : Enabled<BlobShadow>(scene))
         AppendShadow(*shadow, shadows);
 
@@ -161,13 +135,19 @@ void DrawList::Collect(const Scene& scene) {
         lights.empty() ? glm::normalize(Vector3{0.3f, -0.8f, 0.5f}) : lights.front()->direction();
 
     particleSystems = Enabled<ParticleSystem>(scene);
+    for (const ParticleSystem* system : particleSystems) {
+        if (!system->settings.additive) continue;
+        for (const Particle& p : system->particles())
+            additiveParticles.push_back(
+                {p.position, system->SizeOf(p) * 0.5f, PackColor(system->ColorOf(p))});
+    }
     texts = Enabled<WorldText>(scene);
 }
 
 void CameraDrawList::Collect(const DrawList& frame, const Camera& camera, const GlyphAtlas* atlas) {
-    transparentOrder.clear();
+    transparentInstances.clear();
+    transparentBatches.clear();
     blendedParticles.clear();
-    additiveParticles.clear();
     text.clear();
 
     const Transform& eye = camera.transform();
@@ -177,14 +157,21 @@ void CameraDrawList::Collect(const DrawList& frame, const Camera& camera, const 
     auto distance2 = [&](Vector3 p) { return glm::dot(p - eyePosition, p - eyePosition); };
 
     std::vector<const SeeThroughMesh*> meshes;
-    for (const SeeThroughMesh& mesh : frame.transparentMeshes)
+    for (const SeeThroughMesh& mesh : frame.transparent)
         meshes.push_back(&mesh);
-    std::sort(meshes.begin(), meshes.end(), [&](const SeeThroughMesh* a, const SeeThroughMesh* b) {
+    std::stable_sort(meshes.begin(), meshes.end(), [&](const SeeThroughMesh* a, const SeeThroughMesh* b) {
         return distance2(a->center) > distance2(b->center);
     });
-    for (const SeeThroughMesh* mesh : meshes)
-        for (std::uint32_t i = 0; i < mesh->count; ++i)
-            transparentOrder.push_back(mesh->first + i);
+    for (const SeeThroughMesh* mesh : meshes) {
+        const auto at = static_cast<std::uint32_t>(transparentInstances.size());
+        transparentInstances.push_back(mesh->instance);
+        if (!transparentBatches.empty() && transparentBatches.back().mesh == mesh->mesh &&
+            transparentBatches.back().mirrored == mesh->mirrored)
+            ++transparentBatches.back().count;
+        else
+            transparentBatches.push_back(
+                {.mesh = mesh->mesh, .mirrored = mesh->mirrored, .first = at, .count = 1});
+    }
 
     struct Blended {
         const ParticleSystem* system;
@@ -193,23 +180,15 @@ void CameraDrawList::Collect(const DrawList& frame, const Camera& camera, const 
     };
     std::vector<Blended> blended;
     for (const ParticleSystem* system : frame.particleSystems) {
-        for (const Particle& p : system->particles()) {
-            if (system->settings.additive) {
-                const float half = system->SizeOf(p) * 0.5f;
-                AppendBillboard(additiveParticles, p.position, right * half, up * half, {-1, -1}, {1, 1},
-                                PackColor(system->ColorOf(p)));
-            } else {
-                blended.push_back({system, &p, distance2(p.position)});
-            }
-        }
+        if (system->settings.additive) continue;
+        for (const Particle& p : system->particles())
+            blended.push_back({system, &p, distance2(p.position)});
     }
-    std::sort(blended.begin(), blended.end(),
-              [](const Blended& a, const Blended& b) { return a.distance2 > b.distance2; });
-    for (const Blended& b : blended) {
-        const float half = b.system->SizeOf(*b.particle) * 0.5f;
-        AppendBillboard(blendedParticles, b.particle->position, right * half, up * half, {-1, -1}, {1, 1},
-                        PackColor(b.system->ColorOf(*b.particle)));
-    }
+    std::stable_sort(blended.begin(), blended.end(),
+                     [](const Blended& a, const Blended& b) { return a.distance2 > b.distance2; });
+    for (const Blended& b : blended)
+        blendedParticles.push_back({b.particle->position, b.system->SizeOf(*b.particle) * 0.5f,
+                                    PackColor(b.system->ColorOf(*b.particle))});
 
     if (!atlas || atlas->empty()) return;
     for (const WorldText* label : frame.texts) {

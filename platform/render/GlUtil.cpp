@@ -1,5 +1,7 @@
 #include "platform/render/GlUtil.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -56,6 +58,63 @@ void SetTextureSampling(bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+StreamBuffer::StreamBuffer() {
+    for (Copy& copy : copies_)
+        glGenBuffers(1, &copy.buffer);
+}
+
+StreamBuffer::~StreamBuffer() {
+    for (Copy& copy : copies_)
+        glDeleteBuffers(1, &copy.buffer);
+}
+
+std::size_t StreamBuffer::Update(const void* data, std::size_t bytes) {
+    current_ = (current_ + 1) % kFramesInFlight;
+    Copy& copy = copies_[current_];
+    std::vector<unsigned char>& held = copy.held;
+    glBindBuffer(GL_ARRAY_BUFFER, copy.buffer);
+    const auto* source = static_cast<const unsigned char*>(data);
+    if (bytes > copy.capacity) {
+        // Grown with room to spare, so that a list that creeps up a little each frame is not
+        // reallocated each frame.
+        copy.capacity = std::max<std::size_t>(bytes + bytes / 2, 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copy.capacity), nullptr, GL_DYNAMIC_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), source);
+        held.assign(source, source + bytes);
+        return bytes;
+    }
+    // Compared in blocks; runs of changed blocks closer than kJoin are sent as one, since a call
+    // costs more than a few bytes.
+    constexpr std::size_t kBlock = 64;
+    constexpr std::size_t kJoin = 4 * kBlock;
+    const std::size_t kept = std::min(bytes, held.size());
+    held.resize(bytes);
+    std::size_t sent = 0;
+    std::size_t runStart = 0;
+    std::size_t runEnd = 0;  // empty run while runEnd == runStart
+    auto send = [&] {
+        if (runEnd == runStart) return;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(runStart),
+                        static_cast<GLsizeiptr>(runEnd - runStart), source + runStart);
+        std::memcpy(held.data() + runStart, source + runStart, runEnd - runStart);
+        sent += runEnd - runStart;
+    };
+    for (std::size_t at = 0; at < bytes; at += kBlock) {
+        const std::size_t end = std::min(at + kBlock, bytes);
+        const bool changed = end > kept || std::memcmp(held.data() + at, source + at, end - at) != 0;
+        if (!changed) continue;
+        if (runEnd != runStart && at - runEnd <= kJoin) {
+            runEnd = end;
+        } else {
+            send();
+            runStart = at;
+            runEnd = end;
+        }
+    }
+    send();
+    return sent;
 }
 
 }  // namespace rb::gl

@@ -3,7 +3,9 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstddef>
+#include <vector>
 
 namespace rb::gl {
 
@@ -18,5 +20,39 @@ void VertexAttribute(GLuint index, GLint size, GLenum type, bool normalised, GLs
 
 // Linear filtering (trilinear with `mipmaps`) and clamped edges for the bound 2D texture.
 void SetTextureSampling(bool mipmaps);
+
+// A GL buffer that keeps a copy of what it holds, so that refilling it with mostly the same bytes
+// sends only the spans that changed: the instances of objects that stand still, the shadows under
+// them and the interface between two clock ticks cost nothing. It is really kFramesInFlight
+// buffers used in turn, one per frame, so that a frame never writes into a buffer that a frame
+// still being drawn reads (the driver would wait for that frame, or copy the buffer).
+//
+//   gl::StreamBuffer instances;
+//   stats.streamedBytes += instances.Update(data.data(), data.size() * sizeof data[0]);  // once a frame
+//   glBindBuffer(GL_ARRAY_BUFFER, instances.id());
+class StreamBuffer {
+  public:
+    static constexpr std::size_t kFramesInFlight = 3;
+
+    StreamBuffer();
+    ~StreamBuffer();
+    StreamBuffer(const StreamBuffer&) = delete;
+    StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+    // The buffer the last Update filled.
+    GLuint id() const { return copies_[current_].buffer; }
+    // Moves on to the next buffer and makes its first `bytes` bytes equal to `data`; returns how
+    // many bytes were sent. Leaves GL_ARRAY_BUFFER bound to it.
+    std::size_t Update(const void* data, std::size_t bytes);
+
+  private:
+    struct Copy {
+        GLuint buffer = 0;
+        std::size_t capacity = 0;
+        std::vector<unsigned char> held;
+    };
+    std::array<Copy, kFramesInFlight> copies_;
+    std::size_t current_ = 0;
+};
 
 }  // namespace rb::gl

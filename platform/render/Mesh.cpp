@@ -173,6 +173,10 @@ MeshRef Meshes::Merge(std::initializer_list<MeshPart> parts) {
 
 MeshRef Meshes::Merge(const std::vector<MeshPart>& parts) {
     Mesh merged;
+    std::size_t total = 0;
+    for (const MeshPart& part : parts)
+        if (part.mesh) total += part.mesh->vertices.size() / 3 * 3;
+    merged.vertices.reserve(total);
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
         const glm::mat4 model = glm::translate(glm::mat4(1), part.position) *

@@ -30,6 +30,11 @@ class OffscreenContext {
     // A new target of this size, bound for drawing.
     void Resize(int width, int height);
 
+    // Sends the frame's commands to be drawn, and waits for the frame before the last to be done.
+    // A window's swap does both; offscreen nothing else does, and a run that draws faster than
+    // the GPU (a software one) would queue every frame in the driver.
+    void EndFrame();
+
     // What has been drawn since the last Render.
     PixelBuffer ReadPixels();
     bool WriteScreenshot(const std::string& path, std::string* error);

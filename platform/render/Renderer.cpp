@@ -1,8 +1,12 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+#include <utility>
 
 #define STBIW_STATIC
 #define STB_IMAGE_WRITE_STATIC
@@ -18,22 +22,40 @@ namespace rb {
 
 namespace {
 
+// Per vertex the mesh's own position, normal and paint; per instance the model matrix's top rows
+// and the material's colours.
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_emission;
+layout(location = 3) in vec4 a_row0;
+layout(location = 4) in vec4 a_row1;
+layout(location = 5) in vec4 a_row2;
+layout(location = 6) in vec4 a_tint;
+layout(location = 7) in vec4 a_glow;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
 out vec3 v_emission;
 void main() {
-    v_world = a_position;
-    v_normal = a_normal;
-    v_color = a_color;
-    v_emission = a_emission.rgb;
-    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+    vec4 p = vec4(a_position, 1.0);
+    v_world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
+    // Normals go through the inverse transpose of the model's 3x3, which is its cofactor matrix
+    // over its determinant: the cofactors are three cross products, and only the sign matters.
+    vec3 c0 = vec3(a_row0.x, a_row1.x, a_row2.x);
+    vec3 c1 = vec3(a_row0.y, a_row1.y, a_row2.y);
+    vec3 c2 = vec3(a_row0.z, a_row1.z, a_row2.z);
+    vec3 c12 = cross(c1, c2);
+    vec3 n = (c12 * a_normal.x + cross(c2, c0) * a_normal.y + cross(c0, c1) * a_normal.z) *
+             sign(dot(c0, c12));
+    float len = length(n);
+    v_normal = len > 0.0 ? n / len : n;
+    v_color = a_color * a_tint;
+    // The glow follows the model's paint, as an emission map would: a painted marking on a lit pad
+    // stays readable instead of drowning in one flat colour.
+    v_emission = a_color.rgb * a_glow.rgb;
+    gl_Position = u_viewProjection * vec4(v_world, 1.0);
 }
 )";
 
@@ -96,6 +118,26 @@ void main() {
 }
 )";
 
+// A particle's square, facing the camera: six corners of two triangles from gl_VertexID, placed
+// round each instance's centre.
+const char* const kBillboardVertex = R"(#version 300 es
+layout(location = 0) in vec4 a_sprite;  // centre, half size
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_uv;
+out vec4 v_color;
+const vec2 kCorners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
+void main() {
+    vec2 corner = kCorners[gl_VertexID];
+    v_uv = corner;
+    v_color = a_color;
+    vec3 position = a_sprite.xyz + (u_right * corner.x + u_up * corner.y) * a_sprite.w;
+    gl_Position = u_viewProjection * vec4(position, 1.0);
+}
+)";
+
 const char* const kSkyVertex = R"(#version 300 es
 out vec2 v_ndc;
 void main() {
@@ -127,75 +169,119 @@ void SetColor3(GLint location, Color c, float scale = 1) {
     glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
 }
 
-// A vertex array with its buffer, refilled whenever a batch is drawn from it.
-struct VertexStream {
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ebo = 0;
-
-    template <class V>
-    void Upload(const std::vector<V>& vertices) {
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(),
-                     GL_STREAM_DRAW);
-    }
+// A mesh's vertex as the GPU keeps it.
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    std::uint32_t color;
 };
 
-VertexStream MakeLitStream(bool indexed) {
-    VertexStream s;
-    glGenVertexArrays(1, &s.vao);
-    glGenBuffers(1, &s.vbo);
-    glBindVertexArray(s.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(LitVertex));
-    gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(LitVertex, position));
-    gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(LitVertex, normal));
-    gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, color));
-    gl::VertexAttribute(3, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(LitVertex, emission));
-    if (indexed) {
-        glGenBuffers(1, &s.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ebo);
-    }
-    glBindVertexArray(0);
-    return s;
+// A mesh on the GPU. It goes when its mesh does: the weak reference tells, and also tells a new
+// mesh made at a freed one's address from the old.
+struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    GLuint buffer = 0;
+    GLuint array = 0;  // its vertices, and instance attributes pointed at per draw
+    GLsizei vertices = 0;
+    glm::vec4 sphere{0, 0, 0, 0};  // around the mesh's bounds: centre, radius
+};
+
+// The sphere round an instance of a mesh with the given sphere.
+glm::vec4 InstanceSphere(const MeshInstance& instance, glm::vec4 sphere) {
+    const glm::vec4 c{sphere.x, sphere.y, sphere.z, 1};
+    const Vector3 center{glm::dot(instance.rows[0], c), glm::dot(instance.rows[1], c),
+                         glm::dot(instance.rows[2], c)};
+    float scale = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        scale = std::max(scale, glm::length(Vector3{instance.rows[0][axis], instance.rows[1][axis],
+                                                    instance.rows[2][axis]}));
+    return {center, sphere.w * scale};
 }
 
-VertexStream MakeSpriteStream() {
-    VertexStream s;
-    glGenVertexArrays(1, &s.vao);
-    glGenBuffers(1, &s.vbo);
-    glBindVertexArray(s.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+// The six planes of a view's frustum, pointing inwards, from its view-projection matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                       t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes)
+        p /= glm::length(Vector3(p));
+    return planes;
+}
+
+bool InFrustum(const std::array<glm::vec4, 6>& planes, glm::vec4 sphere) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(Vector3(p), Vector3(sphere)) + p.w < -sphere.w) return false;
+    return true;
+}
+
+constexpr GLuint kInstanceAttribute = 3;  // a_row0; a_row1, a_row2, a_tint and a_glow follow
+
+// Points the bound vertex array's (enabled) instance attributes at instance `firstInstance` of
+// `buffer`: a WebGL call costs, so only the five pointers change from one batch to the next.
+void PointInstanceAttributes(GLuint buffer, std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    const std::size_t base = firstInstance * sizeof(MeshInstance);
+    auto point = [&](GLuint attribute, GLenum type, bool normalised, std::size_t offset) {
+        glVertexAttribPointer(kInstanceAttribute + attribute, 4, type, normalised ? GL_TRUE : GL_FALSE,
+                              stride, reinterpret_cast<const void*>(base + offset));
+    };
+    for (GLuint r = 0; r < 3; ++r)
+        point(r, GL_FLOAT, false, offsetof(MeshInstance, rows) + r * sizeof(glm::vec4));
+    point(3, GL_UNSIGNED_SHORT, true, offsetof(MeshInstance, tint));
+    point(4, GL_UNSIGNED_SHORT, true, offsetof(MeshInstance, glow));
+}
+
+void PointSpriteAttributes(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
     gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(SpriteVertex, position));
     gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(SpriteVertex, uv));
     gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(SpriteVertex, color));
-    glBindVertexArray(0);
-    return s;
 }
 
-void Release(VertexStream& s) {
-    glDeleteVertexArrays(1, &s.vao);
-    glDeleteBuffers(1, &s.vbo);
-    if (s.ebo) glDeleteBuffers(1, &s.ebo);
+void PointParticleAttributes(GLuint buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ParticleSprite));
+    gl::VertexAttribute(0, 4, GL_FLOAT, false, stride, offsetof(ParticleSprite, center));
+    gl::VertexAttribute(1, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(ParticleSprite, color));
+}
+
+template <class T>
+std::size_t Stream(gl::StreamBuffer& buffer, const std::vector<T>& items) {
+    return buffer.Update(items.data(), items.size() * sizeof(T));
 }
 
 }  // namespace
 
 struct Renderer::Impl {
+    // The buffers that travel with a camera's view; one set per camera, so that a view that looks
+    // as it did sends nothing.
+    struct ViewBuffers {
+        gl::StreamBuffer transparent;
+        gl::StreamBuffer blendedParticles;
+        gl::StreamBuffer text;
+    };
+
     GLuint lit = 0;
     GLuint sprite = 0;
+    GLuint billboard = 0;
     GLuint sky = 0;
-    GLuint skyArray = 0;
+    GLuint emptyArray = 0;  // draws that take everything from gl_VertexID or set their own attributes
+    GLuint spriteArray = 0;
+    GLuint particleArray = 0;
     GLuint atlasTexture = 0;
-    VertexStream opaque;
-    VertexStream transparent;
-    VertexStream shadows;
-    VertexStream stream;
+    gl::StreamBuffer instances;
+    gl::StreamBuffer shadows;
+    gl::StreamBuffer additiveParticles;
+    std::vector<std::unique_ptr<ViewBuffers>> views;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<glm::vec4> instanceSpheres;  // one per instance of frame.instances
     GlyphAtlas atlas;
     DrawList frame;
     CameraDrawList view;
     RenderStats stats;
+    long atlasBytes = 0;  // counted with the first frame, which is when it is first used
 
     struct {
         GLint viewProjection, lightDirection, lightColor, ambient, eye, fog, fogColor;
@@ -203,6 +289,9 @@ struct Renderer::Impl {
     struct {
         GLint viewProjection, glyphs, atlas;
     } spriteUniforms{};
+    struct {
+        GLint viewProjection, right, up, atlas;
+    } billboardUniforms{};
     struct {
         GLint inverseViewProjection, eye, zenith, horizon;
     } skyUniforms{};
@@ -217,6 +306,7 @@ struct Renderer::Impl {
     Impl() : atlas(LoadAtlas()) {
         lit = gl::LinkProgram(kLitVertex, kLitFragment, "renderer");
         sprite = gl::LinkProgram(kSpriteVertex, kSpriteFragment, "renderer");
+        billboard = gl::LinkProgram(kBillboardVertex, kSpriteFragment, "renderer");
         sky = gl::LinkProgram(kSkyVertex, kSkyFragment, "renderer");
         litUniforms = {glGetUniformLocation(lit, "u_viewProjection"),
                        glGetUniformLocation(lit, "u_lightDirection"),
@@ -227,14 +317,22 @@ struct Renderer::Impl {
                        glGetUniformLocation(lit, "u_fogColor")};
         spriteUniforms = {glGetUniformLocation(sprite, "u_viewProjection"),
                           glGetUniformLocation(sprite, "u_glyphs"), glGetUniformLocation(sprite, "u_atlas")};
+        billboardUniforms = {
+            glGetUniformLocation(billboard, "u_viewProjection"), glGetUniformLocation(billboard, "u_right"),
+            glGetUniformLocation(billboard, "u_up"), glGetUniformLocation(billboard, "u_atlas")};
+        glUseProgram(billboard);
+        glUniform1i(glGetUniformLocation(billboard, "u_glyphs"), 0);
+        glUseProgram(0);
         skyUniforms = {glGetUniformLocation(sky, "u_inverseViewProjection"),
                        glGetUniformLocation(sky, "u_eye"), glGetUniformLocation(sky, "u_zenith"),
                        glGetUniformLocation(sky, "u_horizon")};
-        opaque = MakeLitStream(false);
-        transparent = MakeLitStream(true);
-        shadows = MakeSpriteStream();
-        stream = MakeSpriteStream();
-        glGenVertexArrays(1, &skyArray);
+        glGenVertexArrays(1, &emptyArray);
+        glGenVertexArrays(1, &spriteArray);
+        glGenVertexArrays(1, &particleArray);
+        glBindVertexArray(particleArray);
+        glVertexAttribDivisor(0, 1);
+        glVertexAttribDivisor(1, 1);
+        glBindVertexArray(0);
         if (!atlas.empty()) {
             glGenTextures(1, &atlasTexture);
             glBindTexture(GL_TEXTURE_2D, atlasTexture);
@@ -242,24 +340,98 @@ struct Renderer::Impl {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                          atlas.bitmap().data());
             gl::SetTextureSampling(false);
+            atlasBytes = static_cast<long>(atlas.bitmap().size());
         }
     }
 
     ~Impl() {
         glDeleteProgram(lit);
         glDeleteProgram(sprite);
+        glDeleteProgram(billboard);
         glDeleteProgram(sky);
-        glDeleteVertexArrays(1, &skyArray);
+        GLuint arrays[] = {emptyArray, spriteArray, particleArray};
+        glDeleteVertexArrays(3, arrays);
         if (atlasTexture) glDeleteTextures(1, &atlasTexture);
-        Release(opaque);
-        Release(transparent);
-        Release(shadows);
-        Release(stream);
+        for (auto& [key, mesh] : meshes) {
+            glDeleteVertexArrays(1, &mesh.array);
+            glDeleteBuffers(1, &mesh.buffer);
+        }
     }
 
-    void Count(std::size_t vertices) {
+    void Count(std::size_t triangles) {
         stats.drawCalls += 1;
-        stats.triangles += static_cast<int>(vertices / 3);
+        stats.triangles += static_cast<int>(triangles);
+    }
+
+    // The mesh's buffer, sent the first time the mesh is drawn.
+    const GpuMesh& Resident(const MeshRef& mesh) {
+        GpuMesh& gpu = meshes[mesh.get()];
+        if (gpu.buffer && gpu.mesh.lock() == mesh) return gpu;
+        if (!gpu.buffer) {
+            glGenBuffers(1, &gpu.buffer);
+            glGenVertexArrays(1, &gpu.array);
+            glBindVertexArray(gpu.array);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+            constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+            gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, position));
+            gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, normal));
+            gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(MeshVertex, color));
+            for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a) {
+                glEnableVertexAttribArray(a);
+                glVertexAttribDivisor(a, 1);
+            }
+            glBindVertexArray(0);
+        }
+        gpu.mesh = mesh;
+        std::vector<MeshVertex> vertices;
+        vertices.reserve(mesh->vertices.size());
+        const std::size_t count = mesh->vertices.size() / 3 * 3;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vertex& v = mesh->vertices[i];
+            vertices.push_back({v.position, v.normal, PackColor(v.color)});
+        }
+        gpu.vertices = static_cast<GLsizei>(count);
+        const Bounds bounds = mesh->bounds();
+        gpu.sphere = {bounds.center(), glm::length(bounds.size()) * 0.5f};
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        stats.residentBytes += static_cast<long>(vertices.size() * sizeof(MeshVertex));
+        return gpu;
+    }
+
+    // Buffers of meshes that nothing holds any more are let go.
+    void ReleaseUnheldMeshes() {
+        std::erase_if(meshes, [](auto& entry) {
+            if (!entry.second.mesh.expired()) return false;
+            glDeleteVertexArrays(1, &entry.second.array);
+            glDeleteBuffers(1, &entry.second.buffer);
+            return true;
+        });
+    }
+
+    // Drops the see-through meshes out of the view, joining the batches on either side of them.
+    void LeaveOutUnseen(CameraDrawList& seen, const std::array<glm::vec4, 6>& planes) {
+        std::vector<MeshBatch> batches;
+        std::size_t kept = 0;
+        for (const MeshBatch& batch : seen.transparentBatches) {
+            const glm::vec4 sphere = Resident(batch.mesh).sphere;
+            for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) {
+                const MeshInstance& instance = seen.transparentInstances[i];
+                if (!InFrustum(planes, InstanceSphere(instance, sphere))) continue;
+                if (!batches.empty() && batches.back().mesh == batch.mesh &&
+                    batches.back().mirrored == batch.mirrored)
+                    ++batches.back().count;
+                else
+                    batches.push_back({.mesh = batch.mesh,
+                                       .mirrored = batch.mirrored,
+                                       .first = static_cast<std::uint32_t>(kept),
+                                       .count = 1});
+                seen.transparentInstances[kept++] = instance;
+            }
+        }
+        seen.transparentInstances.resize(kept);
+        seen.transparentBatches = std::move(batches);
     }
 
     void DrawSky(const glm::mat4& viewProjection, Vector3 eye) {
@@ -271,9 +443,9 @@ struct Renderer::Impl {
         glUniform3f(skyUniforms.eye, eye.x, eye.y, eye.z);
         SetColor3(skyUniforms.zenith, frame.light.skyZenith);
         SetColor3(skyUniforms.horizon, frame.light.skyHorizon);
-        glBindVertexArray(skyArray);
+        glBindVertexArray(emptyArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
-        Count(3);
+        Count(1);
     }
 
     void UseLit(const glm::mat4& viewProjection, Vector3 eye) {
@@ -289,6 +461,34 @@ struct Renderer::Impl {
         SetColor3(litUniforms.fogColor, light.fogColor);
     }
 
+    // One instanced call per batch, in the mesh's vertex array; the batch's instances are pointed
+    // at afresh for each, since GL ES 3.0 has no base instance.
+    // With `planes`, a batch none of whose instances is in the view is left out.
+    void DrawBatches(const std::vector<MeshBatch>& batches, GLuint instanceBuffer,
+                     const std::array<glm::vec4, 6>* planes = nullptr) {
+        bool mirrored = false;  // the front face is GL_CW on the way in
+        for (const MeshBatch& batch : batches) {
+            if (batch.count == 0) continue;
+            if (planes) {
+                const auto first = instanceSpheres.begin() + batch.first;
+                if (std::none_of(first, first + batch.count,
+                                 [&](const glm::vec4& sphere) { return InFrustum(*planes, sphere); }))
+                    continue;
+            }
+            const GpuMesh& mesh = Resident(batch.mesh);
+            glBindVertexArray(mesh.array);
+            PointInstanceAttributes(instanceBuffer, batch.first);
+            if (batch.mirrored != mirrored) {
+                mirrored = batch.mirrored;
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertices, static_cast<GLsizei>(batch.count));
+            Count(static_cast<std::size_t>(mesh.vertices / 3) * batch.count);
+        }
+        if (mirrored) glFrontFace(GL_CW);
+        glBindVertexArray(0);
+    }
+
     void UseSprites(const glm::mat4& viewProjection, bool glyphs) {
         glUseProgram(sprite);
         glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -296,17 +496,32 @@ struct Renderer::Impl {
         glUniform1i(spriteUniforms.atlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, glyphs ? atlasTexture : 0);
+        glBindVertexArray(spriteArray);
     }
 
-    void DrawSprites(VertexStream& s, const std::vector<SpriteVertex>& vertices, bool upload) {
-        if (vertices.empty()) return;
-        glBindVertexArray(s.vao);
-        if (upload) s.Upload(vertices);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        Count(vertices.size());
+    void DrawSprites(GLuint buffer, std::size_t vertices) {
+        if (vertices == 0) return;
+        PointSpriteAttributes(buffer);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
+        Count(vertices / 3);
     }
 
-    void DrawCamera(const Camera& camera, int width, int height) {
+    void UseBillboards(const glm::mat4& viewProjection, Vector3 right, Vector3 up) {
+        glUseProgram(billboard);
+        glUniformMatrix4fv(billboardUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(billboardUniforms.right, right.x, right.y, right.z);
+        glUniform3f(billboardUniforms.up, up.x, up.y, up.z);
+        glBindVertexArray(particleArray);
+    }
+
+    void DrawParticles(GLuint buffer, std::size_t particles) {
+        if (particles == 0) return;
+        PointParticleAttributes(buffer);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles));
+        Count(2 * particles);
+    }
+
+    void DrawCamera(const Camera& camera, ViewBuffers& buffers, int width, int height) {
         const glm::ivec4 rect = camera.PixelRect(width, height);
         if (rect.z <= 0 || rect.w <= 0) return;
         glViewport(rect.x, rect.y, rect.z, rect.w);
@@ -325,6 +540,7 @@ struct Renderer::Impl {
             camera.ViewMatrix();
         const Vector3 eye = camera.transform().position();
         if (camera.background == CameraBackground::Sky) DrawSky(viewProjection, eye);
+        const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProjection);
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -333,14 +549,16 @@ struct Renderer::Impl {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
-        if (!frame.opaque.empty()) {
+        if (!frame.batches.empty()) {
             UseLit(viewProjection, eye);
-            glBindVertexArray(opaque.vao);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.opaque.size()));
-            Count(frame.opaque.size());
+            DrawBatches(frame.batches, instances.id(), &planes);
         }
 
         view.Collect(frame, camera, &atlas);
+        LeaveOutUnseen(view, planes);
+        stats.streamedBytes += static_cast<long>(Stream(buffers.transparent, view.transparentInstances) +
+                                                 Stream(buffers.blendedParticles, view.blendedParticles) +
+                                                 Stream(buffers.text, view.text));
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -349,31 +567,25 @@ struct Renderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1, -1);
         UseSprites(viewProjection, false);
-        DrawSprites(shadows, frame.shadows, false);
+        DrawSprites(shadows.id(), frame.shadows.size());
         glDisable(GL_POLYGON_OFFSET_FILL);
 
-        if (!view.transparentOrder.empty()) {
+        if (!view.transparentBatches.empty()) {
             UseLit(viewProjection, eye);
             glEnable(GL_CULL_FACE);
-            glBindVertexArray(transparent.vao);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, transparent.ebo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(view.transparentOrder.size() * sizeof(std::uint32_t)),
-                         view.transparentOrder.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(view.transparentOrder.size()), GL_UNSIGNED_INT,
-                           nullptr);
-            Count(view.transparentOrder.size());
+            DrawBatches(view.transparentBatches, buffers.transparent.id());
             glDisable(GL_CULL_FACE);
         }
 
-        UseSprites(viewProjection, false);
-        DrawSprites(stream, view.blendedParticles, true);
+        const Transform& eyeAxes = camera.transform();
+        UseBillboards(viewProjection, eyeAxes.right(), eyeAxes.up());
+        DrawParticles(buffers.blendedParticles.id(), view.blendedParticles.size());
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        DrawSprites(stream, view.additiveParticles, true);
+        DrawParticles(additiveParticles.id(), frame.additiveParticles.size());
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         if (!view.text.empty()) {
             UseSprites(viewProjection, true);
-            DrawSprites(stream, view.text, true);
+            DrawSprites(buffers.text.id(), view.text.size());
         }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -383,7 +595,9 @@ struct Renderer::Impl {
 
     void Render(const Scene& scene, int width, int height) {
         stats = {};
+        stats.residentBytes = std::exchange(atlasBytes, 0);
         frame.Collect(scene);
+        ReleaseUnheldMeshes();
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
@@ -391,11 +605,19 @@ struct Renderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (frame.cameras.empty()) return;
 
-        if (!frame.opaque.empty()) opaque.Upload(frame.opaque);
-        if (!frame.transparent.empty()) transparent.Upload(frame.transparent);
-        if (!frame.shadows.empty()) shadows.Upload(frame.shadows);
-        for (const Camera* camera : frame.cameras)
-            DrawCamera(*camera, width, height);
+        instanceSpheres.clear();
+        for (const MeshBatch& batch : frame.batches) {
+            const glm::vec4 sphere = Resident(batch.mesh).sphere;
+            for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i)
+                instanceSpheres.push_back(InstanceSphere(frame.instances[i], sphere));
+        }
+        stats.streamedBytes +=
+            static_cast<long>(Stream(instances, frame.instances) + Stream(shadows, frame.shadows) +
+                              Stream(additiveParticles, frame.additiveParticles));
+        while (views.size() < frame.cameras.size())
+            views.push_back(std::make_unique<ViewBuffers>());
+        for (std::size_t c = 0; c < frame.cameras.size(); ++c)
+            DrawCamera(*frame.cameras[c], *views[c], width, height);
     }
 };
 

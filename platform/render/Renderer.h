@@ -11,6 +11,11 @@
 // Each frame it draws every enabled Camera in depth order into its viewport rectangle: the sky or
 // clear colour, opaque meshes lit by the DirectionalLight with ambient light and fog (emissive
 // materials glow), blob shadows, see-through meshes back to front, particles and world text.
+//
+// A mesh goes to the GPU once, the first time it is drawn, and stays there while anything holds
+// it; every object that uses it is one instance of one draw call. What is sent each frame is what
+// changed since the last: the places and colours of objects that moved or changed colour, shadows
+// that moved, particles and text.
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +29,10 @@ class Scene;
 struct RenderStats {
     int drawCalls = 0;
     int triangles = 0;
+    // Bytes sent to the GPU: what travels with the frame (instances, sprites, text, widgets), and
+    // what is sent once to stay (meshes, textures).
+    long streamedBytes = 0;
+    long residentBytes = 0;
 };
 
 // RGBA pixels, top row first.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -27,90 +29,99 @@ class DrawListTest : public testing::Test {
     rb::Engine engine;
 };
 
-TEST_F(DrawListTest, BakesVisibleMeshesIntoWorldSpaceBatchesByKind) {
-    Box("plain", {10, 0, 0});
-    Box("glass", {0, 0, 5}, {.color = {1, 1, 1, 0.5f}});
-    Box("hidden", {0, 0, 0}).SetActive(false);
-    Box("switched off", {0, 0, 0}).GetComponent<rb::MeshRenderer>()->SetEnabled(false);
+// Where an instance puts a point of its mesh.
+Vector3 Place(const rb::MeshInstance& instance, Vector3 point) {
+    const glm::vec4 p{point, 1};
+    return {glm::dot(instance.rows[0], p), glm::dot(instance.rows[1], p), glm::dot(instance.rows[2], p)};
+}
+
+TEST_F(DrawListTest, GathersVisibleMeshesAsInstancesBatchedByMesh) {
+    const rb::MeshRef shared = rb::Meshes::Box(1, 1, 1);
+    Box("plain", {10, 0, 0}, {.mesh = shared});
+    Box("other mesh", {0, 0, -5});
+    Box("glass", {0, 0, 5}, {.mesh = shared, .color = {1, 1, 1, 0.5f}});
+    Box("hidden", {0, 0, 0}, {.mesh = shared}).SetActive(false);
+    Box("switched off", {0, 0, 0}, {.mesh = shared}).GetComponent<rb::MeshRenderer>()->SetEnabled(false);
     scene().CreateRoot({.name = "no mesh"}).Add<rb::MeshRenderer>();
     rb::GameObject& parent =
         scene().CreateRoot({.name = "parent", .position = {0, 3, 0}, .scale = {2, 2, 2}});
     parent.AddChild({.name = "child", .position = {1, 0, 0}})
-        .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Box(1, 1, 1), .emission = rb::colors::Red});
+        .Add<rb::MeshRenderer>({.mesh = shared, .emission = rb::colors::Red});
 
     DrawList frame;
     frame.Collect(scene());
-    ASSERT_EQ(frame.opaque.size(), 2u * 36);
-    ASSERT_EQ(frame.transparentMeshes.size(), 1u);
-    EXPECT_EQ(frame.transparent.size(), 36u);
-    EXPECT_NEAR(frame.transparentMeshes[0].center.z, 5, 1e-4f);
+    ASSERT_EQ(frame.batches.size(), 2u);
+    ASSERT_EQ(frame.instances.size(), 3u);
+    const rb::MeshBatch& boxes = frame.batches[0];
+    EXPECT_EQ(boxes.mesh, shared);
+    EXPECT_EQ(boxes.first, 0u);
+    EXPECT_EQ(boxes.count, 2u) << "every object drawing the shared mesh is one instance of one batch";
+    EXPECT_EQ(frame.batches[1].first, 2u);
+    EXPECT_EQ(frame.batches[1].count, 1u);
 
-    auto bounds = [](const std::vector<rb::LitVertex>& vertices, std::size_t first, std::size_t count) {
-        rb::Bounds b{vertices[first].position, vertices[first].position};
-        for (std::size_t i = first; i < first + count; ++i) {
-            b.min = glm::min(b.min, vertices[i].position);
-            b.max = glm::max(b.max, vertices[i].position);
-        }
-        return b;
-    };
-    const rb::Bounds plain = bounds(frame.opaque, 0, 36);
-    EXPECT_NEAR(plain.center().x, 10, 1e-4f);
-    const rb::Bounds child = bounds(frame.opaque, 36, 36);
-    EXPECT_NEAR(child.center().x, 2, 1e-4f) << "the parent's scale moves and grows the child";
-    EXPECT_NEAR(child.size().y, 2, 1e-4f);
-    EXPECT_NEAR(child.center().y, 3, 1e-4f);
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_NEAR(frame.transparent[0].center.z, 5, 1e-4f);
+    EXPECT_EQ(frame.transparent[0].instance.tint, rb::PackColor16({1, 1, 1, 0.5f}));
 
-    EXPECT_EQ(frame.opaque[0].emission, 0u);
-    EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(rb::colors::Red));
+    const rb::MeshInstance& plain = frame.instances[0];
+    const rb::MeshInstance& child = frame.instances[1];
+    EXPECT_NEAR(Place(plain, {0, 0, 0}).x, 10, 1e-4f);
+    EXPECT_NEAR(Place(child, {0, 0, 0}).x, 2, 1e-4f) << "the parent's scale moves and grows the child";
+    EXPECT_NEAR(Place(child, {0, 0.5f, 0}).y - Place(child, {0, -0.5f, 0}).y, 2, 1e-4f);
+    EXPECT_NEAR(Place(child, {0, 0, 0}).y, 3, 1e-4f);
+
+    EXPECT_EQ(plain.tint, rb::PackColor16(rb::colors::White));
+    EXPECT_EQ(plain.glow, (std::array<std::uint16_t, 4>{})) << "no glow without the emission keyword";
+    EXPECT_EQ(child.glow, rb::PackColor16(rb::colors::Red));
 }
 
-TEST_F(DrawListTest, ColourAndGlowBothFollowTheModelsPaint) {
-    // A white deck with a grey marking, as on the landing pad, lit green.
-    const rb::MeshRef pad = rb::Meshes::Merge({
-        {.mesh = rb::Meshes::Box(2, 0.2f, 2)},
-        {.mesh = rb::Meshes::Box(0.5f, 0.02f, 0.5f), .position = {0, 0.11f, 0}, .color = rb::colors::Gray},
-    });
-    const rb::Color green{0, 0.8f, 0, 1};
-    Box("pad", {0, 0, 0}, {.mesh = pad, .color = green, .emission = green});
+TEST_F(DrawListTest, MirroredInstancesAreBatchedApartFromTheirMesh) {
+    const rb::MeshRef shared = rb::Meshes::Box(1, 1, 1);
+    Box("left", {-2, 0, 0}, {.mesh = shared});
+    scene()
+        .CreateRoot({.name = "mirror", .position = {2, 0, 0}, .scale = {-1, 1, 1}})
+        .Add<rb::MeshRenderer>({.mesh = shared});
+    scene().CreateRoot({.name = "turned", .rotation = {0, 180, 0}}).Add<rb::MeshRenderer>({.mesh = shared});
 
     DrawList frame;
     frame.Collect(scene());
-    ASSERT_EQ(frame.opaque.size(), 72u);
-    EXPECT_EQ(frame.opaque[0].color, rb::PackColor(green));
-    EXPECT_EQ(frame.opaque[0].emission, rb::PackColor(green));
-    const rb::Color darker{0, 0.4f, 0, 1};
-    EXPECT_EQ(frame.opaque[36].color, rb::PackColor(darker));
-    EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(darker))
-        << "the marking glows less and stays readable";
+    ASSERT_EQ(frame.batches.size(), 2u);
+    EXPECT_FALSE(frame.batches[0].mirrored);
+    EXPECT_EQ(frame.batches[0].count, 2u) << "a turn is no mirror";
+    EXPECT_TRUE(frame.batches[1].mirrored);
+    EXPECT_EQ(frame.batches[1].count, 1u);
 }
 
 TEST_F(DrawListTest, EachCollectShowsTheMeshesAsTheyAreNowWhatTheyWereBefore) {
-    rb::GameObject& moving = Box("moving", {0, 0, 0});
-    rb::GameObject& glowing = Box("glowing", {5, 0, 0});
-    Box("still", {-5, 0, 0});
+    const rb::MeshRef shared = rb::Meshes::Box(1, 1, 1);
+    rb::GameObject& moving = Box("moving", {0, 0, 0}, {.mesh = shared});
+    rb::GameObject& glowing = Box("glowing", {5, 0, 0}, {.mesh = shared});
+    Box("still", {-5, 0, 0}, {.mesh = shared});
     DrawList frame;
     frame.Collect(scene());
-    ASSERT_EQ(frame.opaque.size(), 3u * 36);
+    ASSERT_EQ(frame.instances.size(), 3u);
+    const rb::MeshInstance still = frame.instances[2];
 
     moving.transform().SetPosition({0, 2, 0});
     rb::Material& material = glowing.GetComponent<rb::MeshRenderer>()->material();
     material.SetColor("_Color", rb::colors::Red);
     material.EnableKeyword("_EMISSION");
     frame.Collect(scene());
-    ASSERT_EQ(frame.opaque.size(), 3u * 36);
-    EXPECT_NEAR(frame.opaque[0].position.y, 2, 0.51f) << "moved up with its object";
-    EXPECT_EQ(frame.opaque[36].color, rb::PackColor(rb::colors::Red));
-    EXPECT_EQ(frame.opaque[36].emission, rb::PackColor(rb::colors::Red));
-    EXPECT_NEAR(frame.opaque[72].position.x, -5, 0.51f);
+    ASSERT_EQ(frame.instances.size(), 3u);
+    EXPECT_NEAR(Place(frame.instances[0], {0, 0, 0}).y, 2, 1e-4f) << "moved up with its object";
+    EXPECT_EQ(frame.instances[1].tint, rb::PackColor16(rb::colors::Red));
+    EXPECT_EQ(frame.instances[1].glow, rb::PackColor16(rb::colors::Red));
+    EXPECT_EQ(frame.instances[2], still) << "what did not change reads the same, so it is not sent again";
 
     material.DisableKeyword("_EMISSION");
     rb::Destroy(moving);
     engine.Tick(1.0f / 60);
-    Box("new", {0, -3, 0});
+    Box("new", {0, -3, 0}, {.mesh = shared});
     frame.Collect(scene());
-    ASSERT_EQ(frame.opaque.size(), 3u * 36);
-    EXPECT_EQ(frame.opaque[0].emission, 0u) << "the glow is gone with its keyword";
-    EXPECT_LT(frame.opaque[72].position.y, -2.4f) << "a new mesh is baked where it stands";
+    ASSERT_EQ(frame.instances.size(), 3u);
+    EXPECT_EQ(frame.instances[0].glow, (std::array<std::uint16_t, 4>{}))
+        << "the glow is gone with its keyword";
+    EXPECT_NEAR(Place(frame.instances[2], {0, 0, 0}).y, -3, 1e-4f) << "a new object is drawn where it stands";
 }
 
 TEST_F(DrawListTest, CamerasComeInDepthOrderAndOnlyWhenEnabled) {
@@ -147,8 +158,11 @@ TEST_F(DrawListTest, BlobShadowsShrinkAndFadeWithHeightAndVanishHighUp) {
 TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
     rb::GameObject& eye = scene().CreateRoot({.name = "eye", .position = {0, 0, -10}});
     auto& camera = eye.Add<rb::Camera>();
-    Box("near glass", {0, 0, 0}, {.color = {1, 1, 1, 0.5f}});
-    Box("far glass", {0, 0, 20}, {.color = {1, 1, 1, 0.5f}});
+    const rb::MeshRef glass = rb::Meshes::Box(1, 1, 1);
+    Box("near glass", {0, 0, 0}, {.mesh = glass, .color = {1, 1, 1, 0.5f}});
+    Box("far glass", {0, 0, 20}, {.mesh = glass, .color = {1, 1, 1, 0.5f}});
+    Box("middle pane", {0, 0, 10}, {.color = {1, 1, 1, 0.5f}});
+    Box("farthest glass", {0, 0, 30}, {.mesh = glass, .color = {1, 1, 1, 0.5f}});
     auto& smoke = scene()
                       .CreateRoot({.name = "smoke"})
                       .Add<rb::ParticleSystem>({.burst = 2, .speed = 0, .radius = 3, .playOnAwake = false});
@@ -170,15 +184,20 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
     rb::CameraDrawList view;
     view.Collect(frame, camera, &atlas);
 
-    ASSERT_EQ(view.transparentOrder.size(), 72u);
-    EXPECT_EQ(view.transparentOrder.front(), frame.transparentMeshes[1].first)
-        << "the far mesh is drawn first";
-    EXPECT_EQ(view.blendedParticles.size(), 2u * 6);
-    EXPECT_EQ(view.additiveParticles.size(), 4u * 6);
-    auto depth = [&](std::size_t quad) { return view.blendedParticles[quad * 6].position.z; };
-    EXPECT_GE(depth(0), depth(1));
-    for (const rb::SpriteVertex& v : view.additiveParticles)
-        EXPECT_FLOAT_EQ(v.position.z, 0) << "faces the camera";
+    ASSERT_EQ(view.transparentInstances.size(), 4u);
+    auto depthOf = [&](std::size_t i) { return Place(view.transparentInstances[i], {0, 0, 0}).z; };
+    EXPECT_EQ(std::vector<float>({depthOf(0), depthOf(1), depthOf(2), depthOf(3)}),
+              std::vector<float>({30, 20, 10, 0}))
+        << "farthest first";
+    ASSERT_EQ(view.transparentBatches.size(), 3u) << "the pane of its own mesh splits the glass";
+    EXPECT_EQ(view.transparentBatches[0].count, 2u);
+    EXPECT_EQ(view.transparentBatches[0].mesh, glass);
+    EXPECT_EQ(view.transparentBatches[1].first, 2u);
+    EXPECT_EQ(view.transparentBatches[2].first, 3u);
+
+    ASSERT_EQ(view.blendedParticles.size(), 2u);
+    EXPECT_GE(view.blendedParticles[0].center.z, view.blendedParticles[1].center.z);
+    EXPECT_EQ(frame.additiveParticles.size(), 4u) << "glowing particles are the same for every camera";
 
     ASSERT_EQ(view.text.size(), 2u * 6);
     float top = -1e9f;

@@ -151,22 +151,137 @@ TEST_F(RenderPixels, AnInsetCameraCoversItsLowerLeftRectangleOverTheMainView) {
     ExpectNear(At(image, kWidth - 1, 0), rb::colors::Red, 1, "lower-right corner");
 }
 
-TEST_F(RenderPixels, MeshesOfOneKindShareADrawCallWhateverTheirNumber) {
+TEST_F(RenderPixels, ObjectsSharingAMeshShareADrawCallWhateverTheirNumber) {
     AddCamera("cam", {.background = rb::CameraBackground::SolidColor}, {0, 0, -10});
+    const rb::MeshRef box = rb::Meshes::Box(0.5f, 0.5f, 0.5f);
     for (int i = 0; i < 12; ++i)
         scene()
             .CreateRoot({.name = "box", .position = {static_cast<float>(i) - 6, 0, 0}})
-            .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Box(0.5f, 0.5f, 0.5f),
+            .Add<rb::MeshRenderer>({.mesh = box,
                                     .color = i % 2 ? rb::colors::Red : rb::colors::White,
                                     .emission = i % 3 ? std::nullopt : std::optional(rb::colors::Yellow)});
     Draw();
     EXPECT_EQ(stats().drawCalls, 1);
     EXPECT_EQ(stats().triangles, 12 * 12);
 
+    scene()
+        .CreateRoot({.name = "ball", .position = {0, 2, 0}})
+        .Add<rb::MeshRenderer>({.mesh = rb::Meshes::Sphere(0.5f)});
+    Draw();
+    EXPECT_EQ(stats().drawCalls, 2) << "another mesh is another call";
+
     AddCamera("inset", {.depth = 1, .rect = {0, 0, 0.2f, 0.2f}}, {0, 0, -10});
     Draw();
-    EXPECT_EQ(stats().drawCalls, 1 + 2) << "the inset adds its sky and its own pass over the same batch";
-    EXPECT_EQ(stats().triangles, 2 * 12 * 12 + 1);
+    EXPECT_EQ(stats().drawCalls, 2 + 3) << "the inset adds its sky and its own pass over the same batches";
+
+    AddCamera("away", {.depth = 2, .rect = {0.8f, 0.8f, 0.2f, 0.2f}}, {0, 0, -10}, {0, 180, 0});
+    Draw();
+    EXPECT_EQ(stats().drawCalls, 2 + 3 + 1) << "a camera that sees none of a mesh's objects skips its call";
+}
+
+TEST_F(RenderPixels, AMeshIsSentOnceAndOnlyWhatChangedTravelsWithAFrame) {
+    AddCamera("cam", {.background = rb::CameraBackground::SolidColor}, {0, 0, -10});
+    const rb::MeshRef box = rb::Meshes::Box(0.5f, 0.5f, 0.5f);
+    std::vector<rb::GameObject*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        boxes.push_back(&scene().CreateRoot(
+            {.name = "box", .position = {static_cast<float>(i % 8) - 4, static_cast<float>(i / 8) - 2, 0}}));
+        boxes.back()->Add<rb::MeshRenderer>({.mesh = box});
+    }
+    rb::Renderer renderer;  // a fresh one, so that the first frame is its first
+    auto frame = [&] {
+        renderer.Render(scene(), kWidth, kHeight);
+        return renderer.stats();
+    };
+
+    const rb::RenderStats first = frame();
+    EXPECT_GT(first.residentBytes, 0);
+    EXPECT_GE(first.streamedBytes, 40 * 64) << "every instance";
+
+    const rb::MeshRef ball = rb::Meshes::Sphere(0.3f);
+    for (int i = 0; i < 10; ++i)
+        scene()
+            .CreateRoot({.name = "ball", .position = {static_cast<float>(i) - 5, 3, 0}})
+            .Add<rb::MeshRenderer>({.mesh = ball});
+    const rb::RenderStats balls = frame();
+    // A vertex is a position, a normal and a colour.
+    EXPECT_EQ(balls.residentBytes, static_cast<long>(ball->vertices.size() * 28)) << "the new mesh, once";
+
+    // A frame's buffers are a few, used in turn so that no frame writes into one still being
+    // drawn: a change reaches each of them once, over the next few frames, and then nothing travels.
+    constexpr int kCatchUp = 4;
+    auto sentOverNextFrames = [&](long* mostInOneFrame) {
+        long sum = 0;
+        *mostInOneFrame = 0;
+        for (int i = 0; i < kCatchUp; ++i) {
+            const rb::RenderStats stats = frame();
+            EXPECT_EQ(stats.residentBytes, 0);
+            sum += stats.streamedBytes;
+            *mostInOneFrame = std::max(*mostInOneFrame, stats.streamedBytes);
+        }
+        return sum;
+    };
+    long most = 0;
+    sentOverNextFrames(&most);
+    EXPECT_EQ(sentOverNextFrames(&most), 0) << "frames like the last send nothing";
+
+    boxes[20]->transform().SetPosition({0, 0, 3});
+    EXPECT_GT(sentOverNextFrames(&most), 0);
+    EXPECT_LE(most, 128) << "one object's instance, not the batch";
+    EXPECT_EQ(frame().streamedBytes, 0);
+
+    boxes[33]->GetComponent<rb::MeshRenderer>()->material().SetColor("_Color", rb::colors::Red);
+    EXPECT_GT(sentOverNextFrames(&most), 0);
+    EXPECT_LE(most, 128) << "one object's colours";
+    EXPECT_EQ(frame().streamedBytes, 0);
+}
+
+TEST_F(RenderPixels, AMirroredObjectShowsItsOutsideLitAsTheUnmirroredOne) {
+    scene().CreateRoot({.name = "sun", .rotation = {30, 20, 0}}).Add<rb::DirectionalLight>({.fog = false});
+    auto& camera =
+        AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Black});
+    const rb::MeshRef box = rb::Meshes::Box(1.5f, 1.5f, 1.5f);
+    scene().CreateRoot({.name = "plain", .position = {-1.5f, 0, 8}}).Add<rb::MeshRenderer>({.mesh = box});
+    scene()
+        .CreateRoot({.name = "mirrored", .position = {1.5f, 0, 8}, .scale = {-1, 1, 1}})
+        .Add<rb::MeshRenderer>({.mesh = box});
+    const rb::PixelBuffer image = Draw();
+    auto at = [&](Vector3 world) {
+        const Vector3 p = camera.WorldToScreenPoint(world, kWidth, kHeight);
+        return At(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb plain = at({-1.5f, 0, 8});
+    const Rgb mirrored = at({1.5f, 0, 8});
+    EXPECT_GT(mirrored.r, 60) << "its front faces are not culled as back faces";
+    EXPECT_NEAR(mirrored.r, plain.r, 2) << "and its normals point out";
+    EXPECT_NEAR(mirrored.g, plain.g, 2);
+}
+
+TEST_F(RenderPixels, AGlowFollowsTheModelsPaint) {
+    // A white deck with a grey marking, as on the landing pad, lit green.
+    scene()
+        .CreateRoot({.name = "sun", .rotation = {0, 180, 0}})
+        .Add<rb::DirectionalLight>({.ambient = {0.2f, 0.2f, 0.2f, 1}, .fog = false});
+    auto& camera =
+        AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Black});
+    const rb::MeshRef pad = rb::Meshes::Merge({
+        {.mesh = rb::Meshes::Box(4, 4, 0.2f)},
+        {.mesh = rb::Meshes::Box(1, 1, 0.02f), .position = {0, 0, -0.11f}, .color = rb::colors::Gray},
+    });
+    const Color green{0, 0.8f, 0, 1};
+    scene()
+        .CreateRoot({.name = "pad", .position = {0, 0, 6}})
+        .Add<rb::MeshRenderer>({.mesh = pad, .color = green, .emission = green});
+    const rb::PixelBuffer image = Draw();
+    auto at = [&](Vector3 world) {
+        const Vector3 p = camera.WorldToScreenPoint(world, kWidth, kHeight);
+        return At(image, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const Rgb deck = at({1.5f, 1.5f, 6});
+    const Rgb marking = at({0, 0, 6});
+    EXPECT_GT(deck.g, 180);
+    EXPECT_LT(marking.g, deck.g - 60) << "the marking glows less and stays readable";
+    EXPECT_GT(marking.g, 60);
 }
 
 TEST_F(RenderPixels, ShadowsParticlesAndTextPutTheirColourOnTheScreen) {

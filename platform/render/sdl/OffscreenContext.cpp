@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 
 namespace rb {
 
@@ -15,6 +16,8 @@ struct OffscreenContext::Handles {
     GLuint drawDepth = 0;
     GLuint resolveFramebuffer = 0;  // single-sampled copy, read back
     GLuint resolveColor = 0;
+    // Ends of the frames in flight, the older first.
+    std::array<GLsync, 2> frameEnds{};
 
     void ReleaseTargets() {
         glDeleteFramebuffers(1, &drawFramebuffer);
@@ -61,6 +64,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
 
 OffscreenContext::~OffscreenContext() {
     if (handles_->context) {
+        for (GLsync end : handles_->frameEnds)
+            if (end) glDeleteSync(end);
         handles_->ReleaseTargets();
         SDL_GL_DeleteContext(handles_->context);
     }
@@ -97,6 +102,17 @@ void OffscreenContext::Resize(int width, int height) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, h.drawFramebuffer);
     glViewport(0, 0, width_, height_);
+}
+
+void OffscreenContext::EndFrame() {
+    std::array<GLsync, 2>& ends = handles_->frameEnds;
+    if (ends[0]) {
+        glClientWaitSync(ends[0], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+        glDeleteSync(ends[0]);
+    }
+    ends[0] = ends[1];
+    ends[1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 PixelBuffer OffscreenContext::ReadPixels() {

@@ -81,7 +81,7 @@ std::unique_ptr<UiFont> OpenFont() {
 struct CanvasRenderer::Impl {
     GLuint program = 0;
     GLuint vao = 0;
-    GLuint vbo = 0;
+    gl::StreamBuffer vertices;  // the interface changes little from frame to frame
     GLuint glyphTexture = 0;
     std::vector<GLuint> pages;
     GLint screenUniform = -1;
@@ -100,16 +100,6 @@ struct CanvasRenderer::Impl {
         glUseProgram(0);
 
         glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
-        gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
-        gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
-        gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(UiVertex, color));
-        gl::VertexAttribute(3, 3, GL_FLOAT, false, stride, offsetof(UiVertex, shape));
-        gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
-        glBindVertexArray(0);
 
         glGenTextures(1, &glyphTexture);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
@@ -122,7 +112,6 @@ struct CanvasRenderer::Impl {
     ~Impl() {
         glDeleteProgram(program);
         glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
         glDeleteTextures(1, &glyphTexture);
         if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
     }
@@ -134,6 +123,7 @@ struct CanvasRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, glyphTexture);
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->width(), font->height(), GL_RED, GL_UNSIGNED_BYTE,
                             font->bitmap().data());
+            stats.residentBytes += static_cast<long>(font->width()) * font->height();
         }
         std::vector<Pictures::Upload> uploads = pictures.TakeUploads();
         if (uploads.empty()) return;
@@ -146,6 +136,7 @@ struct CanvasRenderer::Impl {
             const std::vector<std::uint8_t> clear(static_cast<std::size_t>(page.width) * page.height * 4, 0);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          clear.data());
+            stats.residentBytes += static_cast<long>(clear.size());
             gl::SetTextureSampling(true);
             pages.push_back(texture);
         }
@@ -154,6 +145,7 @@ struct CanvasRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, pages[static_cast<std::size_t>(u.page)]);
             glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, u.width, u.height, GL_RGBA, GL_UNSIGNED_BYTE,
                             u.rgba.data());
+            stats.residentBytes += static_cast<long>(u.rgba.size());
             touched[static_cast<std::size_t>(u.page)] = true;
         }
         for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -181,10 +173,15 @@ struct CanvasRenderer::Impl {
         glUseProgram(program);
         glUniform2f(screenUniform, static_cast<float>(width), static_cast<float>(height));
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        const std::vector<UiVertex>& vertices = mesh.vertices();
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                     vertices.data(), GL_STREAM_DRAW);
+        stats.streamedBytes += static_cast<long>(
+            vertices.Update(mesh.vertices().data(), mesh.vertices().size() * sizeof(UiVertex)));
+        // The frame's buffer is one of a few used in turn: the attributes follow it.
+        constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        gl::VertexAttribute(0, 2, GL_FLOAT, false, stride, offsetof(UiVertex, position));
+        gl::VertexAttribute(1, 2, GL_FLOAT, false, stride, offsetof(UiVertex, uv));
+        gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(UiVertex, color));
+        gl::VertexAttribute(3, 3, GL_FLOAT, false, stride, offsetof(UiVertex, shape));
+        gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glActiveTexture(GL_TEXTURE0);

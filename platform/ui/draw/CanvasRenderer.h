@@ -24,6 +24,10 @@ class Scene;
 struct CanvasStats {
     int drawCalls = 0;
     int triangles = 0;
+    // Bytes sent to the GPU: the vertices that changed since the last frame, and the glyphs and
+    // pictures that reached their textures.
+    long streamedBytes = 0;
+    long residentBytes = 0;
 };
 
 class CanvasRenderer {
