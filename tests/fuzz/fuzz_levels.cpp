@@ -1,11 +1,13 @@
 // The level file as the game reads it (LoaderScene): counted, and every level the menu would offer
-// loaded, each load either whole or leaving the fresh results its failure promises. The first level that
-// loads is then played in the real "Game" scene for a few game seconds, the run button pressed and let
-// go on a schedule drawn from the input, so that whatever values the file gives reach the targets, the
-// helicopter and the level's clock.
+// loaded, each load either whole or leaving the fresh results its failure promises. One of the levels that
+// load, chosen by the input's hash, is then played in the real "Game" scene for a few game seconds, the
+// run button pressed and let go on a schedule drawn from the same hash, so that whatever values the file
+// gives reach the targets, the helicopter and the level's clock.
 
 #include <algorithm>
+#include <vector>
 
+#include "Script/GameEngine.h"
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "platform/core/Engine.h"
@@ -38,7 +40,7 @@ void Play(const std::string& text, std::int32_t level, std::uint32_t schedule) {
         FUZZ_CHECK(engine.LoadSceneNow(kGameScene), "no Game scene");
         bool held = false;
         for (int frame = 0; frame < kFramesPlayed; ++frame) {
-            const bool hold = (schedule >> (frame % 32)) & 1u;
+            const bool hold = (schedule >> (frame / 2 % 32)) & 1u;
             if (hold != held) {
                 if (rb::GameObject* run = engine.scene().Find(kRunButtonPath))
                     hold ? rb::SendPointerDown(*run) : rb::SendPointerUp(*run);
@@ -46,6 +48,10 @@ void Play(const std::string& text, std::int32_t level, std::uint32_t schedule) {
             }
             engine.Tick(kFrameSeconds);
         }
+        const GameEngine* game = engine.scene().FindObjectOfType<GameEngine>();
+        FUZZ_CHECK(game, "the Game scene has no GameEngine");
+        FUZZ_CHECK(!game->state().levelMissing, "level %d loaded, yet the game found it missing", level);
+        FUZZ_CHECK(game->state().points >= 0, "%d points", game->state().points);
     }
     rb::TextResources::Clear();
     rb::Preferences::UseDefault();
@@ -73,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(count >= 0, "%d levels", count);
     FUZZ_CHECK(count == 0 || !loader.lastError(), "%d levels counted with an error", count);
 
-    std::int32_t played = 0;
+    std::vector<std::int32_t> loaded;
     for (std::int32_t level = 1; level <= std::min(count, kLevelsRead); ++level) {
         if (loader.LoadLevel(level)) {
             FUZZ_CHECK(!loader.lastError(), "level %d loaded with an error", level);
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            loader.ContaBersagli <= LoaderScene::maxBersagli,
                        "level %d: %d targets counted, %zu read", level, loader.ContaBersagli,
                        loader.BersagliData.size());
-            if (played == 0) played = level;
+            loaded.push_back(level);
         } else {
             FUZZ_CHECK(loader.lastError().has_value(), "level %d failed without a reason", level);
             FUZZ_CHECK(loader.LivelloData == StrLivello{._numero = level} && loader.ContaBersagli == 0 &&
@@ -93,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "level %d failed leaving part of a level in the results", level);
         }
     }
-    if (played > 0) Play(text, played, Hash(data, size));
+    if (!loaded.empty()) {
+        const std::uint32_t hash = Hash(data, size);
+        Play(text, loaded[hash % loaded.size()], hash);
+    }
     return 0;
 }
