@@ -72,6 +72,36 @@ def hold_schedule(rng, seconds):
     return holds
 
 
+# Where a press is expected to lead, screen by screen, and how long the next screen takes to come. A walk
+# mostly follows these, and now and then presses any widget at all, which also finds screens the map
+# does not know.
+WALK_MAP = {
+    "menu": [("Canvas/pnl_Menu/btn_play", "levels"), ("Canvas/pnl_Menu/btn_help", "guide"),
+             ("Canvas/pnl_Menu/btn_news", "news"), ("Canvas/pnl_Menu/btn_score", "board")],
+    "levels": [("Canvas/pnl_livelli/btn_right", "levels"), ("Canvas/pnl_livelli/btn_left", "levels"),
+               ("Canvas/pnl_livelli/btn_back", "menu"), ("Canvas/pnl_livelli/Grid/btn_level", "game"),
+               ("Canvas/pnl_livelli/Grid/btn_level", "game")],
+    "guide": [("Canvas/btn_back", "menu")],
+    "news": [("Canvas/pnl_Comingsoon/pnl_box/btn_close", "menu")],
+    "board": [("DemoLeaderboard/CloseButton", "menu")],
+    "game": [(path, "game") for path in GAME_TAPS] + [
+        ("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_poup_goToHome", "levels")],
+}
+SETTLE = {"game": (2, 9)}
+
+
+def walk(rng, seconds):
+    screen, t, pressed = "menu", rng.uniform(4.2, 5.5), []
+    while t < seconds:
+        if rng.random() < 0.15:
+            path, screen = rng.choice(MENU_TAPS + GAME_TAPS + [QUIT_TAP]), screen
+        else:
+            path, screen = rng.choice(WALK_MAP[screen])
+        pressed.append((path, t))
+        t += rng.uniform(*SETTLE.get(screen, (0.3, 1.5)))
+    return pressed
+
+
 def taps(rng, pool, seconds, every):
     times, t = [], rng.uniform(0.5, every)
     while t < seconds:
@@ -96,11 +126,10 @@ def draw_run(master, number, levels):
         prefs = bytes(rng.randrange(256) for _ in range(rng.randint(0, 200)))  # a damaged save
     else:
         prefs = None
-    walk = number % 4 == 3
-    if walk:
+    walking = number % 4 == 3
+    if walking:
         kind, seconds = "walk", rng.uniform(8, 40)
-        pool = MENU_TAPS * 3 + GAME_TAPS + [QUIT_TAP]
-        tapped = taps(rng, pool, seconds, 2.5)
+        tapped = walk(rng, seconds)
     else:
         level = levels[(number - (number + 1) // 4) % len(levels)]  # the level runs take the levels in turn
         # A third of the runs last until the level's clock has run out, and its time-out popup with them.
