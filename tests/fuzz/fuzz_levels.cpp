@@ -1,8 +1,9 @@
 // The level file as the game reads it (LoaderScene): counted, and every level the menu would offer
-// loaded, each load either whole or leaving the fresh results its failure promises. One of the levels that
-// load, chosen by the input's hash, is then played in the real "Game" scene for a few game seconds, the
-// run button pressed and let go on a schedule drawn from the same hash, so that whatever values the file
-// gives reach the targets, the helicopter and the level's clock.
+// loaded, each load either whole or leaving the fresh results its failure promises. The menu's level
+// selection is built from it and paged through. One of the levels that load, chosen by the input's hash,
+// is then played in the real "Game" scene for a few game seconds, the run button pressed and let go on a
+// schedule drawn from the same hash, so that whatever values the file gives reach the targets, the
+// helicopter and the level's clock.
 
 #include <algorithm>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/device/Device.h"
+#include "scenes/EntryScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tests/fuzz/Fuzz.h"
@@ -55,6 +57,29 @@ void Play(const std::string& text, std::int32_t level, std::uint32_t schedule) {
     }
     rb::TextResources::Clear();
     rb::Preferences::UseDefault();
+}
+
+// The level selection the menu builds from the same file, opened on a page of its own (a save of an
+// earlier version may remember one the file no longer has) and turned both ways.
+void Browse(const std::string& text, std::uint32_t hash) {
+    rb::MemoryPreferences prefs;
+    prefs.SetInt("MaxUnlockLevel", static_cast<int>(hash % 16));
+    rb::Preferences::Use(prefs);
+    rb::TextResources::Put("levels", text);
+    Parameters::EntryPointStatus = 2;
+    Parameters::page = static_cast<int>(hash / 16 % 4);
+    {
+        rb::Engine engine;
+        FUZZ_CHECK(engine.LoadSceneNow(kEntryScene), "no EntryScene");
+        engine.Tick(1.0f / 60);
+        for (const char* arrow : {"Canvas/pnl_livelli/btn_right", "Canvas/pnl_livelli/btn_left"}) {
+            if (rb::GameObject* button = engine.scene().Find(arrow)) rb::SendPointerClick(*button);
+            engine.Tick(1.0f / 60);
+        }
+    }
+    rb::TextResources::Clear();
+    rb::Preferences::UseDefault();
+    Parameters::page = 0;
 }
 
 std::uint32_t Hash(const std::uint8_t* data, std::size_t size) {
@@ -99,9 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "level %d failed leaving part of a level in the results", level);
         }
     }
-    if (!loaded.empty()) {
-        const std::uint32_t hash = Hash(data, size);
-        Play(text, loaded[hash % loaded.size()], hash);
-    }
+    const std::uint32_t hash = Hash(data, size);
+    if (count > 0) Browse(text, hash);
+    if (!loaded.empty()) Play(text, loaded[hash % loaded.size()], hash);
     return 0;
 }
