@@ -1,10 +1,11 @@
 BUILD ?= build
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build web play play-web test bench sanitize format clean
+.PHONY: deps configure build web play play-web test bench sanitize fuzz format clean
 
 deps:
 	@scripts/install-deps
@@ -43,8 +44,17 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# The libFuzzer targets of tests/fuzz, built with clang in $(FUZZ_BUILD): each replays its regression
+# inputs, then is fuzzed for FUZZ_SECONDS on all the cores (scripts/fuzz), or only those in FUZZ_TARGETS.
+FUZZ_SECONDS ?= 180
+FUZZ_TARGETS ?=
+fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja -DROTORBIT_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS) $(FUZZ_TARGETS)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 #include "Script/GameEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -201,7 +202,9 @@ void GameEngine::FixedUpdate() {
         return;
     }
     if (state_.timer <= 10.0f && scrMove) scrMove->StartSmoke();
-    if (txt_time) txt_time->SetText(std::to_string(static_cast<int>(std::floor(state_.timer))));
+    // A level file may give 2^31 - 1 seconds and bonus items as many again: more than an int holds.
+    if (txt_time)
+        txt_time->SetText(std::to_string(static_cast<long long>(std::floor(std::min(state_.timer, 1e18f)))));
 }
 
 void GameEngine::EndLevelOK() {

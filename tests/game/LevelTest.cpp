@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "Script/LoaderScene.h"
 #include "Script/SaveData.h"
@@ -162,6 +163,10 @@ TEST_F(Level, CountdownShowsWholeSecondsAndTimesOutWithoutANegativeText) {
     Step();
     EXPECT_FLOAT_EQ(State().timer, 44.98f);
     EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "44");
+    Base::onScore.Raise(0, std::numeric_limits<std::int32_t>::max());
+    Step();
+    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "2147483648")
+        << "the largest bonus a level file can give, past what an int holds once rounded to a float";
 
     Play(2);
     StepSeconds(0.5f);
