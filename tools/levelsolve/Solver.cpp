@@ -479,6 +479,19 @@ std::string FormatHolds(const std::vector<Hold>& holds) {
     return text;
 }
 
+Verdict Judge(const LevelSolution& s) {
+    Verdict verdict;
+    if (!s.landed || s.stars < 1.0f) {
+        verdict.errors.push_back("cannot be landed with a star");
+        return verdict;
+    }
+    if (s.points > s.maximum)
+        verdict.errors.push_back("points can be farmed: " + std::to_string(s.points) + " above the maximum " +
+                                 std::to_string(s.maximum) + " by touching a target again and again");
+    if (s.stars < 3.0f) verdict.warnings.push_back("three stars were not reached");
+    return verdict;
+}
+
 FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds) {
     return Fly(levelText, level, nullptr, holds);
 }

@@ -65,4 +65,12 @@ struct LevelSolution {
 
 LevelSolution SolveLevel(std::string_view levelText, int level, const SolveSettings& settings);
 
+// What the solution says of the level: errors (no landing with a star; points farmed beyond the
+// maximum by touching a target again and again) and warnings (three stars out of reach).
+struct Verdict {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+Verdict Judge(const LevelSolution& solution);
+
 }  // namespace rb

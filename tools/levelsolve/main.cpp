@@ -268,17 +268,12 @@ int main(int argc, char** argv) {
         }
         r.solution = rb::SolveLevel(*text, level, settings);
         const rb::LevelSolution& s = r.solution;
-        if (!s.landed || s.stars < 1.0f) {
-            r.errors.push_back("cannot be landed with a star");
-        } else {
-            if (s.points > s.maximum)
-                r.errors.push_back("points can be farmed: " + std::to_string(s.points) + " above the maximum " +
-                                   std::to_string(s.maximum) + " by touching a target again and again");
-            if (s.stars < 3.0f) r.warnings.push_back("three stars were not reached");
-            if (resources && !resources->folder().empty()) {
-                r.reproduced = Reproduces(program, resources->folder(), s);
-                if (!*r.reproduced) r.errors.push_back("the program does not repeat the solver's landing");
-            }
+        rb::Verdict verdict = rb::Judge(s);
+        r.errors = verdict.errors;
+        r.warnings = verdict.warnings;
+        if (s.landed && resources && !resources->folder().empty()) {
+            r.reproduced = Reproduces(program, resources->folder(), s);
+            if (!*r.reproduced) r.errors.push_back("the program does not repeat the solver's landing");
         }
         errors += r.errors.empty() ? 0 : 1;
         if (json)
