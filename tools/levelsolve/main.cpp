@@ -221,6 +221,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", settings.seed, "seed of the search");
     app.add_option("--game", game, "the program that replays each schedule (default: rotorbit next to this tool)");
     app.add_flag("!--no-verify", verify, "do not replay the schedules with the program");
+    std::string replay;
+    app.add_option("--replay", replay, "fly this hold list in the solver's own game (with --level) and print the end");
     app.add_option("--markdown", markdown, "write the table of levels here");
     app.add_option("--playtests", playtests, "write the playtests' schedules here (CMake)");
     try {
@@ -243,6 +245,20 @@ int main(int argc, char** argv) {
     }
     if (broken) return 1;
 
+    if (!replay.empty()) {
+        std::vector<rb::Hold> holds;
+        for (std::size_t at = 0; at < replay.size();) {
+            rb::Hold hold;
+            std::sscanf(replay.c_str() + at, "%f-%f", &hold.from, &hold.to);
+            holds.push_back(hold);
+            std::size_t comma = replay.find(',', at);
+            at = comma == std::string::npos ? replay.size() : comma + 1;
+        }
+        const rb::FlightResult r = rb::FlySchedule(*text, only.value_or(1), holds);
+        std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed, r.wrecked,
+                    r.points, r.stars, r.timeLeft, r.travelled);
+        return 0;
+    }
     const fs::path self = fs::read_symlink("/proc/self/exe");
     const fs::path program = game.empty() ? self.parent_path() / "rotorbit" : fs::path(game);
     std::optional<ResourcesWith> resources;
