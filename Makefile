@@ -40,7 +40,7 @@ bench: build
 
 # The solver on the shipped levels: the best landing of each, flown in the game on every core.
 solve: build
-	time $(BUILD)/levelsolve resources/levels.xml
+	$(BUILD)/levelsolve resources/levels.xml
 
 # The table of levels in docs/levels.md and the playtests' schedules, both from the solver.
 levels-doc: build
