@@ -11,19 +11,24 @@ std::string LevelFile(int minimum, int time, const std::string& targets) {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <livelli xmlns="urn:livelli-schema"><livello><numerolivello>1</numerolivello><punteggiominimo>)" +
            std::to_string(minimum) + "</punteggiominimo><tempo>" + std::to_string(time) + "</tempo>" +
-           "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Posizione>0</_Posizione>"
+           "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Posizione>0</"
+           "_Posizione>"
            "<_Points>0</_Points></bersaglio>" +
            targets + "</livello></livelli>";
 }
 
 const std::string kLowPole =
-    "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_Posizione>330</_Posizione>"
-    "<_BaseColor>blue</_BaseColor><_EmissiveColor>yellow</_EmissiveColor><_OnlyOn>True</_OnlyOn><_Points>10</_Points>"
+    "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_Posizione>330</"
+    "_Posizione>"
+    "<_BaseColor>blue</_BaseColor><_EmissiveColor>yellow</_EmissiveColor><_OnlyOn>True</_OnlyOn><_Points>10</"
+    "_Points>"
     "</bersaglio>";
 // A tree on a pole that gives its points at every touch.
 const std::string kFarmableTree =
-    "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_Posizione>300</_Posizione>"
-    "<_BaseColor>green</_BaseColor><_EmissiveColor>yellow</_EmissiveColor><_OnlyOn>False</_OnlyOn><_Points>5</_Points>"
+    "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_Posizione>300</"
+    "_Posizione>"
+    "<_BaseColor>green</_BaseColor><_EmissiveColor>yellow</_EmissiveColor><_OnlyOn>False</"
+    "_OnlyOn><_Points>5</_Points>"
     "</bersaglio>";
 
 // A small search: seconds, not minutes.
@@ -66,7 +71,8 @@ TEST(Solver, LandsAPadAndALowPoleWithThreeStarsOnAScheduleAPlayerCouldPress) {
 TEST(Solver, ALevelTooShortToComeBackCannotBeLanded) {
     // Half a lap out to the pole and half a lap back take more than 15 s at full tilt.
     const std::string farPole =
-        "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_Posizione>180</_Posizione>"
+        "<bersaglio><_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaBassa</_NomeBersaglio><_Posizione>180</"
+        "_Posizione>"
         "<_OnlyOn>True</_OnlyOn><_Points>10</_Points></bersaglio>";
     const rb::LevelSolution best = rb::SolveLevel(LevelFile(10, 12, farPole), 1, Quick());
     EXPECT_FALSE(best.landed);

@@ -274,7 +274,8 @@ std::vector<FlightResult> FlyAll(std::string_view levelText, int level, const st
             for (int fd : fds)
                 close(fd);
             for (std::size_t i = w; i < jobs.size(); i += workers) {
-                std::string line = std::to_string(i) + ' ' + Serialise(RunJob(levelText, level, jobs[i])) + '\n';
+                std::string line =
+                    std::to_string(i) + ' ' + Serialise(RunJob(levelText, level, jobs[i])) + '\n';
                 for (std::size_t sent = 0; sent < line.size();) {
                     ssize_t n = write(pipeFds[1], line.data() + sent, line.size() - sent);
                     if (n <= 0) _exit(1);
@@ -333,8 +334,7 @@ std::vector<FlightResult> FlyAll(std::string_view levelText, int level, const st
 
 // Most stars, then most points, then most time left; flights that do not land rank by how far they got.
 double Fitness(const FlightResult& r) {
-    if (r.landed)
-        return 1e7 + std::floor(r.stars) * 1e6 + r.points * 100.0 + std::max(0.0f, r.timeLeft);
+    if (r.landed) return 1e7 + std::floor(r.stars) * 1e6 + r.points * 100.0 + std::max(0.0f, r.timeLeft);
     double progress = r.points * 10.0 + std::clamp(r.travelled, 0.0f, 360.0f) / 36.0;
     return r.wrecked ? progress - kWreckPenalty : progress;
 }
@@ -356,16 +356,33 @@ std::vector<TargetInfo> Targets(const LoaderScene& loader) {
         TargetInfo info;
         info.distance = WrapDegrees(pad - t._Posizione);
         switch (t._NomeBersaglio) {
-            case N::Mobile_AstaBassa: info.lo = 3, info.hi = 10; break;
-            case N::Mobile_AstaMedia: info.lo = 8, info.hi = 18; break;
-            case N::Mobile_AstaAlta: info.lo = 12, info.hi = 26; break;
-            case N::Mobile_Albero: info.lo = 3, info.hi = 16; break;
-            case N::Fisso_Base: continue;
-            case N::Fisso_Roccia: info.lo = 8, info.hi = 30; break;
-            case N::Fisso_Albero: info.lo = 22, info.hi = 34; break;
+            case N::Mobile_AstaBassa:
+                info.lo = 3, info.hi = 10;
+                break;
+            case N::Mobile_AstaMedia:
+                info.lo = 8, info.hi = 18;
+                break;
+            case N::Mobile_AstaAlta:
+                info.lo = 12, info.hi = 26;
+                break;
+            case N::Mobile_Albero:
+                info.lo = 3, info.hi = 16;
+                break;
+            case N::Fisso_Base:
+                continue;
+            case N::Fisso_Roccia:
+                info.lo = 8, info.hi = 30;
+                break;
+            case N::Fisso_Albero:
+                info.lo = 22, info.hi = 34;
+                break;
             case N::Fisso_BidoneFire:
-            case N::Fisso_FaloFire: info.lo = 12, info.hi = 32; break;
-            default: info.lo = 2, info.hi = 34; break;
+            case N::Fisso_FaloFire:
+                info.lo = 12, info.hi = 32;
+                break;
+            default:
+                info.lo = 2, info.hi = 34;
+                break;
         }
         if (info.distance < 1) info.distance += 360;
         targets.push_back(info);
@@ -377,11 +394,14 @@ std::vector<TargetInfo> Targets(const LoaderScene& loader) {
 
 class Search {
   public:
-    Search(std::vector<TargetInfo> targets, std::uint32_t seed) : targets_(std::move(targets)), random_(seed) {}
+    Search(std::vector<TargetInfo> targets, std::uint32_t seed)
+        : targets_(std::move(targets)), random_(seed) {}
 
     float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random_); }
     float Normal(float sd) { return std::normal_distribution<float>(0, sd)(random_); }
-    int Index(std::size_t n) { return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(random_); }
+    int Index(std::size_t n) {
+        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(random_);
+    }
 
     Plan Constant(float tilt, float landAt, float landTilt) {
         Plan plan;
@@ -429,7 +449,8 @@ class Search {
                         legs[i].until = std::clamp(legs[i].until + Normal(8), 1.0f, 400.0f);
                     break;
                 case 5:
-                    if (legs.size() > 2 && i + 1 < static_cast<int>(legs.size())) legs.erase(legs.begin() + i);
+                    if (legs.size() > 2 && i + 1 < static_cast<int>(legs.size()))
+                        legs.erase(legs.begin() + i);
                     break;
                 case 6:
                     if (Uniform(0, 1) < 0.5f) {
@@ -444,7 +465,7 @@ class Search {
                                 break;
                             }
                         split.until = i + 1 < static_cast<int>(legs.size()) ? Uniform(before, legs[i].until)
-                                                                           : Uniform(before, 355);
+                                                                            : Uniform(before, 355);
                         legs.insert(legs.begin() + i, split);
                     }
                     break;
@@ -528,7 +549,8 @@ LevelSolution SolveLevel(std::string_view levelText, int level, const SolveSetti
             double fitness = Fitness(results[i]);
             pool.push_back({std::move(*jobs[i].plan), std::move(results[i]), fitness});
         }
-        std::sort(pool.begin(), pool.end(), [](const Scored& a, const Scored& b) { return a.fitness > b.fitness; });
+        std::sort(pool.begin(), pool.end(),
+                  [](const Scored& a, const Scored& b) { return a.fitness > b.fitness; });
         if (pool.size() > 40) pool.resize(40);
     };
 
@@ -589,7 +611,8 @@ LevelSolution SolveLevel(std::string_view levelText, int level, const SolveSetti
     for (const FlightResult& r : FlyAll(levelText, level, jittered, workers))
         good += r.landed && r.stars >= 1.0f;
     solution.flights += static_cast<int>(jittered.size());
-    solution.forgiveness = jittered.empty() ? 0 : static_cast<float>(good) / static_cast<float>(jittered.size());
+    solution.forgiveness =
+        jittered.empty() ? 0 : static_cast<float>(good) / static_cast<float>(jittered.size());
     return solution;
 }
 

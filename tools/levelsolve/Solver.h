@@ -32,9 +32,9 @@ struct FlightResult {
     bool landed = false;
     bool wrecked = false;
     std::int32_t points = 0;
-    float stars = 0;     // unrounded
-    float timeLeft = 0;  // the countdown when the flight ended
-    float travelled = 0; // degrees round the circle from the pad, net of being pushed back
+    float stars = 0;      // unrounded
+    float timeLeft = 0;   // the countdown when the flight ended
+    float travelled = 0;  // degrees round the circle from the pad, net of being pushed back
     std::vector<Hold> holds;
 };
 
@@ -42,9 +42,9 @@ struct FlightResult {
 FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds);
 
 struct SolveSettings {
-    int workers = 0;          // processes; 0 means one per core
-    int rounds = 18;          // rounds of the search after the first
-    int perRound = 0;         // candidates per round; 0 means 12 per worker
+    int workers = 0;   // processes; 0 means one per core
+    int rounds = 18;   // rounds of the search after the first
+    int perRound = 0;  // candidates per round; 0 means 12 per worker
     int forgivenessSamples = 100;
     std::uint32_t seed = 1;
 };

@@ -1,9 +1,9 @@
 // levelsolve FILE [--level N] [--json]: the best landing of each level, flown in the real game, and the
 // schedule that gives it; exits 1 when a level cannot be landed with a star or its points can be farmed.
 
-#include <CLI/CLI.hpp>
 #include <stdlib.h>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -78,7 +78,8 @@ std::vector<std::pair<int, std::string>> LevelComments(const std::string& file, 
         std::string comment;
         int number = 0;
         for (const rb::XmlNode& child : livello.children()) {
-            if (child.kind() == rb::XmlNode::Kind::Comment && comment.empty()) comment = Collapse(child.text());
+            if (child.kind() == rb::XmlNode::Kind::Comment && comment.empty())
+                comment = Collapse(child.text());
             if (child.kind() == rb::XmlNode::Kind::Element && child.name() == "numerolivello")
                 number = std::atoi(child.text().c_str());
         }
@@ -130,11 +131,12 @@ void PrintLine(const Report& r) {
     if (!s.landed) {
         std::printf("level %d: no landing with a star found (%d flights)\n", s.level, s.flights);
     } else {
-        std::printf("level %d: %d stars (%.2f), %d of %d points (minimum %d), %.1f of %d s left, forgiveness %.2f, "
-                    "%d flights%s\n",
-                    s.level, static_cast<int>(std::floor(s.stars)), s.stars, s.points, s.maximum, s.minimum,
-                    s.timeLeft, s.time, s.forgiveness, s.flights,
-                    r.reproduced && !*r.reproduced ? ", NOT REPRODUCED by the program" : "");
+        std::printf(
+            "level %d: %d stars (%.2f), %d of %d points (minimum %d), %.1f of %d s left, forgiveness %.2f, "
+            "%d flights%s\n",
+            s.level, static_cast<int>(std::floor(s.stars)), s.stars, s.points, s.maximum, s.minimum,
+            s.timeLeft, s.time, s.forgiveness, s.flights,
+            r.reproduced && !*r.reproduced ? ", NOT REPRODUCED by the program" : "");
         std::printf("  --hold %s\n", rb::FormatHolds(s.holds).c_str());
     }
     for (const std::string& e : r.errors)
@@ -153,20 +155,22 @@ std::string JsonLine(const Report& r) {
     for (const std::string& w : r.warnings)
         warnings += (warnings.empty() ? "" : ",") + Json(w);
     return "{\"level\":" + std::to_string(s.level) + ",\"landed\":" + (s.landed ? "true" : "false") +
-           ",\"stars\":" + Number(s.stars, 4) + ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
+           ",\"stars\":" + Number(s.stars, 4) +
+           ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
            ",\"points\":" + std::to_string(s.points) + ",\"minimum\":" + std::to_string(s.minimum) +
            ",\"maximum\":" + std::to_string(s.maximum) + ",\"time\":" + std::to_string(s.time) +
            ",\"time_left\":" + Number(s.timeLeft, 2) + ",\"hold\":" + Json(rb::FormatHolds(s.holds)) +
-           ",\"forgiveness\":" + Number(s.forgiveness, 2) + ",\"reproduced\":" +
-           (r.reproduced ? (*r.reproduced ? "true" : "false") : "null") + ",\"flights\":" +
-           std::to_string(s.flights) + ",\"teaches\":" + Json(r.teaches) + ",\"kinds\":[" + kinds +
-           "],\"errors\":[" + errors + "],\"warnings\":[" + warnings + "]}";
+           ",\"forgiveness\":" + Number(s.forgiveness, 2) +
+           ",\"reproduced\":" + (r.reproduced ? (*r.reproduced ? "true" : "false") : "null") +
+           ",\"flights\":" + std::to_string(s.flights) + ",\"teaches\":" + Json(r.teaches) + ",\"kinds\":[" +
+           kinds + "],\"errors\":[" + errors + "],\"warnings\":[" + warnings + "]}";
 }
 
 void WriteMarkdown(const fs::path& path, const std::string& file, const std::vector<Report>& reports) {
     std::ofstream out(path);
     out << "# The levels\n\n"
-           "Made by `make levels-doc` (`build/levelsolve " << file
+           "Made by `make levels-doc` (`build/levelsolve "
+        << file
         << " --markdown docs/levels.md`) from the level file: what each level asks of the player (the "
            "comment at its top), the kinds of target in it, its minimum and maximum points and its time, "
            "and the best landing the solver found flying it in the game itself: stars (unrounded), points, "
@@ -202,9 +206,10 @@ void WritePlaytests(const fs::path& path, const std::vector<Report>& reports) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Finds the best landing of each level of a Rotorbit level file by flying it in the game, "
-                 "headless, on every core. Errors (exit status 1): a level that cannot be landed with a "
-                 "star, or whose points can be farmed beyond its maximum."};
+    CLI::App app{
+        "Finds the best landing of each level of a Rotorbit level file by flying it in the game, "
+        "headless, on every core. Errors (exit status 1): a level that cannot be landed with a "
+        "star, or whose points can be farmed beyond its maximum."};
     std::string file;
     std::optional<int> only;
     bool json = false;
@@ -219,10 +224,12 @@ int main(int argc, char** argv) {
     app.add_option("--per-round", settings.perRound, "candidates per round (default: 12 per worker)");
     app.add_option("--samples", settings.forgivenessSamples, "jittered schedules for the forgiveness");
     app.add_option("--seed", settings.seed, "seed of the search");
-    app.add_option("--game", game, "the program that replays each schedule (default: rotorbit next to this tool)");
+    app.add_option("--game", game,
+                   "the program that replays each schedule (default: rotorbit next to this tool)");
     app.add_flag("!--no-verify", verify, "do not replay the schedules with the program");
     std::string replay;
-    app.add_option("--replay", replay, "fly this hold list in the solver's own game (with --level) and print the end");
+    app.add_option("--replay", replay,
+                   "fly this hold list in the solver's own game (with --level) and print the end");
     app.add_option("--markdown", markdown, "write the table of levels here");
     app.add_option("--playtests", playtests, "write the playtests' schedules here (CMake)");
     try {
@@ -255,8 +262,8 @@ int main(int argc, char** argv) {
             at = comma == std::string::npos ? replay.size() : comma + 1;
         }
         const rb::FlightResult r = rb::FlySchedule(*text, only.value_or(1), holds);
-        std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed, r.wrecked,
-                    r.points, r.stars, r.timeLeft, r.travelled);
+        std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed,
+                    r.wrecked, r.points, r.stars, r.timeLeft, r.travelled);
         return 0;
     }
     const fs::path self = fs::read_symlink("/proc/self/exe");
