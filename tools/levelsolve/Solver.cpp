@@ -78,23 +78,36 @@ struct View {
 // Decides at each tick whether the run button should be held.
 using Pilot = std::function<bool(const View&, bool holding)>;
 
-void UseLevelFile(std::string_view levelText, int level) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterScenes();
-        registered = true;
+// The level file and a fresh, empty saved progress for one game, given back when it goes; declared before
+// the game's engine, it outlives the scene.
+class LevelFileInUse {
+  public:
+    LevelFileInUse(std::string_view levelText, int level) {
+        static bool registered = false;
+        if (!registered) {
+            RegisterScenes();
+            registered = true;
+        }
+        Preferences::Use(preferences_);
+        TextResources::Put("levels", std::string(levelText));
+        Parameters::selectedLevel = level;
+        Parameters::EntryPointStatus = 1;
     }
-    static MemoryPreferences preferences;
-    Preferences::Use(preferences);
-    TextResources::Put("levels", std::string(levelText));
-    Parameters::selectedLevel = level;
-    Parameters::EntryPointStatus = 1;
-}
+    ~LevelFileInUse() {
+        TextResources::Clear();
+        Preferences::UseDefault();
+    }
+    LevelFileInUse(const LevelFileInUse&) = delete;
+    LevelFileInUse& operator=(const LevelFileInUse&) = delete;
+
+  private:
+    MemoryPreferences preferences_;
+};
 
 // Flies one game. With a pilot, the pilot decides at every tick and the holds it made are returned;
 // without one, `fixed` is pressed as the headless runner presses it.
 FlightResult Fly(std::string_view levelText, int level, const Pilot& pilot, const std::vector<Hold>& fixed) {
-    UseLevelFile(levelText, level);
+    LevelFileInUse levelFile(levelText, level);
     FlightResult result;
     Engine engine;
     if (!engine.LoadSceneNow(kGameScene)) return result;
@@ -189,8 +202,6 @@ FlightResult Fly(std::string_view levelText, int level, const Pilot& pilot, cons
         result.holds.back().to = TickSecond(std::max(nextTick, from + kMinTicks));
     }
     if (!pilot) result.holds = fixed;
-    TextResources::Clear();
-    Preferences::UseDefault();
     return result;
 }
 
