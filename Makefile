@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build web play play-web test bench sanitize fuzz format clean
+.PHONY: deps configure build web play play-web test bench sanitize fuzz format clean solve levels-doc
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,14 @@ test: build web
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+# The solver on the shipped levels: the best landing of each, flown in the game on every core.
+solve: build
+	$(BUILD)/levelsolve resources/levels.xml
+
+# The table of levels in docs/levels.md and the playtests' schedules, both from the solver.
+levels-doc: build
+	$(BUILD)/levelsolve resources/levels.xml --markdown docs/levels.md --playtests tests/playtest/Schedules.cmake
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DROTORBIT_WEB_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug

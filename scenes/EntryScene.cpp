@@ -156,7 +156,7 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
-          "New levels are coming soon:<br>more targets, more clouds, more stars!", 52);
+          "32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!", 52);
     rb::Button& close = TextButton(
         box, {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, kTouchSide}},
         "OK");
