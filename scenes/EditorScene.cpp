@@ -1,0 +1,466 @@
+#include "scenes/EditorScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Script/LoaderScene.h"
+#include "Script/Parameters.h"
+#include "Script/Strutture/StrBersaglioExtensions.h"
+#include "editor/EditorSession.h"
+#include "editor/LevelFile.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
+#include "tools/levelcheck/LevelCheck.h"
+
+namespace {
+
+using rb::Color;
+using rb::GameObject;
+using rb::Vector2;
+using Ext = StrBersaglioExtensions;
+using Nome = Bersaglio::Nome;
+using Tipo = Bersaglio::Tipo;
+
+constexpr Color kSky{0.16f, 0.45f, 0.75f, 1};
+constexpr Color kPanel{0.1f, 0.14f, 0.22f, 1};
+constexpr Color kButton{0.98f, 0.8f, 0.2f, 1};
+constexpr Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
+constexpr Color kChosen{0.45f, 0.9f, 0.45f, 1};
+constexpr Color kError{1, 0.55f, 0.45f, 1};
+constexpr int kNames = static_cast<int>(Nome::Score_PlusSec) + 1;
+// A press this close to a target, in degrees round the circle, takes the target rather than a free place.
+constexpr float kGrab = 8;
+
+const char* ShortName(Nome nome) {
+    static const char* names[kNames] = {"Low pole", "Mid pole", "High pole", "Pole tree", "Pad",    "Rock",
+                                        "Tree",     "Barrel",   "Bonfire",   "Balloon",   "Plane",  "Truck",
+                                        "Police",   "Fire car", "Cloud",     "+Seconds"};
+    return names[static_cast<int>(nome)];
+}
+
+std::string Number(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+    return buffer;
+}
+
+rb::Text& Label(GameObject& object, std::string text, int fontSize, Color color = rb::colors::White) {
+    return object.Add<rb::Text>({.text = std::move(text),
+                                 .fontSize = fontSize,
+                                 .color = color,
+                                 .alignment = rb::TextAnchor::MiddleCenter,
+                                 .bold = true});
+}
+
+rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const std::string& caption,
+                       Color color = kSecondButton, int fontSize = 40) {
+    GameObject& object = Widget(parent, desc);
+    object.Add<rb::Image>({.color = color, .cornerRadius = 24});
+    rb::Button& button = object.Add<rb::Button>();
+    Label(Stretched(object, "Text"), caption, fontSize, rb::colors::Black);
+    return button;
+}
+
+Color IconColor(const StrBersaglio& target) {
+    if (Ext::NameOf(target._NomeBersaglio).find("Fire") != std::string_view::npos) return {0.95f, 0.35f, 0.2f, 1};
+    switch (target._Tipo) {
+        case Tipo::Fisso:
+            return target._NomeBersaglio == Nome::Fisso_Base ? Color{0.3f, 0.85f, 0.35f, 1}
+                                                             : Color{0.6f, 0.6f, 0.6f, 1};
+        case Tipo::Mobile:
+            return target._BaseColor.a > 0 ? target._BaseColor : Color{0.2f, 0.2f, 0.2f, 1};
+        case Tipo::InMovimento:
+            return {0.7f, 0.85f, 1, 1};
+        case Tipo::Score:
+            return kButton;
+        case Tipo::nd:
+            break;
+    }
+    return rb::colors::White;
+}
+
+std::string IconText(const StrBersaglio& target) {
+    std::string text = ShortName(target._NomeBersaglio);
+    if (target._Tipo == Tipo::InMovimento) {
+        if (target._Altitudine != 0) text += "<br>h " + Number(target._Altitudine);
+        if (target._RotateVelocity != 0)
+            text += std::string("<br>") + (target._RotateVelocity > 0 ? "+" : "") + Number(target._RotateVelocity) +
+                    " deg/s";
+    }
+    return text;
+}
+
+// The +/- step of each field, and the choices of the fields that are picked from a list.
+float StepOf(std::string_view field) {
+    if (field == "_Posizione" || field == "_Points") return 5;
+    if (field == "_Altitudine") return 0.5f;
+    return 1;
+}
+
+const std::vector<std::string>& MessageChoices() {
+    static const std::vector<std::string> choices = {"+5", "+10", "+15", "Bonus", ""};
+    return choices;
+}
+
+constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", "black", "yellow",
+                                            "cyan", "magenta", "gray", "clear"};
+
+}  // namespace
+
+void EditorScreen::Start() {
+    Refresh();
+}
+
+float EditorScreen::AngleAt(Vector2 canvasPoint) const {
+    const auto* rect = desc_.circle ? desc_.circle->GetComponent<rb::RectTransform>() : nullptr;
+    if (!rect) return 0;
+    const Vector2 centre = rect->canvasRect().center();
+    float degrees = std::atan2(canvasPoint.y - centre.y, canvasPoint.x - centre.x) * 180.0f / 3.14159265f;
+    return rb::OnCircle(degrees, rb::Snap::Off);
+}
+
+void EditorScreen::PressAt(Vector2 canvasPoint) {
+    pressed_ = true;
+    firstDrag_ = true;
+    dragging_ = -1;
+    const float angle = AngleAt(canvasPoint);
+    rb::LevelEditor& editor = rb::EditorSession();
+    int nearest = -1;
+    float best = kGrab;
+    for (int i = 0; i < editor.count(); ++i) {
+        float apart = std::fabs(std::remainder(editor.target(i)._Posizione - angle, 360.0f));
+        if (apart <= best) {
+            best = apart;
+            nearest = i;
+        }
+    }
+    if (nearest >= 0) {
+        selected_ = dragging_ = nearest;
+        dragAngle_ = editor.target(nearest)._Posizione;
+    } else {
+        int added = editor.Add(static_cast<Nome>(chosenKind_), angle);
+        if (added >= 0) selected_ = added;
+        field_ = 0;
+    }
+    Refresh();
+}
+
+void EditorScreen::DragTo(Vector2 canvasPoint) {
+    if (!pressed_ || dragging_ < 0) return;
+    if (firstDrag_) {  // the press itself comes as the first drag
+        firstDrag_ = false;
+        return;
+    }
+    dragAngle_ = rb::OnCircle(AngleAt(canvasPoint), rb::Snap::On);
+    Refresh();
+}
+
+void EditorScreen::Release() {
+    if (pressed_ && dragging_ >= 0) rb::EditorSession().Move(dragging_, dragAngle_);
+    pressed_ = false;
+    dragging_ = -1;
+    Refresh();
+}
+
+void EditorScreen::ChooseKind(int nome) {
+    chosenKind_ = nome;
+    Refresh();
+}
+
+std::vector<std::string> EditorScreen::Fields() const {
+    std::vector<std::string> fields;
+    if (selected_ < 0) return {"Minimum points", "Time", "Number"};
+    for (std::string_view field : rb::FieldsReadBy(rb::EditorSession().target(selected_)._Tipo))
+        fields.emplace_back(field);
+    return fields;
+}
+
+std::string EditorScreen::fieldName() const {
+    std::vector<std::string> fields = Fields();
+    return fields.empty() ? std::string() : fields[field_ % fields.size()];
+}
+
+void EditorScreen::NextField(int step) {
+    const auto count = static_cast<int>(Fields().size());
+    if (count == 0) return;
+    field_ = static_cast<std::size_t>(((static_cast<int>(field_ % count) + step) % count + count) % count);
+    Refresh();
+}
+
+void EditorScreen::StepField(int step) {
+    rb::LevelEditor& editor = rb::EditorSession();
+    const std::string field = fieldName();
+    if (selected_ < 0) {
+        const StrLivello& header = editor.level().header;
+        if (field == "Minimum points") editor.SetHeader(rb::HeaderField::Minimum, header._punteggioMinimo + 5 * step);
+        if (field == "Time") editor.SetHeader(rb::HeaderField::Time, header._tempo + 5 * step);
+        if (field == "Number") editor.SetHeader(rb::HeaderField::Number, header._numero + step);
+        Refresh();
+        return;
+    }
+    const StrBersaglio& target = editor.target(selected_);
+    auto cycle = [step](int value, int count) { return ((value + step) % count + count) % count; };
+    switch (Ext::TypeOf(field)) {
+        case Ext::FieldType::Integer:
+            editor.Edit(selected_, field, target._Points + 5 * step);
+            break;
+        case Ext::FieldType::Flag:
+            editor.Edit(selected_, field, !target._OnlyOn);
+            break;
+        case Ext::FieldType::Real: {
+            float value = field == "_Posizione"        ? target._Posizione
+                          : field == "_Altitudine"     ? target._Altitudine
+                          : field == "_RotateVelocity" ? target._RotateVelocity
+                          : field == "_StartSec"       ? target._StartSec
+                          : field == "_EndSec"         ? target._EndSec
+                                                       : target._RepeatAfterSec;
+            float next = value + StepOf(field) * static_cast<float>(step);
+            if (field != "_Posizione" && field != "_RotateVelocity" && next < 0) next = 0;
+            editor.Edit(selected_, field, next);
+            break;
+        }
+        case Ext::FieldType::Nome: {
+            int nome = static_cast<int>(target._NomeBersaglio);
+            for (int tries = 0; tries < kNames; ++tries) {
+                nome = cycle(nome, kNames);
+                if (rb::KindOf(static_cast<Nome>(nome)) == target._Tipo) break;
+            }
+            editor.Edit(selected_, field, static_cast<Nome>(nome));
+            break;
+        }
+        case Ext::FieldType::TipoMovimento:
+            editor.Edit(selected_, field,
+                        static_cast<Bersaglio::TipoMovimentoOnulatorio>(cycle(static_cast<int>(target._TipoMovOndulatorio), 6)));
+            break;
+        case Ext::FieldType::Color: {
+            const rb::Color& color = field == "_BaseColor" ? target._BaseColor : target._EmissiveColor;
+            int at = 0;
+            for (int i = 0; i < 10; ++i)
+                if (*LoaderScene::ToColor(kColorNames[i]) == color) at = i;
+            editor.Edit(selected_, field, *LoaderScene::ToColor(kColorNames[cycle(at, 10)]));
+            break;
+        }
+        case Ext::FieldType::Text: {
+            const auto& choices = MessageChoices();
+            int at = 0;
+            for (std::size_t i = 0; i < choices.size(); ++i)
+                if (choices[i] == target._Message) at = static_cast<int>(i);
+            editor.Edit(selected_, field, choices[static_cast<std::size_t>(cycle(at, static_cast<int>(choices.size())))]);
+            break;
+        }
+        default:
+            break;
+    }
+    Refresh();
+}
+
+void EditorScreen::Undo() {
+    rb::EditorSession().Undo();
+    if (selected_ >= rb::EditorSession().count()) selected_ = -1;
+    Refresh();
+}
+
+void EditorScreen::Redo() {
+    rb::EditorSession().Redo();
+    if (selected_ >= rb::EditorSession().count()) selected_ = -1;
+    Refresh();
+}
+
+void EditorScreen::Delete() {
+    if (selected_ >= 0) rb::EditorSession().Delete(selected_);
+    selected_ = -1;
+    field_ = 0;
+    Refresh();
+}
+
+void EditorScreen::Play() {
+    const rb::EditableLevel& level = rb::EditorSession().level();
+    Parameters::playtestLevel = rb::WriteLevel(level).text;
+    Parameters::selectedLevel = level.header._numero;
+    Parameters::EntryPointStatus = 1;
+    rb::SceneManager::LoadScene("Game");
+}
+
+void EditorScreen::Back() {
+    Parameters::playtestLevel.clear();
+    Parameters::EntryPointStatus = 1;
+    rb::SceneManager::LoadScene("EntryScene");
+}
+
+void EditorScreen::Refresh() {
+    rb::LevelEditor& editor = rb::EditorSession();
+    if (selected_ >= editor.count()) selected_ = -1;
+    const std::vector<rb::LevelProblem> problems = editor.Problems();
+    for (std::size_t i = 0; i < desc_.icons.size(); ++i) {
+        const auto index = static_cast<int>(i);
+        if (!desc_.icons[i]) continue;
+        const bool shown = index < editor.count();
+        desc_.icons[i]->SetActive(shown);
+        if (!shown) continue;
+        const StrBersaglio& target = editor.target(index);
+        const float angle = index == dragging_ ? dragAngle_ : target._Posizione;
+        const float radians = angle * 3.14159265f / 180.0f;
+        if (auto* rect = desc_.icons[i]->GetComponent<rb::RectTransform>())
+            rect->anchoredPosition = {desc_.radius * std::cos(radians), desc_.radius * std::sin(radians)};
+        bool flagged = false;
+        for (const rb::LevelProblem& problem : problems)
+            flagged = flagged || (problem.target == index && problem.severity == rb::LevelProblem::Severity::Error);
+        if (desc_.iconImages[i]) desc_.iconImages[i]->color = index == selected_ ? kChosen : IconColor(target);
+        if (desc_.iconLabels[i]) {
+            desc_.iconLabels[i]->SetText((flagged ? "! " : "") + IconText(target));
+            desc_.iconLabels[i]->color = flagged ? kError : rb::colors::White;
+        }
+    }
+    if (desc_.angle) {
+        const float angle = dragging_ >= 0 ? dragAngle_ : selected_ >= 0 ? editor.target(selected_)._Posizione : -1;
+        desc_.angle->SetText(angle >= 0 ? Number(angle) + " deg" : "Kind: " + std::string(ShortName(static_cast<Nome>(chosenKind_))));
+    }
+    if (desc_.field) {
+        const std::string field = fieldName();
+        std::string value;
+        if (selected_ < 0) {
+            const StrLivello& header = editor.level().header;
+            value = field == "Minimum points" ? std::to_string(header._punteggioMinimo)
+                    : field == "Time"         ? std::to_string(header._tempo) + " s"
+                                              : std::to_string(header._numero);
+            value += " (max " + std::to_string(header._punteggioMassimo) + ")";
+        } else {
+            const StrBersaglio& target = editor.target(selected_);
+            switch (Ext::TypeOf(field)) {
+                case Ext::FieldType::Integer: value = std::to_string(target._Points); break;
+                case Ext::FieldType::Flag: value = target._OnlyOn ? "True" : "False"; break;
+                case Ext::FieldType::Nome: value = ShortName(target._NomeBersaglio); break;
+                case Ext::FieldType::TipoMovimento: value = std::string(Ext::NameOf(target._TipoMovOndulatorio)); break;
+                case Ext::FieldType::Color:
+                    value = std::string(rb::ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor).value_or("?"));
+                    break;
+                case Ext::FieldType::Text: value = "\"" + target._Message + "\""; break;
+                case Ext::FieldType::Real:
+                    value = Number(field == "_Posizione"        ? target._Posizione
+                                   : field == "_Altitudine"     ? target._Altitudine
+                                   : field == "_RotateVelocity" ? target._RotateVelocity
+                                   : field == "_StartSec"       ? target._StartSec
+                                   : field == "_EndSec"         ? target._EndSec
+                                                                : target._RepeatAfterSec);
+                    break;
+                default: break;
+            }
+        }
+        desc_.field->SetText(field + ": " + value);
+    }
+    if (desc_.problem) {
+        std::string text;
+        for (const rb::LevelProblem& problem : problems) {
+            if (problem.target != selected_) continue;
+            if (!text.empty()) text += "<br>";
+            text += (problem.severity == rb::LevelProblem::Severity::Error ? "error: " : "warning: ") + problem.message;
+        }
+        desc_.problem->SetText(text.empty() ? "No problems" : text);
+    }
+}
+
+namespace {
+
+// The circle's pointer handler: presses, drags and releases go to the screen.
+class CircleInput : public rb::Component,
+                    public rb::PointerDownHandler,
+                    public rb::PointerUpHandler,
+                    public rb::DragHandler {
+  public:
+    using Desc = rb::Handle<EditorScreen>;
+    explicit CircleInput(Desc screen) : screen_(screen) {}
+
+    void OnPointerDown() override { pressed_ = true; }
+    void OnDrag(Vector2 canvasPoint) override {
+        if (!screen_) return;
+        if (pressed_) {
+            pressed_ = false;
+            screen_->PressAt(canvasPoint);
+        }
+        screen_->DragTo(canvasPoint);
+    }
+    void OnPointerUp() override {
+        if (screen_) screen_->Release();
+    }
+
+  private:
+    Desc screen_;
+    bool pressed_ = false;
+};
+
+void BuildEditor(rb::Scene& scene) {
+    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
+    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& back = Stretched(canvas, "pnl_background");
+    back.Add<rb::Image>({.color = kSky});
+
+    EditorScreen::Desc ui;
+    GameObject& circle = Widget(canvas, {.name = "pnl_circle", .position = {-460, 0}, .size = {960, 960}});
+    circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
+    ui.circle = circle.handle();
+    Label(Widget(circle, {.name = "txt_centre", .size = {400, 80}}), "Top view", 40);
+    for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
+        const std::string name = "target_" + std::to_string(i);
+        GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {150, 110}, .active = false});
+        ui.iconImages.push_back(rb::Handle(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20})));
+        ui.iconLabels.push_back(rb::Handle(&Label(Stretched(icon, "Text"), "", 26, rb::colors::White)));
+        ui.icons.push_back(icon.handle());
+    }
+    ui.angle = rb::Handle(&Label(
+        Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "", 44));
+
+    GameObject& palette = Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
+    palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    std::vector<rb::Button*> kinds;
+    for (int n = 0; n < kNames; ++n) {
+        const std::string name = "kind_" + std::string(Ext::NameOf(static_cast<Nome>(n)));
+        const float x = -330.0f + static_cast<float>(n % 4) * 220;
+        const float y = 180.0f - static_cast<float>(n / 4) * 120;
+        kinds.push_back(&TextButton(palette, {.name = name.c_str(), .position = {x, y}, .size = {210, 110}},
+                                    ShortName(static_cast<Nome>(n)), kSecondButton, 32));
+    }
+
+    GameObject& fields = Widget(canvas, {.name = "pnl_fields", .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
+    fields.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    ui.field = rb::Handle(&Label(Widget(fields, {.name = "txt_field", .position = {0, 80}, .size = {860, 100}}), "", 40));
+    rb::Button& prev = TextButton(fields, {.name = "btn_prev", .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
+    rb::Button& minus = TextButton(fields, {.name = "btn_minus", .position = {-110, -60}, .size = {180, kTouchSide}}, "-", kButton, 60);
+    rb::Button& plus = TextButton(fields, {.name = "btn_plus", .position = {110, -60}, .size = {180, kTouchSide}}, "+", kButton, 60);
+    rb::Button& next = TextButton(fields, {.name = "btn_next", .position = {330, -60}, .size = {180, kTouchSide}}, ">");
+
+    ui.problem = rb::Handle(&Label(
+        Widget(canvas, {.name = "txt_problem", .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}), "", 24, kError));
+
+    GameObject& commands = Widget(canvas, {.name = "pnl_commands", .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
+    const char* names[] = {"btn_undo", "btn_redo", "btn_delete", "btn_play", "btn_back"};
+    const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Back"};
+    rb::Button* buttons[5];
+    for (int i = 0; i < 5; ++i)
+        buttons[i] = &TextButton(commands, {.name = names[i], .position = {-352.0f + static_cast<float>(i) * 176, 0}, .size = {168, kTouchSide}},
+                                 captions[i], i == 3 ? kButton : kSecondButton);
+
+    EditorScreen& screen = canvas.Add<EditorScreen>(ui);
+    circle.Add<CircleInput>(rb::Handle(&screen));
+    for (int n = 0; n < kNames; ++n)
+        kinds[static_cast<std::size_t>(n)]->onClick.Add([&screen, n] { screen.ChooseKind(n); });
+    prev.onClick.Add([&screen] { screen.NextField(-1); });
+    next.onClick.Add([&screen] { screen.NextField(1); });
+    minus.onClick.Add([&screen] { screen.StepField(-1); });
+    plus.onClick.Add([&screen] { screen.StepField(1); });
+    buttons[0]->onClick.Add(&screen, &EditorScreen::Undo);
+    buttons[1]->onClick.Add(&screen, &EditorScreen::Redo);
+    buttons[2]->onClick.Add(&screen, &EditorScreen::Delete);
+    buttons[3]->onClick.Add(&screen, &EditorScreen::Play);
+    buttons[4]->onClick.Add(&screen, &EditorScreen::Back);
+}
+
+}  // namespace
+
+void RegisterEditorScene() {
+    rb::SceneManager::Register(kEditorScene, BuildEditor);
+}

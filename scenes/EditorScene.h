@@ -1,0 +1,82 @@
+#pragma once
+// The scene "Editor", opened by the main menu's Create button: the level of the editor's session seen from
+// above, to be changed by touch and played at once.
+//
+// Root "Canvas" (EditorScreen), by path:
+//   Canvas/pnl_circle        the circle: a tap on a free place adds the chosen kind there, a press on a
+//                            target selects it and dragging it moves it round (snapping to 5 degrees);
+//                            each target is an icon "target_N" (N from 0, in level order) with its label
+//   Canvas/txt_angle         the angle of the target selected or dragged
+//   Canvas/pnl_palette       "kind_<name>" for every target name (Mobile_AstaBassa...): the kind to add
+//   Canvas/pnl_fields        btn_prev and btn_next choose the field, btn_minus and btn_plus change it,
+//                            txt_field shows it: the selected target's fields, or with none selected the
+//                            level's own (minimum points, time, number)
+//   Canvas/txt_problem       the problems of the selected target, or of the level as a whole
+//   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_back (to the main menu)
+//
+// Play starts the level in "Game" without saving any progress; home from the game comes back here.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+class Image;
+class Text;
+}  // namespace rb
+
+inline constexpr const char* kEditorScene = "Editor";
+
+class EditorScreen : public rb::Component {
+  public:
+    struct Desc {
+        rb::Handle<rb::GameObject> circle;
+        rb::Handle<rb::Text> angle, field, problem;
+        // LevelEditor::maxTargets icons, hidden until a target needs them.
+        std::vector<rb::Handle<rb::GameObject>> icons;
+        std::vector<rb::Handle<rb::Image>> iconImages;
+        std::vector<rb::Handle<rb::Text>> iconLabels;
+        float radius = 380;  // canvas units from the circle's centre to the targets
+    };
+    explicit EditorScreen(const Desc& desc) : desc_(desc) {}
+
+    void Start() override;
+
+    // The circle's pointer, in canvas units.
+    void PressAt(rb::Vector2 canvasPoint);
+    void DragTo(rb::Vector2 canvasPoint);
+    void Release();
+
+    void ChooseKind(int nome);
+    void NextField(int step);
+    void StepField(int step);
+    void Undo();
+    void Redo();
+    void Delete();
+    void Play();
+    void Back();
+
+    int selected() const { return selected_; }
+    int chosenKind() const { return chosenKind_; }
+    std::string fieldName() const;
+
+  private:
+    float AngleAt(rb::Vector2 canvasPoint) const;
+    void Refresh();
+    std::vector<std::string> Fields() const;
+
+    Desc desc_;
+    int selected_ = -1;
+    int chosenKind_ = 1;  // Mobile_AstaMedia
+    std::size_t field_ = 0;
+    int dragging_ = -1;
+    float dragAngle_ = 0;
+    bool pressed_ = false;
+    bool firstDrag_ = false;
+};
+
+void RegisterEditorScene();
