@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Script/GameEngine.h"
+#include "Script/Parameters.h"
+#include "editor/EditorSession.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/Widgets.h"
+#include "scenes/EditorScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+using Nome = Bersaglio::Nome;
+
+// The screen is the canvas' own size, so a screen pixel is a canvas unit (y down instead of up). The circle's
+// centre stands 460 units left of the screen's and its targets 380 from it.
+rb::Vector2 OnCircle(float degrees, float radius = 380) {
+    const float radians = degrees * 3.14159265f / 180.0f;
+    return {960 - 460 + radius * std::cos(radians), 540 - radius * std::sin(radians)};
+}
+
+class EditorSceneTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { RegisterScenes(); }
+    void SetUp() override {
+        rb::MainThreadQueue::Clear();
+        rb::Preferences::Use(prefs);
+        rb::Canvas::SetScreenSize({1920, 1080});
+        rb::ResetEditorSession();
+        Parameters::playtestLevel.clear();
+        ASSERT_TRUE(h.LoadScene(kEditorScene));
+        h.Frame();
+    }
+    void TearDown() override {
+        Parameters::playtestLevel.clear();
+        rb::ResetEditorSession();
+        rb::Preferences::UseDefault();
+        rb::MainThreadQueue::Clear();
+    }
+
+    EditorScreen& screen() { return *h.Get<EditorScreen>("Canvas"); }
+    const rb::LevelEditor& level() { return rb::EditorSession(); }
+    std::string Shown(const char* path) { return h.Get<rb::Text>(path)->text(); }
+
+    void Tap(rb::Vector2 at) {
+        input.PointerDown(0, at);
+        h.Frame();
+        input.PointerUp(0, at);
+        h.Frame();
+    }
+    void Drag(rb::Vector2 from, rb::Vector2 to) {
+        input.PointerDown(0, from);
+        h.Frame();
+        input.PointerMove(0, {(from.x + to.x) / 2, (from.y + to.y) / 2});
+        h.Frame();
+        input.PointerMove(0, to);
+        h.Frame();
+    }
+
+    rb::MemoryPreferences prefs;
+    rb::Harness h;
+    rb::UiInput input;
+};
+
+TEST_F(EditorSceneTest, AddMoveEditDeleteUndoAndRedoByTouch) {
+    ASSERT_EQ(level().count(), 1);  // the pad
+    ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Mobile_AstaAlta"));
+    Tap(OnCircle(92));  // a free place: the chosen kind is added there, snapped
+    ASSERT_EQ(level().count(), 2);
+    EXPECT_EQ(level().target(1)._NomeBersaglio, Nome::Mobile_AstaAlta);
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 90);
+    EXPECT_EQ(screen().selected(), 1);
+    EXPECT_TRUE(h.Find("Canvas/pnl_circle/target_1"));
+
+    // Dragged round, the angle shows while the finger moves; the target moves when it lets go.
+    Drag(OnCircle(90), OnCircle(143));
+    EXPECT_EQ(Shown("Canvas/txt_angle"), "145 deg");
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 90);
+    input.PointerUp(0, OnCircle(143));
+    h.Frame();
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 145);
+
+    // A press on the pad selects it instead of adding a pole on it.
+    Tap(OnCircle(3));
+    EXPECT_EQ(level().count(), 2);
+    EXPECT_EQ(screen().selected(), 0);
+    Tap(OnCircle(145));
+    EXPECT_EQ(screen().selected(), 1);
+
+    while (screen().fieldName() != "_Points")
+        ASSERT_TRUE(h.Click("Canvas/pnl_fields/btn_next"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_fields/btn_plus"));
+    EXPECT_EQ(level().target(1)._Points, 15);
+    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "_Points: 15");
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
+    EXPECT_EQ(level().target(1)._Points, 10);
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 90);
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_redo"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_redo"));
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 145);
+    EXPECT_EQ(level().target(1)._Points, 15);
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_delete"));
+    EXPECT_EQ(level().count(), 1);
+    EXPECT_FALSE(h.Find("Canvas/pnl_circle/target_1"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
+    EXPECT_EQ(level().count(), 2);
+}
+
+TEST_F(EditorSceneTest, TheProblemsStandOnTheirTargets) {
+    ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Fisso_Base"));
+    Tap(OnCircle(180));
+    EXPECT_NE(Shown("Canvas/pnl_circle/target_1/Text").find("! Pad"), std::string::npos);
+    EXPECT_EQ(Shown("Canvas/pnl_circle/target_0/Text"), "Pad");
+    EXPECT_NE(Shown("Canvas/txt_problem").find("a second landing pad"), std::string::npos);
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_delete"));
+    // With nothing selected the level's own values and problems show.
+    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Minimum points: 0 (max 0)");
+    EXPECT_NE(Shown("Canvas/txt_problem").find("the maximum score is 0"), std::string::npos);
+}
+
+// The campaign's first level made in the editor, played at once, flown round and landed with the
+// playtest's schedule; home from the success popup comes back to the editor with the level as it was, and
+// nothing was saved to the campaign's progress.
+TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
+    rb::LevelEditor& editor = rb::EditorSession();
+    editor.SetHeader(rb::HeaderField::Minimum, 20);
+    editor.SetHeader(rb::HeaderField::Time, 90);
+    ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Mobile_AstaBassa"));
+    for (float angle : {320.0f, 240.0f, 160.0f})
+        Tap(OnCircle(angle));
+    for (int pole = 1; pole <= 3; ++pole) {
+        editor.Edit(pole, "_BaseColor", rb::Color{0, 0, 1, 1});
+        editor.Edit(pole, "_OnlyOn", true);
+    }
+    const rb::EditableLevel edited = editor.level();
+    ASSERT_EQ(edited.targets.size(), 4u);
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_play"));
+    h.Frame();
+    ASSERT_EQ(h.scene().name(), "Game");
+    const std::vector<std::pair<float, float>> holds = {
+        {0.0f, 3.2f},   {5.3f, 6.6f},   {8.0f, 9.2f},   {10.5f, 11.7f}, {13.1f, 14.4f},
+        {15.8f, 17.0f}, {18.3f, 19.5f}, {20.9f, 22.2f}, {23.6f, 24.8f}, {26.1f, 27.3f},
+        {28.7f, 30.0f}, {31.4f, 32.6f}, {33.9f, 34.4f}};
+    const float start = rb::Time::time();
+    for (const auto& [from, to] : holds) {
+        while (rb::Time::time() - start + 1e-4f < from) h.Frame();
+        h.Press(kRunButtonPath);
+        while (rb::Time::time() - start + 1e-4f < to) h.Frame();
+        h.Release(kRunButtonPath);
+    }
+    h.Seconds(8);  // the landing, and the success popup after it
+    const GameEngine* game = h.scene().FindObjectOfType<GameEngine>();
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->state().isInEndGameOK);
+    EXPECT_EQ(game->state().points, 30);
+    EXPECT_EQ(game->state().destroyerReports, 0);
+    ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_poup_goToHome"));
+    h.Frame();
+    h.Frame();
+    EXPECT_EQ(h.scene().name(), kEditorScene);
+    EXPECT_EQ(rb::EditorSession().level(), edited);
+    EXPECT_EQ(h.Find("Canvas/pnl_circle/target_3") != nullptr, true);
+    EXPECT_FALSE(prefs.HasKey("stars1"));
+    EXPECT_FALSE(prefs.HasKey("points1"));
+}
+
+}  // namespace
