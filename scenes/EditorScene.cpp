@@ -1,5 +1,7 @@
 #include "scenes/EditorScene.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,6 +11,8 @@
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelFile.h"
+#include "editor/UserLevels.h"
+#include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Canvas.h"
@@ -114,6 +118,71 @@ constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", 
 
 void EditorScreen::Start() {
     Refresh();
+}
+
+namespace {
+
+std::string DefaultSolver() {
+    char path[4096];
+    ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (size <= 0) return "levelsolve";
+    std::string self(path, static_cast<std::size_t>(size));
+    return self.substr(0, self.find_last_of('/') + 1) + "levelsolve";
+}
+
+}  // namespace
+
+void EditorScreen::Prove() {
+    auto say = [this](const std::string& text, const char* caption) {
+        if (desc_.prove) desc_.prove->SetText(text);
+        if (desc_.proveCaption) desc_.proveCaption->SetText(caption);
+    };
+    if (prove_ && prove_->state() == rb::SolverChild::State::Running) {
+        prove_->Cancel();
+        say("Cancelled", "Prove");
+        return;
+    }
+    const std::string file = proveFile.empty() ? rb::UserLevels().PathOf("Proving").value_or("level-Proving.xml") : proveFile;
+    std::string error;
+    if (!rb::ReplaceFile(file, rb::WriteLevel(rb::EditorSession().level()).text, error)) {
+        say(error, "Prove");
+        return;
+    }
+    prove_ = std::make_unique<rb::SolverChild>();
+    if (!prove_->Start(solverProgram.empty() ? DefaultSolver() : solverProgram, file,
+                       rb::EditorSession().level().header._numero, error)) {
+        say(error, "Prove");
+        return;
+    }
+    proveStart_ = rb::Time::unscaledTime();
+    say("Proving...", "Cancel");
+}
+
+void EditorScreen::Update() {
+    if (!prove_ || prove_->state() != rb::SolverChild::State::Running) return;
+    const rb::SolverChild::State state = prove_->Poll();
+    if (state == rb::SolverChild::State::Running) {
+        static const char* spinner[] = {"|", "/", "-", "\\"};
+        const auto seconds = static_cast<int>(rb::Time::unscaledTime() - proveStart_);
+        if (desc_.prove)
+            desc_.prove->SetText("Proving " + std::string(spinner[seconds % 4]) + " " + std::to_string(seconds) + " s");
+        return;
+    }
+    if (desc_.proveCaption) desc_.proveCaption->SetText("Prove");
+    if (!desc_.prove) return;
+    if (state == rb::SolverChild::State::Done) {
+        const rb::SolverChild::Answer& answer = *prove_->answer();
+        desc_.prove->SetText(answer.landed ? "Lands: " + Number(std::floor(answer.stars * 100) / 100) + " stars, " +
+                                                 std::to_string(answer.points) + " points, forgiveness " +
+                                                 Number(answer.forgiveness)
+                                           : "No landing found");
+    } else {
+        desc_.prove->SetText(prove_->failure());
+    }
+}
+
+void EditorScreen::OnDestroy() {
+    prove_.reset();  // a solver still running is stopped
 }
 
 float EditorScreen::AngleAt(Vector2 canvasPoint) const {
@@ -414,6 +483,12 @@ void BuildEditor(rb::Scene& scene) {
     ui.angle = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "", 44));
 
+    rb::Button& proveButton = TextButton(
+        canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}}, "Prove", kButton);
+    ui.proveCaption = rb::Handle(proveButton.gameObject().GetComponentInChildren<rb::Text>());
+    ui.prove = rb::Handle(&Label(
+        Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "", 34));
+
     GameObject& palette = Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     std::vector<rb::Button*> kinds;
@@ -457,6 +532,7 @@ void BuildEditor(rb::Scene& scene) {
     buttons[2]->onClick.Add(&screen, &EditorScreen::Delete);
     buttons[3]->onClick.Add(&screen, &EditorScreen::Play);
     buttons[4]->onClick.Add(&screen, &EditorScreen::Back);
+    proveButton.onClick.Add(&screen, &EditorScreen::Prove);
 }
 
 }  // namespace

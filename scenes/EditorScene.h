@@ -16,9 +16,11 @@
 //
 // Play starts the level in "Game" without saving any progress; home from the game comes back here.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/SolverChild.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -35,7 +37,7 @@ class EditorScreen : public rb::Component {
   public:
     struct Desc {
         rb::Handle<rb::GameObject> circle;
-        rb::Handle<rb::Text> angle, field, problem;
+        rb::Handle<rb::Text> angle, field, problem, prove, proveCaption;
         // LevelEditor::maxTargets icons, hidden until a target needs them.
         std::vector<rb::Handle<rb::GameObject>> icons;
         std::vector<rb::Handle<rb::Image>> iconImages;
@@ -45,6 +47,13 @@ class EditorScreen : public rb::Component {
     explicit EditorScreen(const Desc& desc) : desc_(desc) {}
 
     void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // The solver Prove runs and the file it is given; by default levelsolve beside the program, and a file
+    // in the preferences' folder.
+    static inline std::string solverProgram;
+    static inline std::string proveFile;
 
     // The circle's pointer, in canvas units.
     void PressAt(rb::Vector2 canvasPoint);
@@ -59,6 +68,8 @@ class EditorScreen : public rb::Component {
     void Delete();
     void Play();
     void Back();
+    // Starts the solver on the level in the background, or cancels it while it runs.
+    void Prove();
 
     int selected() const { return selected_; }
     int chosenKind() const { return chosenKind_; }
@@ -70,6 +81,8 @@ class EditorScreen : public rb::Component {
     std::vector<std::string> Fields() const;
 
     Desc desc_;
+    std::unique_ptr<rb::SolverChild> prove_;
+    float proveStart_ = 0;
     int selected_ = -1;
     int chosenKind_ = 1;  // Mobile_AstaMedia
     std::size_t field_ = 0;

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -177,6 +183,46 @@ TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
     EXPECT_EQ(h.Find("Canvas/pnl_circle/target_3") != nullptr, true);
     EXPECT_FALSE(prefs.HasKey("stars1"));
     EXPECT_FALSE(prefs.HasKey("points1"));
+}
+
+// Prove runs the solver in the background while the frames go on, shows that it works and then its answer;
+// pressed again while it runs, it cancels.
+TEST_F(EditorSceneTest, ProveShowsTheSolversAnswerOrCancels) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("rb_prove_scene_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path solver = folder / "solver";
+    std::ofstream(solver) << "#!/bin/sh\n[ -f \"$1\" ] || exit 3\nsleep \"$(cat " << (folder / "delay").string()
+                          << ")\"\necho '{\"landed\":true,\"stars\":2.5,\"points\":30,\"hold\":\"0.0-3.2\","
+                             "\"forgiveness\":0.96}'\n";
+    fs::permissions(solver, fs::perms::owner_all);
+    EditorScreen::solverProgram = solver.string();
+    EditorScreen::proveFile = (folder / "proving.xml").string();
+
+    std::ofstream(folder / "delay") << "0.3";
+    ASSERT_TRUE(h.Click("Canvas/btn_prove"));
+    EXPECT_EQ(Shown("Canvas/btn_prove/Text"), "Cancel");
+    int frames = 0;
+    while (Shown("Canvas/txt_prove").rfind("Proving", 0) == 0 && frames < 60 * 20) {
+        h.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++frames;
+    }
+    EXPECT_GT(frames, 1);  // the frames went on while it worked
+    EXPECT_EQ(Shown("Canvas/txt_prove"), "Lands: 2.5 stars, 30 points, forgiveness 0.96");
+    EXPECT_EQ(Shown("Canvas/btn_prove/Text"), "Prove");
+    EXPECT_TRUE(fs::exists(folder / "proving.xml"));
+
+    std::ofstream(folder / "delay") << "30";
+    ASSERT_TRUE(h.Click("Canvas/btn_prove"));
+    h.Frame();
+    ASSERT_TRUE(h.Click("Canvas/btn_prove"));
+    EXPECT_EQ(Shown("Canvas/txt_prove"), "Cancelled");
+    EXPECT_EQ(Shown("Canvas/btn_prove/Text"), "Prove");
+
+    EditorScreen::solverProgram.clear();
+    EditorScreen::proveFile.clear();
+    fs::remove_all(folder);
 }
 
 }  // namespace
