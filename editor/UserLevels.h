@@ -42,6 +42,7 @@ class UserLevels {
     bool Remove(std::string_view name, std::string& error) const;
     // The file a name is kept in; nullopt for a name that breaks the rule.
     std::optional<std::string> PathOf(std::string_view name) const;
+    const std::string& folder() const { return folder_; }
 
   private:
     std::string folder_;

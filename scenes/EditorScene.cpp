@@ -142,7 +142,7 @@ void EditorScreen::Prove() {
         say("Cancelled", "Prove");
         return;
     }
-    const std::string file = proveFile.empty() ? rb::UserLevels().PathOf("Proving").value_or("level-Proving.xml") : proveFile;
+    const std::string file = proveFile.empty() ? rb::UserLevels().folder() + "proving.xml" : proveFile;
     std::string error;
     if (!rb::ReplaceFile(file, rb::WriteLevel(rb::EditorSession().level()).text, error)) {
         say(error, "Prove");
