@@ -18,6 +18,8 @@ class Parameters {
     // A level file played from the editor instead of the campaign's, or empty. While it is set the game
     // saves no progress and its way home leads back to the editor.
     static std::string playtestLevel;
+    // The run button's schedule ("A-B,C-D..." in game seconds) flown for the player in "Game", or empty.
+    static std::string replayHolds;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 };

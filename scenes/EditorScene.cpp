@@ -169,6 +169,7 @@ void EditorScreen::Update() {
         return;
     }
     if (desc_.proveCaption) desc_.proveCaption->SetText("Prove");
+    if (desc_.replay) desc_.replay->SetActive(state == rb::SolverChild::State::Done && prove_->answer()->landed);
     if (!desc_.prove) return;
     if (state == rb::SolverChild::State::Done) {
         const rb::SolverChild::Answer& answer = *prove_->answer();
@@ -347,7 +348,15 @@ void EditorScreen::Delete() {
     Refresh();
 }
 
+void EditorScreen::Replay() {
+    if (!prove_ || !prove_->answer() || !prove_->answer()->landed) return;
+    const std::string holds = prove_->answer()->holds;
+    Play();
+    Parameters::replayHolds = holds;
+}
+
 void EditorScreen::Play() {
+    Parameters::replayHolds.clear();
     const rb::EditableLevel& level = rb::EditorSession().level();
     Parameters::playtestLevel = rb::WriteLevel(level).text;
     Parameters::selectedLevel = level.header._numero;
@@ -486,6 +495,10 @@ void BuildEditor(rb::Scene& scene) {
     rb::Button& proveButton = TextButton(
         canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}}, "Prove", kButton);
     ui.proveCaption = rb::Handle(proveButton.gameObject().GetComponentInChildren<rb::Text>());
+    rb::Button& replayButton = TextButton(
+        canvas, {.name = "btn_replay", .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}}, "Replay", kButton);
+    replayButton.gameObject().SetActive(false);
+    ui.replay = replayButton.gameObject().handle();
     ui.prove = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "", 34));
 
@@ -533,6 +546,7 @@ void BuildEditor(rb::Scene& scene) {
     buttons[3]->onClick.Add(&screen, &EditorScreen::Play);
     buttons[4]->onClick.Add(&screen, &EditorScreen::Back);
     proveButton.onClick.Add(&screen, &EditorScreen::Prove);
+    replayButton.onClick.Add(&screen, &EditorScreen::Replay);
 }
 
 }  // namespace

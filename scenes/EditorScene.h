@@ -38,6 +38,7 @@ class EditorScreen : public rb::Component {
     struct Desc {
         rb::Handle<rb::GameObject> circle;
         rb::Handle<rb::Text> angle, field, problem, prove, proveCaption;
+        rb::Handle<rb::GameObject> replay;  // shown once Prove has found a landing
         // LevelEditor::maxTargets icons, hidden until a target needs them.
         std::vector<rb::Handle<rb::GameObject>> icons;
         std::vector<rb::Handle<rb::Image>> iconImages;
@@ -70,6 +71,8 @@ class EditorScreen : public rb::Component {
     void Back();
     // Starts the solver on the level in the background, or cancels it while it runs.
     void Prove();
+    // Plays the level with the solver's best flight flown; nothing until Prove has found a landing.
+    void Replay();
 
     int selected() const { return selected_; }
     int chosenKind() const { return chosenKind_; }

@@ -225,4 +225,52 @@ TEST_F(EditorSceneTest, ProveShowsTheSolversAnswerOrCancels) {
     fs::remove_all(folder);
 }
 
+// The solver's best flight, replayed in the game: the campaign's first level made in the editor, with the
+// schedule levelsolve gives for it, lands with every point.
+TEST_F(EditorSceneTest, TheProvedFlightIsFlownAgainInTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("rb_replay_scene_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path solver = folder / "solver";
+    std::ofstream(solver)
+        << "#!/bin/sh\necho '{\"landed\":true,\"stars\":3,\"points\":30,\"forgiveness\":0.96,\"hold\":"
+           "\"0.0-3.2,5.3-6.6,8.0-9.2,10.5-11.7,13.1-14.4,15.8-17.0,18.3-19.5,20.9-22.2,23.6-24.8,26.1-27.3,"
+           "28.7-30.0,31.4-32.6,33.9-34.4\"}'\n";
+    fs::permissions(solver, fs::perms::owner_all);
+    EditorScreen::solverProgram = solver.string();
+    EditorScreen::proveFile = (folder / "proving.xml").string();
+
+    rb::LevelEditor& editor = rb::EditorSession();
+    editor.SetHeader(rb::HeaderField::Minimum, 20);
+    editor.SetHeader(rb::HeaderField::Time, 90);
+    for (float angle : {320.0f, 240.0f, 160.0f}) {
+        int pole = editor.Add(Nome::Mobile_AstaBassa, angle);
+        editor.Edit(pole, "_BaseColor", rb::Color{0, 0, 1, 1});
+        editor.Edit(pole, "_OnlyOn", true);
+    }
+    EXPECT_FALSE(h.Find("Canvas/btn_replay"));  // nothing to replay before a proof
+    ASSERT_TRUE(h.Click("Canvas/btn_prove"));
+    for (int frames = 0; !h.Find("Canvas/btn_replay") && frames < 60 * 20; ++frames) {
+        h.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(h.Click("Canvas/btn_replay"));
+    h.Frame();
+    ASSERT_EQ(h.scene().name(), "Game");
+    h.Seconds(45);
+    const GameEngine* game = h.scene().FindObjectOfType<GameEngine>();
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->state().isInEndGameOK);
+    EXPECT_EQ(game->state().points, 30);
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_poup_goToHome"));
+    h.Frame();
+    h.Frame();
+    EXPECT_EQ(h.scene().name(), kEditorScene);
+    Parameters::replayHolds.clear();
+    EditorScreen::solverProgram.clear();
+    EditorScreen::proveFile.clear();
+    fs::remove_all(folder);
+}
+
 }  // namespace
