@@ -13,6 +13,9 @@
 //                            level's own (minimum points, time, number)
 //   Canvas/txt_problem       the problems of the selected target, or of the level as a whole
 //   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_back (to the main menu)
+//   Canvas/btn_prove         runs levelsolve in the background (Cancel while it runs); txt_prove tells how
+//                            it goes and its answer; btn_replay then flies its best flight in "Game".
+//                            Not in the browser, which starts no processes
 //
 // Play starts the level in "Game" without saving any progress; home from the game comes back here.
 
