@@ -487,7 +487,7 @@ bool FilePreferences::Save() {
         ReportSystemError(folder, "cannot flush the folder of the preferences");
         return false;
     }
-    detail::PersistFolder(folder);
+    detail::PersistFile(file);
     return true;
 }
 
