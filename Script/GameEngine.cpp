@@ -16,6 +16,7 @@
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/SoundMusicManager.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -28,11 +29,6 @@ namespace {
 template <class T>
 rb::Handle<T> ComponentOf(rb::GameObject* object) {
     return rb::Handle<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-rb::GameObject* Below(rb::Transform& parent, std::string_view path) {
-    rb::Transform* found = parent.Find(path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void PlayFx(const rb::AudioClipPtr& clip, const rb::Transform& spawn) {
@@ -55,23 +51,22 @@ GameEngine::GameEngine(const Desc& desc)
 GameEngine::~GameEngine() = default;
 
 void GameEngine::Awake() {
-    Btn_Run = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run"));
+    Btn_Run = rb::Handle(widgets::Find(*this, widgets::kRunButtonPath));
     btn_run_obj = ComponentOf<rb::Button>(Btn_Run.get());
-    Btn_Run_Cloche = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run/img_cloche"));
+    Btn_Run_Cloche = rb::Handle(widgets::Find(*this, widgets::kRunStickPath));
     btn_cloche = ComponentOf<rb::RectTransform>(Btn_Run_Cloche.get());
-    Btn_Pause = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_pause"));
+    Btn_Pause = rb::Handle(widgets::Find(*this, widgets::kPauseButtonPath));
     btn_pause_obj = ComponentOf<rb::Button>(Btn_Pause.get());
-    Btn_SetAudio = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_audioSettings"));
+    Btn_SetAudio = rb::Handle(widgets::Find(*this, widgets::kAudioButtonPath));
     btn_setAudio_obj = ComponentOf<rb::Button>(Btn_SetAudio.get());
-    btn_cameraMain_obj =
-        ComponentOf<rb::Button>(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main"));
-    btn_cameraSecondary_obj = ComponentOf<rb::Button>(
-        rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary"));
-    txt_time = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_time/txt_time"));
-    txt_point = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_point/txt_point"));
-    txt_level = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/pnl_level/txt_level"));
+    btn_cameraMain_obj = ComponentOf<rb::Button>(widgets::Find(*this, widgets::kMainCameraButtonPath));
+    btn_cameraSecondary_obj =
+        ComponentOf<rb::Button>(widgets::Find(*this, widgets::kSecondaryCameraButtonPath));
+    txt_time = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kTimeTextBelowCanvas));
+    txt_point = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kPointTextBelowCanvas));
+    txt_level = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kLevelTextBelowCanvas));
     if (txt_level) txt_level->SetText("L " + std::to_string(Parameters::selectedLevel));
-    pnl_SetAudio = rb::Handle(Below(transform(), "Pnl_Settings"));
+    pnl_SetAudio = rb::Handle(widgets::FindBelow(*this, transform(), widgets::kPnlSettings));
     TouchPref = rb::Resources::LoadTemplate("Prefabs/Touch");
 }
 
@@ -346,10 +341,10 @@ void GameEngine::PopUpSetAudio() {
     pnl_SetAudio->SetActive(true);
     const SoundMixerManager* mixer = Mixer();
     if (!mixer) return;
-    const std::pair<const char*, float> volumes[] = {{"sld_master", mixer->GetMasterVolume()},
-                                                     {"sld_music", mixer->GetMusicVolume()},
-                                                     {"sld_engine", mixer->GetEngineVolume()},
-                                                     {"sld_fx", mixer->GetFxVolume()}};
+    const std::pair<const char*, float> volumes[] = {{widgets::kSldMaster, mixer->GetMasterVolume()},
+                                                     {widgets::kSldMusic, mixer->GetMusicVolume()},
+                                                     {widgets::kSldEngine, mixer->GetEngineVolume()},
+                                                     {widgets::kSldFx, mixer->GetFxVolume()}};
     for (const auto& [name, volume] : volumes)
         if (rb::Transform* slider = pnl_SetAudio->transform().Find(name))
             if (auto* widget = slider->gameObject().GetComponent<rb::Slider>()) widget->SetValue(volume);

@@ -10,6 +10,7 @@
 #include "Script/Move.h"
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Scene.h"
@@ -117,10 +118,10 @@ void LevelTrace::SceneLoaded(const std::string& name) {
 // The level selection also lists the buttons of its page, with the stars saved and whether they open.
 void LevelTrace::Panel(std::string_view name) {
     std::string fields = ",\"name\":" + Quoted(std::string(name));
-    const rb::GameObject* grid = rb::GameObject::Find("Canvas/pnl_livelli/Grid");
-    const rb::GameObject* page = rb::GameObject::Find("Canvas/pnl_livelli/txt_page");
+    const rb::GameObject* grid = rb::GameObject::Find(widgets::kLevelGridPath);
+    const rb::GameObject* page = rb::GameObject::Find(widgets::kLevelPagePath);
     const rb::Text* pageText = page ? page->GetComponent<rb::Text>() : nullptr;
-    if (name == "pnl_livelli" && grid && pageText) {
+    if (name == widgets::kPnlLivelli && grid && pageText) {
         fields += ",\"page\":" + Quoted(pageText->text()) + ",\"levels\":[";
         bool first = true;
         for (std::size_t i = 0; i < grid->childCount(); ++i) {

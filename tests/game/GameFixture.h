@@ -115,8 +115,7 @@ class GameFixture : public testing::Test {
     std::vector<bool> CommandButtons() {
         std::vector<bool> on;
         for (const char* path : {kRunButtonPath, kPauseButtonPath, kAudioButtonPath,
-                                 "Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main",
-                                 "Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary"})
+                                 widgets::kMainCameraButtonPath, widgets::kSecondaryCameraButtonPath})
             on.push_back(ButtonAt(path).interactable());
         return on;
     }

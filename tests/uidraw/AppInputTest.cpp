@@ -178,10 +178,8 @@ TEST_F(AppInputTest, LosingTheWindowPausesPlayOnceAndLetsGoOfTheRunButton) {
 
 TEST_F(AppInputTest, TheCameraAndAudioKeysPressTheirButtons) {
     int mainClicks = 0, secondaryClicks = 0, audioClicks = 0;
-    h.Get<rb::Button>("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main")->onClick.Add([&] { ++mainClicks; });
-    h.Get<rb::Button>("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary")->onClick.Add([&] {
-        ++secondaryClicks;
-    });
+    h.Get<rb::Button>(widgets::kMainCameraButtonPath)->onClick.Add([&] { ++mainClicks; });
+    h.Get<rb::Button>(widgets::kSecondaryCameraButtonPath)->onClick.Add([&] { ++secondaryClicks; });
     h.Get<rb::Button>(kAudioButtonPath)->onClick.Add([&] { ++audioClicks; });
     for (SDL_Keycode key : {SDLK_c, SDLK_v, SDLK_v, SDLK_m}) {
         input.Handle(Key(SDL_KEYDOWN, key));
