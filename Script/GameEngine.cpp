@@ -71,29 +71,17 @@ void GameEngine::Awake() {
 }
 
 void GameEngine::OnEnable() {
-    // Handlers stay subscribed from the first enable until destruction.
-    if (subscribed_) return;
-    subscribed_ = true;
-    Base::onTriggerPoint.Add(this, &GameEngine::ChangePoints);
-    Base::onIsLended.Add(this, &GameEngine::EndLevelOK);
-    Base::onTriggerCollision.Add(this, &GameEngine::Collisione);
-    Base::onScore.Add(this, &GameEngine::ManageScore);
-    Move::onChangeStatusButtonRun.Add(this, &GameEngine::ChangeStatusButtonRun);
-    Move::onChangeTilt.Add(this, &GameEngine::ChangeTilt);
+    subscriptions_.Add(Base::onTriggerPoint, this, &GameEngine::ChangePoints);
+    subscriptions_.Add(Base::onIsLended, this, &GameEngine::EndLevelOK);
+    subscriptions_.Add(Base::onTriggerCollision, this, &GameEngine::Collisione);
+    subscriptions_.Add(Base::onScore, this, &GameEngine::ManageScore);
+    subscriptions_.Add(Move::onChangeStatusButtonRun, this, &GameEngine::ChangeStatusButtonRun);
+    subscriptions_.Add(Move::onChangeTilt, this, &GameEngine::ChangeTilt);
 }
 
-void GameEngine::OnDestroy() {
-    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
-    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
-    Base::onTriggerPoint.Remove(this, &GameEngine::ChangePoints);
-    Base::onIsLended.Remove(this, &GameEngine::EndLevelOK);
-    Base::onTriggerCollision.Remove(this, &GameEngine::Collisione);
-    Base::onScore.Remove(this, &GameEngine::ManageScore);
-    Move::onChangeStatusButtonRun.Remove(this, &GameEngine::ChangeStatusButtonRun);
-    Move::onChangeTilt.Remove(this, &GameEngine::ChangeTilt);
+// The popup's handlers belong to the popup: they go when it closes, or with the controller.
+void GameEngine::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void GameEngine::Start() {
@@ -266,12 +254,12 @@ void GameEngine::LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Poin
     if (PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr)
         panel->SetPopup(tipo, numStar, static_cast<float>(Points));
 
-    PnlPopup::onPopupGoToHome.Add(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Add(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Add(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Add(this, &GameEngine::PopUpSetAudio);
+    popupSubscriptions_.Add(PnlPopup::onPopupGoToHome, this, &GameEngine::PopUpgoToHome);
+    popupSubscriptions_.Add(PnlPopup::onPopupCancel, this, &GameEngine::PopUpCancel);
+    popupSubscriptions_.Add(PnlPopup::onPopupRetray, this, &GameEngine::PopUpRetray);
+    popupSubscriptions_.Add(PnlPopup::onPopupSetAudio, this, &GameEngine::PopUpSetAudio);
     if (tipo == PnlPopup::Tipo::endTimeOut)
-        AdsControllerRewarded::onRewarded.Add(this, &GameEngine::OnRewarded);
+        popupSubscriptions_.Add(AdsControllerRewarded::onRewarded, this, &GameEngine::OnRewarded);
     onPopupOpened.Raise(tipo);
 }
 
@@ -282,11 +270,7 @@ void GameEngine::GotoPause() {
 }
 
 void GameEngine::DisablePopUpEvents() {
-    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
-    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
+    popupSubscriptions_.Clear();
 }
 
 void GameEngine::ClosePopUp() {

@@ -36,13 +36,12 @@ MainMenu::MainMenu(const Desc& desc) : desc_(desc) {}
 MainMenu::~MainMenu() = default;
 
 void MainMenu::OnEnable() {
-    ScrBtnLevel::onClickSelectLEvel.Add(this, &MainMenu::GoToLevel);
-    ConnectPGS::onLoginOk.Add(this, &MainMenu::EnableScoreButton);
+    subscriptions_.Add(ScrBtnLevel::onClickSelectLEvel, this, &MainMenu::GoToLevel);
+    subscriptions_.Add(ConnectPGS::onLoginOk, this, &MainMenu::EnableScoreButton);
 }
 
-void MainMenu::OnDestroy() {
-    ScrBtnLevel::onClickSelectLEvel.Remove(this, &MainMenu::GoToLevel);
-    ConnectPGS::onLoginOk.Remove(this, &MainMenu::EnableScoreButton);
+void MainMenu::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void MainMenu::Start() {

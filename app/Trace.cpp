@@ -49,25 +49,14 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 LevelTrace::LevelTrace(std::FILE* out) : out_(out) {
-    GameEngine::onPointsChanged.Add(this, &LevelTrace::Points);
-    Base::onTriggerCollision.Add(this, &LevelTrace::Collision);
-    GameEngine::onEndGame.Add(this, &LevelTrace::Landing);
-    GameEngine::onTimeOut.Add(this, &LevelTrace::TimeOut);
-    GameEngine::onPopupOpened.Add(this, &LevelTrace::Popup);
-    AdsControllerRewarded::onRewarded.Add(this, &LevelTrace::Reward);
-    GameEngine::onSaved.Add(this, &LevelTrace::Saved);
-    MainMenu::onPanelShown.Add(this, &LevelTrace::Panel);
-}
-
-LevelTrace::~LevelTrace() {
-    GameEngine::onPointsChanged.Remove(this, &LevelTrace::Points);
-    Base::onTriggerCollision.Remove(this, &LevelTrace::Collision);
-    GameEngine::onEndGame.Remove(this, &LevelTrace::Landing);
-    GameEngine::onTimeOut.Remove(this, &LevelTrace::TimeOut);
-    GameEngine::onPopupOpened.Remove(this, &LevelTrace::Popup);
-    AdsControllerRewarded::onRewarded.Remove(this, &LevelTrace::Reward);
-    GameEngine::onSaved.Remove(this, &LevelTrace::Saved);
-    MainMenu::onPanelShown.Remove(this, &LevelTrace::Panel);
+    subscriptions_.Add(GameEngine::onPointsChanged, this, &LevelTrace::Points);
+    subscriptions_.Add(Base::onTriggerCollision, this, &LevelTrace::Collision);
+    subscriptions_.Add(GameEngine::onEndGame, this, &LevelTrace::Landing);
+    subscriptions_.Add(GameEngine::onTimeOut, this, &LevelTrace::TimeOut);
+    subscriptions_.Add(GameEngine::onPopupOpened, this, &LevelTrace::Popup);
+    subscriptions_.Add(AdsControllerRewarded::onRewarded, this, &LevelTrace::Reward);
+    subscriptions_.Add(GameEngine::onSaved, this, &LevelTrace::Saved);
+    subscriptions_.Add(MainMenu::onPanelShown, this, &LevelTrace::Panel);
 }
 
 void LevelTrace::Line(const std::string& event, const std::string& fields) {
