@@ -51,9 +51,9 @@ struct Seeker : rb::Component {
 };
 
 TEST(WidgetPathNames, AMissingWidgetIsNamedOnceWithItsSceneAndTheSceneRunsOn) {
+    rb::Harness h;
     rb::SceneManager::Register(
         "Seeking", [](rb::Scene& scene) { scene.CreateRoot({.name = widgets::kCanvas}).Add<Seeker>(); });
-    rb::Harness h;
     testing::internal::CaptureStderr();
     ASSERT_TRUE(h.LoadScene("Seeking"));
     h.Frames(2);
