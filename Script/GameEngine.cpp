@@ -326,7 +326,8 @@ void GameEngine::DestroyPopUp() {
 }
 
 void GameEngine::PopUpCancel() {
-    SetCommandButtons(true);
+    // A landed level is over: a pause from code (its button is off by then) does not give them back.
+    SetCommandButtons(!state_.isInEndGameOK);
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     state_.destroyPopupFlag = true;
