@@ -227,7 +227,8 @@ void GameEngine::EndLevelOK() {
 
 rb::Routine GameEngine::WaitEndOK() {
     co_await rb::WaitForSeconds{5};
-    while (PopupHoldsEndings()) co_await rb::NextFrame{};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     rb::Time::SetTimeScale(0);
     LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
 }
@@ -241,7 +242,8 @@ void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool 
 
 rb::Routine GameEngine::WaitEndDestroyed() {
     co_await rb::WaitForSeconds{9};
-    while (PopupHoldsEndings()) co_await rb::NextFrame{};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     EndLevelKO();
 }
 

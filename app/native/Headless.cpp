@@ -45,8 +45,8 @@ class ScriptedTaps {
             const TapRequest& tap = taps_[next_];
             rb::Vector2 centre;
             if (const std::optional<std::string> why = WhyUnreachable(scene, tap.path, &centre)) {
-                std::fprintf(stderr, "rotorbit: --tap %s@%g: %s in the scene \"%s\"\n", tap.path.c_str(), tap.at,
-                             why->c_str(), scene.name().c_str());
+                std::fprintf(stderr, "rotorbit: --tap %s@%g: %s in the scene \"%s\"\n", tap.path.c_str(),
+                             tap.at, why->c_str(), scene.name().c_str());
                 missed_ = true;
                 continue;
             }
@@ -70,7 +70,8 @@ class ScriptedTaps {
 
     static const rb::Canvas* CanvasOf(const rb::GameObject& object) {
         for (const rb::GameObject* at = &object; at; at = at->parent())
-            if (const auto* canvas = at->GetComponent<rb::Canvas>(); canvas && canvas->enabled()) return canvas;
+            if (const auto* canvas = at->GetComponent<rb::Canvas>(); canvas && canvas->enabled())
+                return canvas;
         return nullptr;
     }
 
@@ -94,7 +95,8 @@ class ScriptedTaps {
             if (button && !button->interactable()) return std::string("it is not interactable");
             return std::nullopt;
         }
-        if (rb::GameObject* hit = rb::UiInput::HitAt(*centre); hit && hit != target && !IsBelow(*hit, *target))
+        if (rb::GameObject* hit = rb::UiInput::HitAt(*centre);
+            hit && hit != target && !IsBelow(*hit, *target))
             return "it is covered by " + PathOf(*hit);
         if (pressed) return "it takes no press: a press at its centre goes to " + PathOf(*pressed);
         return std::string("nothing there takes a tap");

@@ -87,8 +87,8 @@ GameObject* UiInput::PressTargetAt(Vector2 screenPixel) {
     GameObject* hit = HitAt(screenPixel);
     for (GameObject* at = hit; at; at = at->parent()) {
         if (HandlesPress(*at)) return at;
-        if (const auto* canvas = at->GetComponent<Canvas>(); canvas && canvas->enabled() &&
-                                                              !(at->parent() && CanvasAbove(*at->parent())))
+        if (const auto* canvas = at->GetComponent<Canvas>();
+            canvas && canvas->enabled() && !(at->parent() && CanvasAbove(*at->parent())))
             break;
     }
     return nullptr;
