@@ -191,6 +191,10 @@ void GameEngine::FixedUpdate() {
 }
 
 void GameEngine::EndLevelOK() {
+    // A level ends once: a repeated report (the pad touched again) would play the landing and save it
+    // again. A report while a popup stops the game (one that came in the step the clock ran out) is
+    // not a landing the player can see.
+    if (state_.isInEndGameOK || PopupHoldsEndings()) return;
     onEndGame.Raise();
     if (scrMove) scrMove->setIsLandad(true);
     if (SoundMusicManager* music = SoundMusicManager::instance.get()) music->StopMusic();
@@ -206,6 +210,8 @@ void GameEngine::EndLevelOK() {
 
 rb::Routine GameEngine::WaitEndOK() {
     co_await rb::WaitForSeconds{5};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     rb::Time::SetTimeScale(0);
     LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
 }
@@ -219,10 +225,23 @@ void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool 
 
 rb::Routine GameEngine::WaitEndDestroyed() {
     co_await rb::WaitForSeconds{9};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     EndLevelKO();
 }
 
+// A frame's game time is taken when the frame begins, so an ending's wait can run out in the frame that
+// a pause or a time-out stopped the game; the popup would refuse it, and the ending never come. It waits
+// instead until that popup is left (continue: it shows then, giving way to the closing popup).
+bool GameEngine::PopupHoldsEndings() const {
+    return state_.PopUpIsOpen && !state_.destroyPopupFlag;
+}
+
 void GameEngine::EndLevelKO() {
+    // The landing won the race: the level is over, and its result saved.
+    if (state_.isInEndGameOK) return;
+    // Every destroyer report has its wait; the first to run out ends the level.
+    if (state_.popupTipo == PnlPopup::Tipo::endKO) return;
     rb::Time::SetTimeScale(0);
     if (txt_time) txt_time->SetText("0");
     DisableCommandButton();
@@ -288,7 +307,8 @@ void GameEngine::DestroyPopUp() {
 }
 
 void GameEngine::PopUpCancel() {
-    SetCommandButtons(true);
+    // A landed level is over: a pause from code (its button is off by then) does not give them back.
+    SetCommandButtons(!state_.isInEndGameOK);
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     state_.destroyPopupFlag = true;

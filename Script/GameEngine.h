@@ -129,6 +129,8 @@ class GameEngine : public rb::Component {
   private:
     rb::Routine WaitEndOK();
     rb::Routine WaitEndDestroyed();
+    // A popup is open and not closing: an ending that comes now waits for it to be left.
+    bool PopupHoldsEndings() const;
     void SetCommandButtons(bool interactable);
     void ShowLevelMissing();
 
