@@ -16,50 +16,57 @@ bool NameContains(Bersaglio::Nome nome, std::string_view part) {
     return StrBersaglioExtensions::NameOf(nome).find(part) != std::string_view::npos;
 }
 
+// What a kind fixes, whatever the level file says; the builders add what the file gives. The rest of the
+// record keeps its zero defaults (on the ground, still, no message, no timing).
+struct Kind {
+    Bersaglio::Tipo tipo;
+    float orbita;
+    bool onlyOn;
+    bool lookAt;
+    bool noChangeColor;
+    bool isCollisionTriggered;
+    bool fireDestroys;  // a target whose name holds "Fire" wrecks the helicopter
+};
+
+// clang-format off
+//                          tipo                          orbit  onlyOn lookAt noChange collide fire
+constexpr Kind kFisso{      Bersaglio::Tipo::Fisso,       6.8f,  false, true,  true,    true,   true};
+constexpr Kind kMobile{     Bersaglio::Tipo::Mobile,      9.0f,  false, true,  false,   false,  false};
+constexpr Kind kInMovimento{Bersaglio::Tipo::InMovimento, 5.9f,  true,  false, true,    true,   true};
+constexpr Kind kScore{      Bersaglio::Tipo::Score,       6.8f,  true,  false, true,    true,   false};
+
+StrBersaglio& Begin(const Kind& kind, Bersaglio::Nome nome, float posizione, std::int32_t points) {
+    StrBersaglio& cf = Config::cf;
+    cf = StrBersaglio{};
+    cf._Tipo = kind.tipo;
+    cf._NomeBersaglio = nome;
+    cf._BaseColor = white;
+    cf._EmissiveColor = yellow;
+    cf._OnlyOn = kind.onlyOn;
+    cf._Orbita = kind.orbita;
+    cf._Posizione = posizione;
+    cf._LookAt = kind.lookAt;
+    cf._NoChangeColor = kind.noChangeColor;
+    cf._IsCollisionTriggered = kind.isCollisionTriggered;
+    cf._ItIsADestroyer = kind.fireDestroys && NameContains(nome, "Fire");
+    cf._Points = points;
+    return cf;
+}
+
 }  // namespace
 
 StrBersaglio Config::BersaglioFisso(Bersaglio::Nome NomeBersaglio, float posizione, std::int32_t points) {
-    cf = StrBersaglio{};
-    cf._Tipo = Bersaglio::Tipo::Fisso;
-    cf._NomeBersaglio = NomeBersaglio;
-    cf._BaseColor = white;
-    cf._EmissiveColor = yellow;
-    cf._OnlyOn = false;
-    cf._Orbita = 6.8f;
-    cf._Altitudine = 0;
-    cf._Posizione = posizione;
-    cf._LookAt = true;
-    cf._RotateVelocity = 0;
-    cf._TipoMovOndulatorio = Bersaglio::TipoMovimentoOnulatorio::Disable;
-    cf._NoChangeColor = true;
-    cf._IsCollisionTriggered = true;
-    cf._ItIsADestroyer = NameContains(NomeBersaglio, "Fire");
-    cf._Points = points;
-    cf._StartSec = 0;
-    cf._EndSec = 0;
-    cf._RepeatAfterSec = 0;
-    return cf;
+    return Begin(kFisso, NomeBersaglio, posizione, points);
 }
 
 StrBersaglio Config::BersaglioMobile(Bersaglio::Nome NomeBersaglio, float posizione, rb::Color colorBase,
                                      rb::Color colorEmissive, bool OnlyOn, float scoreStartSec,
                                      float scoreEndSec, float repeatAfterSec, std::int32_t points) {
-    cf = StrBersaglio{};
-    cf._Tipo = Bersaglio::Tipo::Mobile;
-    cf._NomeBersaglio = NomeBersaglio;
+    StrBersaglio& cf = Begin(kMobile, NomeBersaglio, posizione, points);
     cf._BaseColor = colorBase;
     cf._EmissiveColor = colorEmissive;
     cf._OnlyOn = OnlyOn;
-    cf._Orbita = 9.0f;
-    cf._Altitudine = 0;
-    cf._Posizione = posizione;
-    cf._LookAt = true;
-    cf._RotateVelocity = 0;
-    cf._TipoMovOndulatorio = Bersaglio::TipoMovimentoOnulatorio::Disable;
     cf._NoChangeColor = NomeBersaglio == Bersaglio::Nome::Mobile_Albero;
-    cf._IsCollisionTriggered = false;
-    cf._ItIsADestroyer = false;
-    cf._Points = points;
     cf._StartSec = scoreStartSec;
     cf._EndSec = scoreEndSec;
     cf._RepeatAfterSec = repeatAfterSec;
@@ -70,48 +77,20 @@ StrBersaglio Config::BersaglioInMovimento(Bersaglio::Nome NomeBersaglio, float p
                                           float rotateVelocity, float altitudine, float startSec,
                                           Bersaglio::TipoMovimentoOnulatorio TipoMovOndulatorio,
                                           std::int32_t points) {
-    cf = StrBersaglio{};
-    cf._Tipo = Bersaglio::Tipo::InMovimento;
-    cf._NomeBersaglio = NomeBersaglio;
-    cf._BaseColor = white;
-    cf._EmissiveColor = yellow;
-    cf._OnlyOn = true;
-    cf._Orbita = 5.9f;
+    StrBersaglio& cf = Begin(kInMovimento, NomeBersaglio, posizione, points);
     cf._Altitudine = altitudine;
-    cf._Posizione = posizione;
     cf._LookAt = NameContains(NomeBersaglio, "Airplane") || NameContains(NomeBersaglio, "car") ||
                  NameContains(NomeBersaglio, "Cloud");
     cf._RotateVelocity = rotateVelocity;
     cf._TipoMovOndulatorio = TipoMovOndulatorio;
-    cf._NoChangeColor = true;
-    cf._IsCollisionTriggered = true;
-    cf._ItIsADestroyer = NameContains(NomeBersaglio, "Fire");
-    cf._Points = points;
     cf._StartSec = startSec;
-    cf._EndSec = 0;
-    cf._RepeatAfterSec = 0;
     return cf;
 }
 
 StrBersaglio Config::BersaglioScore(Bersaglio::Nome NomeBersaglio, float posizione, std::int32_t points,
                                     std::string messaggio, float startSec, float endSec,
                                     float repeatAfterSec) {
-    cf = StrBersaglio{};
-    cf._Tipo = Bersaglio::Tipo::Score;
-    cf._NomeBersaglio = NomeBersaglio;
-    cf._BaseColor = white;
-    cf._EmissiveColor = yellow;
-    cf._OnlyOn = true;
-    cf._Orbita = 6.8f;
-    cf._Altitudine = 0;
-    cf._Posizione = posizione;
-    cf._LookAt = false;
-    cf._RotateVelocity = 0;
-    cf._TipoMovOndulatorio = Bersaglio::TipoMovimentoOnulatorio::Disable;
-    cf._NoChangeColor = true;
-    cf._IsCollisionTriggered = true;
-    cf._ItIsADestroyer = false;
-    cf._Points = points;
+    StrBersaglio& cf = Begin(kScore, NomeBersaglio, posizione, points);
     cf._Message = std::move(messaggio);
     cf._StartSec = startSec;
     cf._EndSec = endSec;

@@ -16,6 +16,7 @@
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/SoundMusicManager.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -28,11 +29,6 @@ namespace {
 template <class T>
 rb::Handle<T> ComponentOf(rb::GameObject* object) {
     return rb::Handle<T>(object ? object->GetComponent<T>() : nullptr);
-}
-
-rb::GameObject* Below(rb::Transform& parent, std::string_view path) {
-    rb::Transform* found = parent.Find(path);
-    return found ? &found->gameObject() : nullptr;
 }
 
 void PlayFx(const rb::AudioClipPtr& clip, const rb::Transform& spawn) {
@@ -55,50 +51,37 @@ GameEngine::GameEngine(const Desc& desc)
 GameEngine::~GameEngine() = default;
 
 void GameEngine::Awake() {
-    Btn_Run = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run"));
+    Btn_Run = rb::Handle(widgets::Find(*this, widgets::kRunButtonPath));
     btn_run_obj = ComponentOf<rb::Button>(Btn_Run.get());
-    Btn_Run_Cloche = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_run/img_cloche"));
+    Btn_Run_Cloche = rb::Handle(widgets::Find(*this, widgets::kRunStickPath));
     btn_cloche = ComponentOf<rb::RectTransform>(Btn_Run_Cloche.get());
-    Btn_Pause = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_pause"));
+    Btn_Pause = rb::Handle(widgets::Find(*this, widgets::kPauseButtonPath));
     btn_pause_obj = ComponentOf<rb::Button>(Btn_Pause.get());
-    Btn_SetAudio = rb::Handle(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/btn_audioSettings"));
+    Btn_SetAudio = rb::Handle(widgets::Find(*this, widgets::kAudioButtonPath));
     btn_setAudio_obj = ComponentOf<rb::Button>(Btn_SetAudio.get());
-    btn_cameraMain_obj =
-        ComponentOf<rb::Button>(rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main"));
-    btn_cameraSecondary_obj = ComponentOf<rb::Button>(
-        rb::GameObject::Find("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary"));
-    txt_time = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_time/txt_time"));
-    txt_point = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/lbl_point/txt_point"));
-    txt_level = ComponentOf<rb::Text>(Below(transform(), "Pnl_Game/pnl_info/pnl_level/txt_level"));
+    btn_cameraMain_obj = ComponentOf<rb::Button>(widgets::Find(*this, widgets::kMainCameraButtonPath));
+    btn_cameraSecondary_obj =
+        ComponentOf<rb::Button>(widgets::Find(*this, widgets::kSecondaryCameraButtonPath));
+    txt_time = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kTimeTextBelowCanvas));
+    txt_point = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kPointTextBelowCanvas));
+    txt_level = ComponentOf<rb::Text>(widgets::FindBelow(*this, transform(), widgets::kLevelTextBelowCanvas));
     if (txt_level) txt_level->SetText("L " + std::to_string(Parameters::selectedLevel));
-    pnl_SetAudio = rb::Handle(Below(transform(), "Pnl_Settings"));
+    pnl_SetAudio = rb::Handle(widgets::FindBelow(*this, transform(), widgets::kPnlSettings));
     TouchPref = rb::Resources::LoadTemplate("Prefabs/Touch");
 }
 
 void GameEngine::OnEnable() {
-    // Handlers stay subscribed from the first enable until destruction.
-    if (subscribed_) return;
-    subscribed_ = true;
-    Base::onTriggerPoint.Add(this, &GameEngine::ChangePoints);
-    Base::onIsLended.Add(this, &GameEngine::EndLevelOK);
-    Base::onTriggerCollision.Add(this, &GameEngine::Collisione);
-    Base::onScore.Add(this, &GameEngine::ManageScore);
-    Move::onChangeStatusButtonRun.Add(this, &GameEngine::ChangeStatusButtonRun);
-    Move::onChangeTilt.Add(this, &GameEngine::ChangeTilt);
+    subscriptions_.Add(Base::onTriggerPoint, this, &GameEngine::ChangePoints);
+    subscriptions_.Add(Base::onIsLended, this, &GameEngine::EndLevelOK);
+    subscriptions_.Add(Base::onTriggerCollision, this, &GameEngine::Collisione);
+    subscriptions_.Add(Base::onScore, this, &GameEngine::ManageScore);
+    subscriptions_.Add(Move::onChangeStatusButtonRun, this, &GameEngine::ChangeStatusButtonRun);
+    subscriptions_.Add(Move::onChangeTilt, this, &GameEngine::ChangeTilt);
 }
 
-void GameEngine::OnDestroy() {
-    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
-    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
-    Base::onTriggerPoint.Remove(this, &GameEngine::ChangePoints);
-    Base::onIsLended.Remove(this, &GameEngine::EndLevelOK);
-    Base::onTriggerCollision.Remove(this, &GameEngine::Collisione);
-    Base::onScore.Remove(this, &GameEngine::ManageScore);
-    Move::onChangeStatusButtonRun.Remove(this, &GameEngine::ChangeStatusButtonRun);
-    Move::onChangeTilt.Remove(this, &GameEngine::ChangeTilt);
+// The popup's handlers belong to the popup: they go when it closes, or with the controller.
+void GameEngine::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void GameEngine::Start() {
@@ -208,6 +191,10 @@ void GameEngine::FixedUpdate() {
 }
 
 void GameEngine::EndLevelOK() {
+    // A level ends once: a repeated report (the pad touched again) would play the landing and save it
+    // again. A report while a popup stops the game (one that came in the step the clock ran out) is
+    // not a landing the player can see.
+    if (state_.isInEndGameOK || PopupHoldsEndings()) return;
     onEndGame.Raise();
     if (scrMove) scrMove->setIsLandad(true);
     if (SoundMusicManager* music = SoundMusicManager::instance.get()) music->StopMusic();
@@ -225,6 +212,8 @@ void GameEngine::EndLevelOK() {
 
 rb::Routine GameEngine::WaitEndOK() {
     co_await rb::WaitForSeconds{5};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     rb::Time::SetTimeScale(0);
     LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
 }
@@ -238,10 +227,23 @@ void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool 
 
 rb::Routine GameEngine::WaitEndDestroyed() {
     co_await rb::WaitForSeconds{9};
+    while (PopupHoldsEndings())
+        co_await rb::NextFrame{};
     EndLevelKO();
 }
 
+// A frame's game time is taken when the frame begins, so an ending's wait can run out in the frame that
+// a pause or a time-out stopped the game; the popup would refuse it, and the ending never come. It waits
+// instead until that popup is left (continue: it shows then, giving way to the closing popup).
+bool GameEngine::PopupHoldsEndings() const {
+    return state_.PopUpIsOpen && !state_.destroyPopupFlag;
+}
+
 void GameEngine::EndLevelKO() {
+    // The landing won the race: the level is over, and its result saved.
+    if (state_.isInEndGameOK) return;
+    // Every destroyer report has its wait; the first to run out ends the level.
+    if (state_.popupTipo == PnlPopup::Tipo::endKO) return;
     rb::Time::SetTimeScale(0);
     if (txt_time) txt_time->SetText("0");
     DisableCommandButton();
@@ -273,12 +275,12 @@ void GameEngine::LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Poin
     if (PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr)
         panel->SetPopup(tipo, numStar, static_cast<float>(Points));
 
-    PnlPopup::onPopupGoToHome.Add(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Add(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Add(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Add(this, &GameEngine::PopUpSetAudio);
+    popupSubscriptions_.Add(PnlPopup::onPopupGoToHome, this, &GameEngine::PopUpgoToHome);
+    popupSubscriptions_.Add(PnlPopup::onPopupCancel, this, &GameEngine::PopUpCancel);
+    popupSubscriptions_.Add(PnlPopup::onPopupRetray, this, &GameEngine::PopUpRetray);
+    popupSubscriptions_.Add(PnlPopup::onPopupSetAudio, this, &GameEngine::PopUpSetAudio);
     if (tipo == PnlPopup::Tipo::endTimeOut)
-        AdsControllerRewarded::onRewarded.Add(this, &GameEngine::OnRewarded);
+        popupSubscriptions_.Add(AdsControllerRewarded::onRewarded, this, &GameEngine::OnRewarded);
     onPopupOpened.Raise(tipo);
 }
 
@@ -289,11 +291,7 @@ void GameEngine::GotoPause() {
 }
 
 void GameEngine::DisablePopUpEvents() {
-    PnlPopup::onPopupGoToHome.Remove(this, &GameEngine::PopUpgoToHome);
-    PnlPopup::onPopupCancel.Remove(this, &GameEngine::PopUpCancel);
-    PnlPopup::onPopupRetray.Remove(this, &GameEngine::PopUpRetray);
-    PnlPopup::onPopupSetAudio.Remove(this, &GameEngine::PopUpSetAudio);
-    AdsControllerRewarded::onRewarded.Remove(this, &GameEngine::OnRewarded);
+    popupSubscriptions_.Clear();
 }
 
 void GameEngine::ClosePopUp() {
@@ -311,7 +309,8 @@ void GameEngine::DestroyPopUp() {
 }
 
 void GameEngine::PopUpCancel() {
-    SetCommandButtons(true);
+    // A landed level is over: a pause from code (its button is off by then) does not give them back.
+    SetCommandButtons(!state_.isInEndGameOK);
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     state_.destroyPopupFlag = true;
@@ -348,10 +347,10 @@ void GameEngine::PopUpSetAudio() {
     pnl_SetAudio->SetActive(true);
     const SoundMixerManager* mixer = Mixer();
     if (!mixer) return;
-    const std::pair<const char*, float> volumes[] = {{"sld_master", mixer->GetMasterVolume()},
-                                                     {"sld_music", mixer->GetMusicVolume()},
-                                                     {"sld_engine", mixer->GetEngineVolume()},
-                                                     {"sld_fx", mixer->GetFxVolume()}};
+    const std::pair<const char*, float> volumes[] = {{widgets::kSldMaster, mixer->GetMasterVolume()},
+                                                     {widgets::kSldMusic, mixer->GetMusicVolume()},
+                                                     {widgets::kSldEngine, mixer->GetEngineVolume()},
+                                                     {widgets::kSldFx, mixer->GetFxVolume()}};
     for (const auto& [name, volume] : volumes)
         if (rb::Transform* slider = pnl_SetAudio->transform().Find(name))
             if (auto* widget = slider->gameObject().GetComponent<rb::Slider>()) widget->SetValue(volume);

@@ -29,6 +29,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Subscriptions.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -123,11 +124,13 @@ class GameEngine : public rb::Component {
     void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
+    void OnDisable() override;
 
   private:
     rb::Routine WaitEndOK();
     rb::Routine WaitEndDestroyed();
+    // A popup is open and not closing: an ending that comes now waits for it to be left.
+    bool PopupHoldsEndings() const;
     void SetCommandButtons(bool interactable);
     void ShowLevelMissing();
 
@@ -156,5 +159,6 @@ class GameEngine : public rb::Component {
     rb::Template TouchPref;
 
     State state_;
-    bool subscribed_ = false;
+    rb::Subscriptions subscriptions_;       // from OnEnable to OnDisable
+    rb::Subscriptions popupSubscriptions_;  // from LoadPopUp to ClosePopUp
 };

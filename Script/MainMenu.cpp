@@ -11,6 +11,7 @@
 #include "Script/Parameters.h"
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -35,13 +36,12 @@ MainMenu::MainMenu(const Desc& desc) : desc_(desc) {}
 MainMenu::~MainMenu() = default;
 
 void MainMenu::OnEnable() {
-    ScrBtnLevel::onClickSelectLEvel.Add(this, &MainMenu::GoToLevel);
-    ConnectPGS::onLoginOk.Add(this, &MainMenu::EnableScoreButton);
+    subscriptions_.Add(ScrBtnLevel::onClickSelectLEvel, this, &MainMenu::GoToLevel);
+    subscriptions_.Add(ConnectPGS::onLoginOk, this, &MainMenu::EnableScoreButton);
 }
 
-void MainMenu::OnDestroy() {
-    ScrBtnLevel::onClickSelectLEvel.Remove(this, &MainMenu::GoToLevel);
-    ConnectPGS::onLoginOk.Remove(this, &MainMenu::EnableScoreButton);
+void MainMenu::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void MainMenu::Start() {
@@ -202,8 +202,8 @@ void MainMenu::Fix() {
     const float k = w < 1000 ? 0.8f : 1.0f;
     const rb::Vector2 cell{RoundHalfEven(w * desc_.widthPercentage * k),
                            RoundHalfEven(w * desc_.heightPercentage * k)};
-    rb::Transform* gridObject = transform().Find("pnl_livelli/Grid");
-    auto* layout = gridObject ? gridObject->gameObject().GetComponent<rb::GridLayoutGroup>() : nullptr;
+    rb::GameObject* gridObject = widgets::FindBelow(*this, transform(), widgets::kLevelGridBelowCanvas);
+    auto* layout = gridObject ? gridObject->GetComponent<rb::GridLayoutGroup>() : nullptr;
     if (!layout) return;
     layout->cellSize = cell;
     layout->spacing = cell;

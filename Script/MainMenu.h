@@ -24,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Subscriptions.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -95,7 +96,7 @@ class MainMenu : public rb::Component {
   protected:
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
+    void OnDisable() override;
 
   private:
     rb::Routine Welcome();
@@ -108,4 +109,5 @@ class MainMenu : public rb::Component {
     Desc desc_;
     std::unique_ptr<LoaderScene> loadScene;
     bool levelFileUnreadable_ = false;
+    rb::Subscriptions subscriptions_;
 };

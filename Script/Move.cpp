@@ -43,16 +43,12 @@ void Move::Awake() {
 }
 
 void Move::OnEnable() {
-    // Disabling does not unsubscribe, so a second enable must not add the handlers twice.
-    if (subscribed_) return;
-    subscribed_ = true;
-    Base::onTriggerCollision.Add(this, &Move::Collisione);
-    GameEngine::onEndGame.Add(this, &Move::EndGame);
+    subscriptions_.Add(Base::onTriggerCollision, this, &Move::Collisione);
+    subscriptions_.Add(GameEngine::onEndGame, this, &Move::EndGame);
 }
 
-void Move::OnDestroy() {
-    Base::onTriggerCollision.Remove(this, &Move::Collisione);
-    GameEngine::onEndGame.Remove(this, &Move::EndGame);
+void Move::OnDisable() {
+    subscriptions_.Clear();
 }
 
 void Move::Start() {

@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Subscriptions.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -120,7 +121,7 @@ class Move : public rb::Component {
     void OnEnable() override;
     void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
+    void OnDisable() override;
 
   private:
     void MeasureTilt();
@@ -136,5 +137,5 @@ class Move : public rb::Component {
     State state_;
     rb::Handle<rb::WorldText> txt_mes;
     rb::Handle<rb::ParticleSystem> smoke;
-    bool subscribed_ = false;
+    rb::Subscriptions subscriptions_;
 };

@@ -1,9 +1,27 @@
 #include "Script/Parameters.h"
 
-int Parameters::EntryPointStatus = 0;
-int Parameters::selectedLevel = 1;
-int Parameters::page = 0;
-float Parameters::waitSplashhScreenTime = 4.0f;
+namespace {
+constexpr int kEntryPointStatus = 0;
+constexpr int kSelectedLevel = 1;
+constexpr int kPage = 0;
+constexpr float kWaitSplashScreenTime = 4.0f;
+constexpr std::array<int, 6> kRewardsSec = {5, 10, 15, 20, 25, 30};
+}  // namespace
+
+int Parameters::EntryPointStatus = kEntryPointStatus;
+int Parameters::selectedLevel = kSelectedLevel;
+int Parameters::page = kPage;
+float Parameters::waitSplashhScreenTime = kWaitSplashScreenTime;
 std::string Parameters::playtestLevel;
 std::string Parameters::replayHolds;
-std::array<int, 6> Parameters::rewardsSec = {5, 10, 15, 20, 25, 30};
+std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
+
+void Parameters::Reset() {
+    EntryPointStatus = kEntryPointStatus;
+    selectedLevel = kSelectedLevel;
+    page = kPage;
+    waitSplashhScreenTime = kWaitSplashScreenTime;
+    playtestLevel.clear();
+    replayHolds.clear();
+    rewardsSec = kRewardsSec;
+}

@@ -22,4 +22,7 @@ class Parameters {
     static std::string replayHolds;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
+
+    // Every value back to what it is when the application starts.
+    static void Reset();
 };

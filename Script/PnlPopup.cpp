@@ -57,8 +57,8 @@ void PnlPopup::Awake() {
     if (ui_.btn_popup_setAudio) ui_.btn_popup_setAudio->onClick.Add([] { onPopupSetAudio.Raise(); });
     if (ui_.btn_popup_reward) ui_.btn_popup_reward->onClick.Add(this, &PnlPopup::Reward);
 
-    AdsControllerRewarded::onRewarded.Add(this, &PnlPopup::OnRewarded);
-    AdsControllerRewarded::onCanShowAd.Add(this, &PnlPopup::OnCanShowAD);
+    subscriptions_.Add(AdsControllerRewarded::onRewarded, this, &PnlPopup::OnRewarded);
+    subscriptions_.Add(AdsControllerRewarded::onCanShowAd, this, &PnlPopup::OnCanShowAD);
 }
 
 void PnlPopup::OnDestroy() {
@@ -66,8 +66,7 @@ void PnlPopup::OnDestroy() {
 }
 
 void PnlPopup::ClearEvents() {
-    AdsControllerRewarded::onRewarded.Remove(this, &PnlPopup::OnRewarded);
-    AdsControllerRewarded::onCanShowAd.Remove(this, &PnlPopup::OnCanShowAD);
+    subscriptions_.Clear();
 }
 
 void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {

@@ -20,6 +20,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
+#include "platform/core/Subscriptions.h"
 
 namespace rb {
 class Button;
@@ -121,6 +122,7 @@ class PnlPopup : public rb::Component {
     std::string sprite_wait;
     std::string sprite_medaglia;
     rb::Handle<AdsControllerRewarded> rewardScript_;
+    rb::Subscriptions subscriptions_;  // from Awake to ClearEvents
     bool isInWaitAD_ = false;
     bool closePBar = false;
     int ContaFrameStartAnimClessidra = 0;

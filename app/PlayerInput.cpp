@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Script/WidgetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -17,12 +18,13 @@ constexpr int kMousePointer = 0;
 // The buttons a key stands for, the first one that can be pressed taking it. Backing out closes the
 // audio settings, then continues from the pause popup (or leaves the guide and menus' sub-panels),
 // and only during play pauses.
-const std::vector<std::string_view> kRun = {"btn_run"};
-const std::vector<std::string_view> kBack = {"btn_close", "btn_popup_cancel", "btn_back", "btn_pause"};
-const std::vector<std::string_view> kMainCamera = {"btn_cam_main"};
-const std::vector<std::string_view> kSecondaryCamera = {"btn_cam_secondary"};
-const std::vector<std::string_view> kAudio = {"btn_audioSettings", "btn_popup_setAudio"};
-const std::vector<std::string_view> kPause = {"btn_pause"};
+const std::vector<std::string_view> kRun = {widgets::kBtnRun};
+const std::vector<std::string_view> kBack = {widgets::kBtnClose, widgets::kBtnPopupCancel, widgets::kBtnBack,
+                                             widgets::kBtnPause};
+const std::vector<std::string_view> kMainCamera = {widgets::kBtnCamMain};
+const std::vector<std::string_view> kSecondaryCamera = {widgets::kBtnCamSecondary};
+const std::vector<std::string_view> kAudio = {widgets::kBtnAudioSettings, widgets::kBtnPopupSetAudio};
+const std::vector<std::string_view> kPause = {widgets::kBtnPause};
 
 const std::vector<std::string_view>& ButtonsOf(PlayerInput::Key key) {
     switch (key) {

@@ -10,6 +10,7 @@
 #include "Script/Move.h"
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Scene.h"
@@ -48,25 +49,14 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 LevelTrace::LevelTrace(std::FILE* out) : out_(out) {
-    GameEngine::onPointsChanged.Add(this, &LevelTrace::Points);
-    Base::onTriggerCollision.Add(this, &LevelTrace::Collision);
-    GameEngine::onEndGame.Add(this, &LevelTrace::Landing);
-    GameEngine::onTimeOut.Add(this, &LevelTrace::TimeOut);
-    GameEngine::onPopupOpened.Add(this, &LevelTrace::Popup);
-    AdsControllerRewarded::onRewarded.Add(this, &LevelTrace::Reward);
-    GameEngine::onSaved.Add(this, &LevelTrace::Saved);
-    MainMenu::onPanelShown.Add(this, &LevelTrace::Panel);
-}
-
-LevelTrace::~LevelTrace() {
-    GameEngine::onPointsChanged.Remove(this, &LevelTrace::Points);
-    Base::onTriggerCollision.Remove(this, &LevelTrace::Collision);
-    GameEngine::onEndGame.Remove(this, &LevelTrace::Landing);
-    GameEngine::onTimeOut.Remove(this, &LevelTrace::TimeOut);
-    GameEngine::onPopupOpened.Remove(this, &LevelTrace::Popup);
-    AdsControllerRewarded::onRewarded.Remove(this, &LevelTrace::Reward);
-    GameEngine::onSaved.Remove(this, &LevelTrace::Saved);
-    MainMenu::onPanelShown.Remove(this, &LevelTrace::Panel);
+    subscriptions_.Add(GameEngine::onPointsChanged, this, &LevelTrace::Points);
+    subscriptions_.Add(Base::onTriggerCollision, this, &LevelTrace::Collision);
+    subscriptions_.Add(GameEngine::onEndGame, this, &LevelTrace::Landing);
+    subscriptions_.Add(GameEngine::onTimeOut, this, &LevelTrace::TimeOut);
+    subscriptions_.Add(GameEngine::onPopupOpened, this, &LevelTrace::Popup);
+    subscriptions_.Add(AdsControllerRewarded::onRewarded, this, &LevelTrace::Reward);
+    subscriptions_.Add(GameEngine::onSaved, this, &LevelTrace::Saved);
+    subscriptions_.Add(MainMenu::onPanelShown, this, &LevelTrace::Panel);
 }
 
 void LevelTrace::Line(const std::string& event, const std::string& fields) {
@@ -117,10 +107,10 @@ void LevelTrace::SceneLoaded(const std::string& name) {
 // The level selection also lists the buttons of its page, with the stars saved and whether they open.
 void LevelTrace::Panel(std::string_view name) {
     std::string fields = ",\"name\":" + Quoted(std::string(name));
-    const rb::GameObject* grid = rb::GameObject::Find("Canvas/pnl_livelli/Grid");
-    const rb::GameObject* page = rb::GameObject::Find("Canvas/pnl_livelli/txt_page");
+    const rb::GameObject* grid = rb::GameObject::Find(widgets::kLevelGridPath);
+    const rb::GameObject* page = rb::GameObject::Find(widgets::kLevelPagePath);
     const rb::Text* pageText = page ? page->GetComponent<rb::Text>() : nullptr;
-    if (name == "pnl_livelli" && grid && pageText) {
+    if (name == widgets::kPnlLivelli && grid && pageText) {
         fields += ",\"page\":" + Quoted(pageText->text()) + ",\"levels\":[";
         bool first = true;
         for (std::size_t i = 0; i < grid->childCount(); ++i) {

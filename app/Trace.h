@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "Script/PnlPopup.h"
+#include "platform/core/Subscriptions.h"
 
 namespace rb {
 class Scene;
@@ -32,9 +33,6 @@ class GameEngine;
 class LevelTrace {
   public:
     explicit LevelTrace(std::FILE* out);
-    ~LevelTrace();
-    LevelTrace(const LevelTrace&) = delete;
-    LevelTrace& operator=(const LevelTrace&) = delete;
 
     void Points(std::int32_t change, std::int32_t points, float stars);
     void Collision(std::string target, bool destroyer, bool pad, bool cloud, bool stay);
@@ -51,6 +49,7 @@ class LevelTrace {
     void Line(const std::string& event, const std::string& fields = {});
 
     std::FILE* out_;
+    rb::Subscriptions subscriptions_;
 };
 
 // "landed" once the helicopter has landed; "timeout" while the time-out popup is open; "wrecked" once a

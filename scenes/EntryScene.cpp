@@ -6,6 +6,7 @@
 #include "Script/ConnectPGS.h"
 #include "Script/MainMenu.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -118,14 +119,14 @@ struct LevelButtons {
 // Four columns and two rows of level buttons, with the page arrows just beside them on any screen width;
 // Fix would size the cells as 10% of a 1920-pixel screen.
 LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& levels = Panel(canvas, "pnl_livelli", kSky);
+    GameObject& levels = Panel(canvas, widgets::kPnlLivelli, kSky);
     ui.pnl_Livelli = levels.handle();
     Label(
         Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
         "Choose a level", 84, rb::colors::White, true);
 
     const Vector2 gridSize{1320, 600};
-    GameObject& grid = Widget(levels, {.name = "Grid", .position = {0, 10}, .size = gridSize});
+    GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 10}, .size = gridSize});
     grid.Add<rb::GridLayoutGroup>({.cellSize = {270, 270},
                                    .spacing = {80, 60},
                                    .childAlignment = rb::TextAnchor::MiddleCenter,
@@ -142,11 +143,12 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
                                 ">", kSecondButton);
     ui.btn_left = rb::Handle(buttons.left);
     ui.btn_right = rb::Handle(buttons.right);
-    GameObject& pageText =
-        Widget(levels, {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
+    GameObject& pageText = Widget(
+        levels, {.name = widgets::kTxtPage, .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
     ui.txt_page = rb::Handle(&Label(pageText, "1/1", 60, rb::colors::White, true));
     buttons.back = &TextButton(
-        levels, {.name = "btn_back", .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}},
+        levels,
+        {.name = widgets::kBtnBack, .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}},
         "Back", kSecondButton);
     GameObject& error =
         Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
@@ -199,7 +201,7 @@ void AddDebugText(GameObject& canvas, MainMenu::Desc& ui) {
 void BuildEntry(rb::Scene& scene) {
     scene.CreateRoot({.name = "Ads"}).Add<AdsController>();
 
-    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
+    GameObject& canvas = scene.CreateRoot({.name = widgets::kCanvas});
     canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
     MainMenu::Desc ui{.widthPercentage = 0.1f, .heightPercentage = 0.1f};
     AddWelcome(canvas, ui);

@@ -82,18 +82,19 @@ struct Hud {
 
 Hud AddHud(GameObject& canvas) {
     Hud hud;
-    GameObject& game = Stretched(canvas, "Pnl_Game");
-    GameObject& info = Stretched(game, "pnl_info");
+    GameObject& game = Stretched(canvas, widgets::kPnlGame);
+    GameObject& info = Stretched(game, widgets::kPnlInfo);
 
-    InfoBox(info, "pnl_level", "txt_level", "Level", 20, "L");
-    InfoBox(info, "lbl_point", "txt_point", "Points", 300, "0");
-    InfoBox(info, "lbl_time", "txt_time", "Time", 580, "0");
+    InfoBox(info, widgets::kPnlLevel, widgets::kTxtLevel, "Level", 20, "L");
+    InfoBox(info, widgets::kLblPoint, widgets::kTxtPoint, "Points", 300, "0");
+    InfoBox(info, widgets::kLblTime, widgets::kTxtTime, "Time", 580, "0");
 
-    GameObject& pause = Widget(
-        info,
-        {.name = "btn_pause", .anchor = {1, 1}, .position = {-20, -20}, .size = {kTouchSide, kTouchSide}});
+    GameObject& pause = Widget(info, {.name = widgets::kBtnPause,
+                                      .anchor = {1, 1},
+                                      .position = {-20, -20},
+                                      .size = {kTouchSide, kTouchSide}});
     hud.pause = &PictureButton(pause, "Sprite/btn_pause");
-    GameObject& audio = Widget(info, {.name = "btn_audioSettings",
+    GameObject& audio = Widget(info, {.name = widgets::kBtnAudioSettings,
                                       .anchor = {1, 1},
                                       .position = {-40 - kTouchSide, -20},
                                       .size = {kTouchSide, kTouchSide}});
@@ -101,22 +102,22 @@ Hud AddHud(GameObject& canvas) {
 
     // Above the lower-left fifth of the screen (216 of the canvas's 1080 units), where the inset camera
     // shows.
-    GameObject& cameras = Widget(info, {.name = "pnl_Camera",
+    GameObject& cameras = Widget(info, {.name = widgets::kPnlCamera,
                                         .anchor = {0, 0},
                                         .position = {20, 236},
                                         .size = {2 * kTouchSide + 20, kTouchSide}});
-    GameObject& cameraMain =
-        Widget(cameras, {.name = "btn_cam_main", .anchor = {0, 0.5f}, .size = {kTouchSide, kTouchSide}});
+    GameObject& cameraMain = Widget(
+        cameras, {.name = widgets::kBtnCamMain, .anchor = {0, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
-    GameObject& cameraSecondary =
-        Widget(cameras, {.name = "btn_cam_secondary", .anchor = {1, 0.5f}, .size = {kTouchSide, kTouchSide}});
+    GameObject& cameraSecondary = Widget(
+        cameras, {.name = widgets::kBtnCamSecondary, .anchor = {1, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraSecondary = &PictureButton(cameraSecondary, "Sprite/btn_cam_x");
 
     GameObject& run =
-        Widget(info, {.name = "btn_run", .anchor = {1, 0}, .position = {-40, 40}, .size = {260, 260}});
+        Widget(info, {.name = widgets::kBtnRun, .anchor = {1, 0}, .position = {-40, 40}, .size = {260, 260}});
     hud.run = &PictureButton(run, "Sprite/btn_run");
     // The stick starts at rest; GameEngine moves it with the tilt, from y = 72 down to -68.
-    GameObject& stick = Widget(run, {.name = "img_cloche", .position = {0, 72}, .size = {70, 110}});
+    GameObject& stick = Widget(run, {.name = widgets::kImgCloche, .position = {0, 72}, .size = {70, 110}});
     stick.Add<rb::Image>({.sprite = "Sprite/btn_run_cloche", .preserveAspect = true, .raycastTarget = false});
     return hud;
 }
@@ -124,7 +125,7 @@ Hud AddHud(GameObject& canvas) {
 // Hidden by GameEngine on its first frame. The backdrop takes every pointer while the panel shows, so the
 // HUD below cannot be pressed.
 GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
-    GameObject& panel = Stretched(canvas, "Pnl_Settings");
+    GameObject& panel = Stretched(canvas, widgets::kPnlSettings);
     panel.Add<rb::Image>({.color = kBackdrop});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 720}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
@@ -136,10 +137,10 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         const char* caption;
         void (SoundMixerManager::*setter)(float);
     };
-    const Row rows[] = {{"sld_master", "Master", &SoundMixerManager::SetMasterVolume},
-                        {"sld_music", "Music", &SoundMixerManager::SetMusicVolume},
-                        {"sld_engine", "Engine", &SoundMixerManager::SetHeliEngineVolume},
-                        {"sld_fx", "Effects", &SoundMixerManager::SetFxVolume}};
+    const Row rows[] = {{widgets::kSldMaster, "Master", &SoundMixerManager::SetMasterVolume},
+                        {widgets::kSldMusic, "Music", &SoundMixerManager::SetMusicVolume},
+                        {widgets::kSldEngine, "Engine", &SoundMixerManager::SetHeliEngineVolume},
+                        {widgets::kSldFx, "Effects", &SoundMixerManager::SetFxVolume}};
     float y = 170;
     for (const Row& row : rows) {
         GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 70}});
@@ -156,7 +157,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     }
 
     GameObject& close =
-        Widget(panel, {.name = "btn_close", .position = {0, -260}, .size = {320, kTouchSide}});
+        Widget(panel, {.name = widgets::kBtnClose, .position = {0, -260}, .size = {320, kTouchSide}});
     TextButton(close, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
@@ -175,7 +176,7 @@ void BuildGame(rb::Scene& scene) {
 
     scene.CreateRoot({.name = "ClearScene"}).Add<ClearScene>();
 
-    GameObject& canvasObject = scene.CreateRoot({.name = "Canvas"});
+    GameObject& canvasObject = scene.CreateRoot({.name = widgets::kCanvas});
     canvasObject.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
     const Hud hud = AddHud(canvasObject);
     GameEngine& engine = canvasObject.Add<GameEngine>({

@@ -17,12 +17,14 @@
 // sliders "sld_master", "sld_music", "sld_engine", "sld_fx" (0 to 1, the mixer's gains) and the close
 // button "btn_close".
 
+#include "Script/WidgetPaths.h"
+
 inline constexpr const char* kGameScene = "Game";
 inline constexpr const char* kTouchTemplate = "Prefabs/Touch";
-inline constexpr const char* kRunButtonPath = "Canvas/Pnl_Game/pnl_info/btn_run";
-inline constexpr const char* kPauseButtonPath = "Canvas/Pnl_Game/pnl_info/btn_pause";
-inline constexpr const char* kAudioButtonPath = "Canvas/Pnl_Game/pnl_info/btn_audioSettings";
-inline constexpr const char* kAudioCloseButtonPath = "Canvas/Pnl_Settings/btn_close";
+using widgets::kAudioButtonPath;
+using widgets::kAudioCloseButtonPath;
+using widgets::kPauseButtonPath;
+using widgets::kRunButtonPath;
 
 // The touch marker's height, in world units: it stands centred on the point where points changed.
 inline constexpr float kTouchMarkerHeight = 0.8f;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Script/Guide.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -75,8 +76,8 @@ void BuildGuide(rb::Scene& scene) {
     Guide& guide =
         canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
 
-    GameObject& back =
-        Widget(canvas, {.name = "btn_back", .anchor = {0, 1}, .position = {30, -12}, .size = {300, 140}});
+    GameObject& back = Widget(
+        canvas, {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, 140}});
     back.Add<rb::Image>({.color = kButton, .cornerRadius = 36});
     back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
     GameObject& caption = back.AddChild({.name = "Text"});

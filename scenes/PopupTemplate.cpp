@@ -4,6 +4,7 @@
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/PnlPopup.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/ImageAnimation.h"
 #include "platform/ui/Layout.h"
@@ -149,9 +150,9 @@ void BuildPopup(rb::GameObject& root) {
                                       .constraint = rb::GridConstraint::FixedRowCount,
                                       .constraintCount = 1});
     ui.btn_poup_goToHome = rb::Handle(&TextButton(buttons, "btn_poup_goToHome", "Home", kButton));
-    ui.btn_popup_cancel = rb::Handle(&TextButton(buttons, "btn_popup_cancel", "Continue", kButton));
+    ui.btn_popup_cancel = rb::Handle(&TextButton(buttons, widgets::kBtnPopupCancel, "Continue", kButton));
     ui.btn_popup_retray = rb::Handle(&TextButton(buttons, "btn_popup_retray", "Retry", kButton));
-    ui.btn_popup_setAudio = rb::Handle(&TextButton(buttons, "btn_popup_setAudio", "Audio", kButton));
+    ui.btn_popup_setAudio = rb::Handle(&TextButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
 
     root.Add<PnlPopup>(ui);
     // Added after the panel, so that it updates after it: the panel hides the hourglass on the frame

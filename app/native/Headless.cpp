@@ -17,14 +17,19 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Device.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
 constexpr long kLevelRunLimitSeconds = 1200;
 
-// The --tap requests, each delivered before the frame that begins at its second: a finger's press,
-// release and click on the widget at its path. One that finds nothing to take it is reported, and the
-// run goes on to end with exit code 1.
+// The --tap requests, each delivered before the frame that begins at its second as a finger's: one
+// pointer pressed and let go at the widget's centre, through the hit test of the touch input. A tap that
+// such a finger would not bring to that widget (hidden, covered, not interactable) is reported with the
+// reason, and the run goes on to end with exit code 1.
 class ScriptedTaps {
   public:
     explicit ScriptedTaps(std::vector<TapRequest> taps) : taps_(std::move(taps)) {
@@ -38,23 +43,75 @@ class ScriptedTaps {
     void BeforeFrame(rb::Scene& scene, long frame) {
         for (; next_ < taps_.size() && FrameOf(taps_[next_]) <= frame; ++next_) {
             const TapRequest& tap = taps_[next_];
-            rb::GameObject* target = scene.Find(tap.path);
-            const bool taken = target && rb::SendPointerDown(*target);
-            if (target) rb::SendPointerUp(*target);
-            if (target && rb::SendPointerClick(*target) && taken) continue;
-            std::fprintf(stderr, "rotorbit: --tap %s@%g: %s in the scene \"%s\"\n", tap.path.c_str(), tap.at,
-                         target ? "nothing there takes a tap" : "no active object at that path",
-                         scene.name().c_str());
-            missed_ = true;
+            rb::Vector2 centre;
+            if (const std::optional<std::string> why = WhyUnreachable(scene, tap.path, &centre)) {
+                std::fprintf(stderr, "rotorbit: --tap %s@%g: %s in the scene \"%s\"\n", tap.path.c_str(),
+                             tap.at, why->c_str(), scene.name().c_str());
+                missed_ = true;
+                continue;
+            }
+            input_.PointerDown(kTapPointer, centre);
+            input_.PointerUp(kTapPointer, centre);
         }
     }
 
   private:
+    static constexpr int kTapPointer = 1;
+
     static long FrameOf(const TapRequest& tap) { return std::lround(tap.at * 60.0); }
+
+    // The path of an object from the scene's roots, to name what stands in a tap's way.
+    static std::string PathOf(const rb::GameObject& object) {
+        std::string path = object.name();
+        for (const rb::GameObject* at = object.parent(); at; at = at->parent())
+            path = at->name() + "/" + path;
+        return path;
+    }
+
+    static const rb::Canvas* CanvasOf(const rb::GameObject& object) {
+        for (const rb::GameObject* at = &object; at; at = at->parent())
+            if (const auto* canvas = at->GetComponent<rb::Canvas>(); canvas && canvas->enabled())
+                return canvas;
+        return nullptr;
+    }
+
+    // Empty when a finger at the widget's centre would press it, which `centre` then gives in pixels.
+    static std::optional<std::string> WhyUnreachable(rb::Scene& scene, const std::string& path,
+                                                     rb::Vector2* centre) {
+        rb::GameObject* target = scene.Find(path);
+        if (!target) return "no active object at that path (hidden or missing)";
+        const auto* rect = target->GetComponent<rb::RectTransform>();
+        const rb::Canvas* canvas = CanvasOf(*target);
+        if (!rect || !canvas) return std::string("it is not a widget on a canvas");
+        const rb::Rect area = rect->canvasRect();
+        if (area.width <= 0 || area.height <= 0) return std::string("it is hidden (no size on the screen)");
+        *centre = canvas->CanvasToScreen(area.center());
+        const rb::Vector2 screen = rb::Canvas::screenSize();
+        if (centre->x < 0 || centre->y < 0 || centre->x > screen.x || centre->y > screen.y)
+            return std::string("its centre is off the screen");
+        rb::GameObject* pressed = rb::UiInput::PressTargetAt(*centre);
+        if (pressed == target) {
+            const auto* button = target->GetComponent<rb::Button>();
+            if (button && !button->interactable()) return std::string("it is not interactable");
+            return std::nullopt;
+        }
+        if (rb::GameObject* hit = rb::UiInput::HitAt(*centre);
+            hit && hit != target && !IsBelow(*hit, *target))
+            return "it is covered by " + PathOf(*hit);
+        if (pressed) return "it takes no press: a press at its centre goes to " + PathOf(*pressed);
+        return std::string("nothing there takes a tap");
+    }
+
+    static bool IsBelow(const rb::GameObject& object, const rb::GameObject& ancestor) {
+        for (const rb::GameObject* at = object.parent(); at; at = at->parent())
+            if (at == &ancestor) return true;
+        return false;
+    }
 
     std::vector<TapRequest> taps_;
     std::size_t next_ = 0;
     bool missed_ = false;
+    rb::UiInput input_;
 };
 
 }  // namespace

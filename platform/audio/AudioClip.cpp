@@ -154,4 +154,8 @@ void AudioClips::ClearCache() {
     Cache().clear();
 }
 
+void ResetAudioState() {
+    AudioClips::ClearCache();
+}
+
 }  // namespace rb

@@ -110,4 +110,7 @@ class AudioClips {
     static void ClearCache();
 };
 
+// Forgets the cached clips. One step of the game's ResetProcessState(), between runs.
+void ResetAudioState();
+
 }  // namespace rb

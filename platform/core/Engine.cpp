@@ -277,6 +277,12 @@ void MainThreadQueue::Clear() {
     work.callbacks.clear();
 }
 
+void ResetCoreState() {
+    SceneRegistry().clear();
+    TemplateRegistry().clear();
+    MainThreadQueue::Clear();
+}
+
 namespace {
 template <class Handler, class Call>
 bool SendToHandlers(GameObject& object, Call call) {

@@ -66,4 +66,8 @@ class Engine {
     std::unique_ptr<State> state_;
 };
 
+// Forgets what outlives engines: the registered scenes and templates, and the work posted to the main
+// thread. One step of the game's ResetProcessState(), between runs, with no engine alive.
+void ResetCoreState();
+
 }  // namespace rb

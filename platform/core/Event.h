@@ -5,9 +5,12 @@
 //   public:
 //       static inline rb::Event<int, rb::Vector3> onTriggerPoint;
 //   };
-//   Base::onTriggerPoint.Add(this, &GameEngine::ChangePoints);    // in OnEnable
-//   Base::onTriggerPoint.Remove(this, &GameEngine::ChangePoints); // in OnDestroy
+//   Base::onTriggerPoint.Add(this, &GameEngine::ChangePoints);
+//   Base::onTriggerPoint.Remove(this, &GameEngine::ChangePoints);
 //   Base::onTriggerPoint.Raise(points, contactPoint);
+//
+// A component subscribes through an rb::Subscriptions (Subscriptions.h), which removes its handlers
+// when it is disabled or destroyed.
 //
 // Add appends (duplicates allowed); Remove drops the last equal entry and ignores a missing one.
 // Raise calls the handlers present when it began, in subscription order, so handlers that
@@ -47,6 +50,9 @@ class Event {
             entry.invoke(entry.target, entry.callable, args...);
         }
     }
+
+    // Drops every subscription: the process-wide reset between runs.
+    void Clear() { entries_.reset(); }
 
     // Live subscriptions.
     std::size_t Count() const {

@@ -166,10 +166,10 @@ void Transform::SetLocalScale(Vector3 scale) {
     Invalidate();
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
+const glm::mat4& Transform::World() const {
     if (worldStale_) {
         const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent() ? parent()->localToWorldMatrix() * local : local;
+        localToWorld_ = parent() ? parent()->World() * local : local;
         worldStale_ = false;
         static std::uint64_t lastVersion = 0;
         worldVersion_ = ++lastVersion;
@@ -177,8 +177,12 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return localToWorld_;
 }
 
+glm::mat4 Transform::localToWorldMatrix() const {
+    return World();
+}
+
 std::uint64_t Transform::worldVersion() const {
-    localToWorldMatrix();
+    World();
     return worldVersion_;
 }
 
@@ -191,7 +195,7 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::position() const {
-    return parent() ? Vector3(parent()->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent() ? Vector3(parent()->World() * glm::vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -257,7 +261,7 @@ void Transform::LookAt(Vector3 target, Vector3 worldUp) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return localToWorldMatrix() * glm::vec4(local, 1);
+    return World() * glm::vec4(local, 1);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

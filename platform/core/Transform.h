@@ -81,6 +81,8 @@ class Transform {
     // Marks the world matrix of this object and its descendants out of date. A stale matrix
     // always has stale matrices below it, so the walk stops at the first one already stale.
     void Invalidate();
+    // The world matrix, brought up to date in place: the hot paths read it without a copy.
+    const glm::mat4& World() const;
     // The inverse of the world matrix, kept like the matrix itself.
     const glm::mat4& worldToLocalMatrix() const;
 

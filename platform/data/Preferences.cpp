@@ -1,6 +1,7 @@
 #include "platform/data/Preferences.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/data/Resources.h"
 #include "platform/data/detail/Storage.h"
 
 #include <fcntl.h>
@@ -487,7 +488,7 @@ bool FilePreferences::Save() {
         ReportSystemError(folder, "cannot flush the folder of the preferences");
         return false;
     }
-    detail::PersistFolder(folder);
+    detail::PersistFile(file);
     return true;
 }
 
@@ -519,6 +520,12 @@ void Preferences::Use(PreferenceStore& store) {
 
 void Preferences::UseDefault() {
     CurrentStore() = &DefaultStore();
+}
+
+void ResetDataState() {
+    TextResources::Clear();
+    DefaultStore().DeleteAll();
+    Preferences::UseDefault();
 }
 
 }  // namespace rb

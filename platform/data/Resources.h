@@ -52,4 +52,8 @@ class TextResources {
     static void Clear();
 };
 
+// Forgets the assets registered with Put, and goes back to the in-memory preference store, emptied. One
+// step of the game's ResetProcessState(), between runs. The folder stays as set.
+void ResetDataState();
+
 }  // namespace rb

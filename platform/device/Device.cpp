@@ -50,6 +50,10 @@ void SetSystemLanguage(std::string code) {
     LanguageOverride() = UpperCase(std::move(code));
 }
 
+void ResetDeviceState() {
+    LanguageOverride().clear();
+}
+
 void Random::Seed(std::uint32_t seed) {
     Generator().seed(seed);
 }

@@ -12,6 +12,9 @@ namespace rb {
 std::string SystemLanguage();
 // Overrides the system language (the program's --lang); an empty code removes the override.
 void SetSystemLanguage(std::string code);
+// Removes the language override. One step of the game's ResetProcessState(), between runs; the random
+// numbers go on with their sequence.
+void ResetDeviceState();
 
 // One process-wide generator, the same sequence for the same seed on every platform.
 // Seeded from the system at start.

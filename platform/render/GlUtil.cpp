@@ -1,4 +1,4 @@
-#include "platform/render/GlUtil.h"
+#include "platform/render/detail/GlUtil.h"
 
 #include <algorithm>
 #include <cstring>

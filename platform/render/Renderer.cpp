@@ -15,8 +15,8 @@
 
 #include "platform/core/Transform.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/GlUtil.h"
 #include "platform/render/GlyphAtlas.h"
+#include "platform/render/detail/GlUtil.h"
 
 namespace rb {
 

@@ -10,7 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/services/DemoSupport.h"
+#include "platform/services/detail/DemoSupport.h"
 #include "platform/ui/Widgets.h"
 
 namespace rb {

@@ -9,7 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
-#include "platform/services/DemoSupport.h"
+#include "platform/services/detail/DemoSupport.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 

@@ -1,4 +1,4 @@
-#include "platform/services/DemoSupport.h"
+#include "platform/services/detail/DemoSupport.h"
 
 #include <memory>
 #include <utility>

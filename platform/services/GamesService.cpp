@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/services/Advertising.h"
 
 namespace rb {
 
@@ -43,6 +44,11 @@ void GamesService::Use(GamesService& service) {
 
 void GamesService::UseDefault() {
     current = &noGamesService;
+}
+
+void ResetServicesState() {
+    Advertising::UseDefault();
+    GamesService::UseDefault();
 }
 
 }  // namespace rb

@@ -37,4 +37,8 @@ class GamesService {
     static void UseDefault();
 };
 
+// Goes back to the default advertising network and games service. One step of the game's
+// ResetProcessState(), between runs.
+void ResetServicesState();
+
 }  // namespace rb

@@ -74,16 +74,22 @@ void SendDrag(GameObject& target, Vector2 screenPixel) {
 
 }  // namespace
 
+GameObject* UiInput::HitAt(Vector2 screenPixel) {
+    for (Canvas* canvas : CanvasesTopFirst())
+        if (GameObject* hit = TopMostHit(canvas->gameObject(), LayoutWalk(canvas->gameObject()),
+                                         canvas->ScreenToCanvas(screenPixel)))
+            return hit;
+    return nullptr;
+}
+
 GameObject* UiInput::PressTargetAt(Vector2 screenPixel) {
-    for (Canvas* canvas : CanvasesTopFirst()) {
-        GameObject* hit = TopMostHit(canvas->gameObject(), LayoutWalk(canvas->gameObject()),
-                                     canvas->ScreenToCanvas(screenPixel));
-        if (!hit) continue;
-        for (GameObject* at = hit; at; at = at->parent()) {
-            if (HandlesPress(*at)) return at;
-            if (at == &canvas->gameObject()) break;
-        }
-        return nullptr;
+    // The press climbs no further than the canvas that was hit, the outermost one.
+    GameObject* hit = HitAt(screenPixel);
+    for (GameObject* at = hit; at; at = at->parent()) {
+        if (HandlesPress(*at)) return at;
+        if (const auto* canvas = at->GetComponent<Canvas>();
+            canvas && canvas->enabled() && !(at->parent() && CanvasAbove(*at->parent())))
+            break;
     }
     return nullptr;
 }

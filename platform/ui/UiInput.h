@@ -53,6 +53,9 @@ class UiInput {
 
     // The widget that would take a press at this screen point in the active scene, or nullptr.
     static GameObject* PressTargetAt(Vector2 screenPixel);
+    // The top-most widget that catches a pointer there, before the press climbs to its handler: what
+    // takes or swallows a press at this point. Nullptr where nothing does.
+    static GameObject* HitAt(Vector2 screenPixel);
 
   private:
     struct Hold {

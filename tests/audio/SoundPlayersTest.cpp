@@ -43,7 +43,6 @@ class SoundPlayers : public testing::Test {
         harness.LoadScene("SoundPlayersTest");
         Frame();
     }
-    void TearDown() override { rb::Preferences::UseDefault(); }
 
     void Frame() {
         harness.Frame();

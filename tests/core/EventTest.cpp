@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Subscriptions.h"
 #include "tests/core/Recorder.h"
 
 namespace rb::test {
@@ -92,6 +93,81 @@ TEST_F(Events, ADestroyedComponentIsNeverCalled) {
     EXPECT_EQ(Subscriber::onPing.Count(), 1u);
     Subscriber::onPing.Remove(&stays, &Subscriber::Ping);
     EXPECT_EQ(Subscriber::onPing.Count(), 0u);
+}
+
+// Subscribes in OnEnable through its own list, which OnDisable clears, as the game's classes do.
+struct Listening : Component {
+    Log* log;
+    explicit Listening(Log* log) : log(log) {}
+    void OnEnable() override {
+        subscriptions.Add(onFirst, this, &Listening::First);
+        subscriptions.Add(onSecond, this, &Listening::Second);
+    }
+    void OnDisable() override { subscriptions.Clear(); }
+    void First(int value) { log->push_back(gameObject().name() + " first " + std::to_string(value)); }
+    void Second(int value) { log->push_back(gameObject().name() + " second " + std::to_string(value)); }
+    static inline Event<int> onFirst, onSecond;
+    Subscriptions subscriptions;
+};
+
+class Subscribing : public Events {
+  protected:
+    void TearDown() override {
+        Listening::onFirst.Clear();
+        Listening::onSecond.Clear();
+        Events::TearDown();
+    }
+    void RaiseBoth(int value) {
+        Listening::onFirst.Raise(value);
+        Listening::onSecond.Raise(value);
+    }
+    Engine engine;
+};
+
+TEST_F(Subscribing, ADisabledComponentIsNotCalledAndEnablingAgainSubscribesOnceInItsPlace) {
+    auto& a = engine.scene().CreateRoot({.name = "a"}).Add<Listening>(&log);
+    auto& b = engine.scene().CreateRoot({.name = "b"}).Add<Listening>(&log);
+    RaiseBoth(1);
+    a.SetEnabled(false);
+    RaiseBoth(2);
+    a.SetEnabled(true);
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    RaiseBoth(3);
+    b.gameObject().SetActive(false);
+    RaiseBoth(4);
+    EXPECT_EQ(log, (Log{"a first 1", "b first 1", "a second 1", "b second 1",  //
+                        "b first 2", "b second 2",                             //
+                        "b first 3", "a first 3", "b second 3", "a second 3",  // a now after b
+                        "a first 4", "a second 4"}));
+    EXPECT_EQ(Listening::onFirst.Count(), 1u);
+}
+
+TEST_F(Subscribing, ADestroyedComponentLeavesNothingBehind) {
+    auto& goes = engine.scene().CreateRoot({.name = "goes"}).Add<Listening>(&log);
+    engine.scene().CreateRoot({.name = "stays"}).Add<Listening>(&log);
+    Destroy(goes.gameObject());
+    engine.Tick(0.01f);
+    RaiseBoth(1);
+    EXPECT_EQ(log, (Log{"stays first 1", "stays second 1"}));
+    EXPECT_EQ(Listening::onFirst.Count() + Listening::onSecond.Count(), 2u);
+}
+
+TEST_F(Subscribing, AListRemovesOnlyWhatItAddedWhenClearedOrDestroyed) {
+    {
+        Subscriptions owned;
+        owned.Add(event, &a, &Listener::On);
+        owned.Add(event, &FreeHandler);
+        owned.Add(event, &a, &Listener::On);  // twice: removed twice
+        event.Add(&b, &Listener::On);         // not the list's
+        event.Raise(1);
+        owned.Clear();
+        EXPECT_TRUE(owned.empty());
+        event.Raise(2);
+        owned.Add(event, &a, &Listener::Other);
+    }
+    event.Raise(3);
+    EXPECT_EQ(log, (Log{"a 1", "free 1", "a 1", "b 1", "b 2", "b 3"}));
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ void BuildPanel(Scene& scene) {
 }
 
 TEST(Harness, DrivesARegisteredSceneByPath) {
-    SceneManager::Register("Tests/Harness/Panel", BuildPanel);
     Harness h;
+    SceneManager::Register("Tests/Harness/Panel", BuildPanel);
     ASSERT_TRUE(h.LoadScene("Tests/Harness/Panel"));
     Button* run = h.Get<Button>("Canvas/btn_run");
     ASSERT_NE(run, nullptr);
@@ -46,8 +46,8 @@ TEST(Harness, DrivesARegisteredSceneByPath) {
 }
 
 TEST(Harness, ReportsWhatItCannotReach) {
-    SceneManager::Register("Tests/Harness/Panel", BuildPanel);
     Harness h;
+    SceneManager::Register("Tests/Harness/Panel", BuildPanel);
     h.LoadScene("Tests/Harness/Panel");
     EXPECT_NONFATAL_FAILURE(h.Click("Canvas/btn_hidden"), "no active object");
     EXPECT_NONFATAL_FAILURE(h.Press("Canvas/label"), "nothing on");

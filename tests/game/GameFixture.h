@@ -69,22 +69,11 @@ inline constexpr const char* kTestLevels = R"(<?xml version="1.0" encoding="utf-
 
 class GameFixture : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        RegisterScenes();
-        // The level selection is another scene's; a bare one tells whether the game went there.
-        if (!rb::SceneManager::IsRegistered("EntryScene"))
-            rb::SceneManager::Register("EntryScene",
-                                       [](rb::Scene& scene) { scene.CreateRoot({.name = "Menu"}); });
-    }
-
     void SetUp() override {
+        RegisterScenes();
         rb::Preferences::Use(prefs);
         rb::TextResources::Put("levels", kTestLevels);
         Parameters::EntryPointStatus = 1;
-    }
-    void TearDown() override {
-        rb::TextResources::Clear();
-        rb::Preferences::UseDefault();
     }
 
     // Builds "Game" for the level and runs its first frame: Start, and no physics step yet (a frame of no
@@ -115,8 +104,7 @@ class GameFixture : public testing::Test {
     std::vector<bool> CommandButtons() {
         std::vector<bool> on;
         for (const char* path : {kRunButtonPath, kPauseButtonPath, kAudioButtonPath,
-                                 "Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main",
-                                 "Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary"})
+                                 widgets::kMainCameraButtonPath, widgets::kSecondaryCameraButtonPath})
             on.push_back(ButtonAt(path).interactable());
         return on;
     }

@@ -39,7 +39,7 @@ class Level : public GameFixture {
 TEST_F(Level, FirstFrameSetsTheLevelUp) {
     Parameters::selectedLevel = 12;
     ASSERT_TRUE(h.LoadScene(kGameScene));
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/pnl_level/txt_level"), "L 12") << "shown before the first frame";
+    EXPECT_EQ(Text(widgets::kLevelTextPath), "L 12") << "shown before the first frame";
     engine = h.Get<GameEngine>("Canvas");
     EXPECT_EQ(engine->level(), nullptr);
     h.Frame();
@@ -61,7 +61,7 @@ TEST_F(Level, FirstFrameSetsTheLevelUp) {
 
 TEST_F(Level, StickFollowsTheTiltAndTheRunButtonTheRecovery) {
     Play(12);
-    rb::RectTransform& stick = *h.Get<rb::RectTransform>("Canvas/Pnl_Game/pnl_info/btn_run/img_cloche");
+    rb::RectTransform& stick = *h.Get<rb::RectTransform>(widgets::kRunStickPath);
     const float x = stick.anchoredPosition.x;
     for (const auto& [tilt, y] : {std::pair{0.0f, 72.0f}, {0.5f, 2.0f}, {1.0f, -68.0f}}) {
         Move::onChangeTilt.Raise(tilt);
@@ -90,7 +90,7 @@ TEST_F(Level, PointsMarkerSoundFloorAndPad) {
     EXPECT_EQ(Sounding(up), 1);
     Points(-10);
     EXPECT_EQ(State().points, 0) << "the score never drops below 0";
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_point/txt_point"), "0");
+    EXPECT_EQ(Text(widgets::kPointTextPath), "0");
     EXPECT_EQ(TouchMarkers(), 2);
     EXPECT_EQ(Sounding(down), 1);
     EXPECT_EQ(State().numstars, 0.0f);
@@ -162,23 +162,23 @@ TEST_F(Level, CountdownShowsWholeSecondsAndTimesOutWithoutANegativeText) {
     Play(12);
     Step();
     EXPECT_FLOAT_EQ(State().timer, 44.98f);
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "44");
+    EXPECT_EQ(Text(widgets::kTimeTextPath), "44");
     Base::onScore.Raise(0, std::numeric_limits<std::int32_t>::max());
     Step();
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "2147483648")
+    EXPECT_EQ(Text(widgets::kTimeTextPath), "2147483648")
         << "the largest bonus a level file can give, past what an int holds once rounded to a float";
 
     Play(2);
     StepSeconds(0.5f);
     EXPECT_NEAR(State().timer, 0.5f, 1e-4);
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "0");
+    EXPECT_EQ(Text(widgets::kTimeTextPath), "0");
     EXPECT_TRUE(Smoking());
     StepSeconds(0.6f);
     EXPECT_LE(State().timer, 0.0f);
     EXPECT_TRUE(Popup(Tipo::endTimeOut));
     EXPECT_EQ(rb::Time::timeScale(), 0.0f);
     EXPECT_EQ(CommandButtons(), kAllOff);
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "0");
+    EXPECT_EQ(Text(widgets::kTimeTextPath), "0");
 }
 
 // A landing stops the clock, so a whole-second time stays whole: the smoke rule is checked exactly.
@@ -259,7 +259,7 @@ TEST_F(Level, TwoDestroyersOneSecondApartOpenOneFailurePopupNineSecondsAfterTheF
     EXPECT_LT(State().timer, 45 - 8.8f) << "the countdown runs";
     StepSeconds(0.1f);
     EXPECT_TRUE(Popup(Tipo::endKO));
-    EXPECT_EQ(Text("Canvas/Pnl_Game/pnl_info/lbl_time/txt_time"), "0");
+    EXPECT_EQ(Text(widgets::kTimeTextPath), "0");
     EXPECT_EQ(CommandButtons(), kAllOff);
     const rb::GameObject* popup = engine->popup();
     h.Seconds(3);

@@ -9,7 +9,7 @@ using Tipo = PnlPopup::Tipo;
 
 class Popups : public GameFixture {
   protected:
-    const char* kTime = "Canvas/Pnl_Game/pnl_info/lbl_time/txt_time";
+    const char* kTime = widgets::kTimeTextPath;
 
     void Pause() { ASSERT_TRUE(h.Click(kPauseButtonPath)); }
     // What the level's controller handles are the popup's events: the buttons only raise them.
@@ -148,20 +148,25 @@ TEST_F(Popups, AudioPanelStopsTimeShowsTheMixerAndSavesOnClose) {
         const char* slider;
         float value;
     };
-    for (const Row& row :
-         {Row{"sld_master", 1.0f}, {"sld_music", 0.25f}, {"sld_engine", 1.0f}, {"sld_fx", 0.5f}})
-        EXPECT_FLOAT_EQ(h.Get<rb::Slider>(std::string("Canvas/Pnl_Settings/") + row.slider)->value(),
+    for (const Row& row : {Row{widgets::kSldMaster, 1.0f},
+                           {widgets::kSldMusic, 0.25f},
+                           {widgets::kSldEngine, 1.0f},
+                           {widgets::kSldFx, 0.5f}})
+        EXPECT_FLOAT_EQ(h.Get<rb::Slider>(widgets::PathOf<widgets::kCanvas, widgets::kPnlSettings> +
+                                          std::string("/") + row.slider)
+                            ->value(),
                         row.value)
             << row.slider;
 
-    h.Get<rb::Slider>("Canvas/Pnl_Settings/sld_engine")->SetValue(0.75f);
+    h.Get<rb::Slider>(widgets::PathOf<widgets::kCanvas, widgets::kPnlSettings, widgets::kSldEngine>)
+        ->SetValue(0.75f);
     EXPECT_FLOAT_EQ(mixer.GetEngineVolume(), 0.75f) << "the sliders drive the mixer";
     engine->PopUpSetAudio();
     EXPECT_TRUE(State().popupSetAudioIsRun);
 
     ASSERT_TRUE(h.Click(kAudioCloseButtonPath));
     EXPECT_FALSE(State().popupSetAudioIsRun);
-    EXPECT_EQ(h.Find("Canvas/Pnl_Settings"), nullptr);
+    EXPECT_EQ(h.Find(widgets::PathOf<widgets::kCanvas, widgets::kPnlSettings>), nullptr);
     EXPECT_EQ(rb::Time::timeScale(), 1.0f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("helivolume"), 0.75f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("musicvolume"), 0.25f);

@@ -5,9 +5,17 @@
 #include <cmath>
 #include <string>
 
+#include "Script/ProcessState.h"
 #include "platform/core/Input.h"
 
 namespace rb {
+
+Harness::ProcessStateReset::ProcessStateReset() {
+    ResetProcessState();
+}
+Harness::ProcessStateReset::~ProcessStateReset() {
+    ResetProcessState();
+}
 
 bool Harness::LoadScene(std::string_view name) {
     const bool loaded = engine_.LoadSceneNow(name);

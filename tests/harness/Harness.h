@@ -11,6 +11,10 @@
 // Paths are from the scene's roots and find active objects only, as GameObject::Find does.
 // Press, Release and Click fail the current test when the object is missing or nothing on it
 // handles the call.
+//
+// The harness resets the process-wide state (ResetProcessState) before its engine exists and again
+// after it has gone, so each harness starts as a fresh program does: what a test registers, installs
+// or puts in memory belongs after the harness is made (in SetUp, say), and is undone with it.
 
 #include <string_view>
 
@@ -48,6 +52,11 @@ class Harness {
     bool Click(std::string_view path);
 
   private:
+    struct ProcessStateReset {
+        ProcessStateReset();
+        ~ProcessStateReset();
+    };
+    ProcessStateReset reset_;  // made before the engine and destroyed after it
     Engine engine_;
 };
 

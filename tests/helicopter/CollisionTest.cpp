@@ -1,4 +1,5 @@
 #include "tests/helicopter/HeliScene.h"
+#include "Script/GameEngine.h"
 
 namespace {
 
@@ -154,6 +155,15 @@ TEST_F(Collisions, EnablingAgainDoesNotSubscribeTwice) {
     move->SetEnabled(true);
     Report(false, false, false, false);
     EXPECT_EQ(Playing(move->collisionSoundClip), 1);
+}
+
+TEST_F(Collisions, ADisabledHelicopterHearsNoReportAndNoEndOfGame) {
+    move->SetEnabled(false);
+    Report(false, false, false, false);
+    GameEngine::onEndGame.Raise();
+    EXPECT_FALSE(move->state().collision);
+    EXPECT_FALSE(move->state().isEndGame);
+    EXPECT_EQ(Playing(move->collisionSoundClip), 0);
 }
 
 }  // namespace

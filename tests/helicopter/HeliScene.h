@@ -56,7 +56,6 @@ class HeliScene : public testing::Test {
         ASSERT_NE(move, nullptr);
         Step();  // the first frame: Start, then one physics step
     }
-    void TearDown() override { rb::Preferences::UseDefault(); }
 
     // One frame holding exactly one physics step.
     void Step(int count = 1) {

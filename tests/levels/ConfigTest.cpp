@@ -128,6 +128,51 @@ TEST(Config, EachBuilderPassesOnlyItsKindsTimingFields) {
     EXPECT_TRUE(pad._Message.empty());
 }
 
+// Every field of one record of each builder, written out: the values the game has always given them.
+TEST(Config, EachBuilderMakesTheWholeRecordOfItsKind) {
+    const rb::Color base{0.1f, 0.2f, 0.3f, 0.4f};
+    const rb::Color emissive{0.5f, 0.6f, 0.7f, 0.8f};
+    struct Case {
+        StrBersaglio built;
+        StrBersaglio expected;
+    };
+    const Case cases[] = {
+        {Config::BersaglioFisso(Nome::Fisso_FaloFire, 45, 3),
+         {._Tipo = Tipo::Fisso, ._NomeBersaglio = Nome::Fisso_FaloFire, ._BaseColor = kWhite,
+          ._EmissiveColor = kYellow, ._OnlyOn = false, ._Orbita = 6.8f, ._Altitudine = 0, ._Posizione = 45,
+          ._LookAt = true, ._RotateVelocity = 0, ._TipoMovOndulatorio = TipoMovimento::Disable,
+          ._NoChangeColor = true, ._IsCollisionTriggered = true, ._ItIsADestroyer = true, ._Points = 3}},
+        {Config::BersaglioMobile(Nome::Mobile_AstaMedia, 90, base, emissive, false, 1, 2, 3, 10),
+         {._Tipo = Tipo::Mobile, ._NomeBersaglio = Nome::Mobile_AstaMedia, ._BaseColor = base,
+          ._EmissiveColor = emissive, ._OnlyOn = false, ._Orbita = 9.0f, ._Altitudine = 0, ._Posizione = 90,
+          ._LookAt = true, ._RotateVelocity = 0, ._TipoMovOndulatorio = TipoMovimento::Disable,
+          ._NoChangeColor = false, ._IsCollisionTriggered = false, ._ItIsADestroyer = false, ._Points = 10,
+          ._StartSec = 1, ._EndSec = 2, ._RepeatAfterSec = 3}},
+        {Config::BersaglioMobile(Nome::Mobile_Albero, 91, base, emissive, true, 0, 0, 0, 5),
+         {._Tipo = Tipo::Mobile, ._NomeBersaglio = Nome::Mobile_Albero, ._BaseColor = base,
+          ._EmissiveColor = emissive, ._OnlyOn = true, ._Orbita = 9.0f, ._Posizione = 91, ._LookAt = true,
+          ._NoChangeColor = true, ._Points = 5}},
+        {Config::BersaglioInMovimento(Nome::Mov_Firecar, 180, 2.5f, 1.5f, 4, TipoMovimento::veloce, -5),
+         {._Tipo = Tipo::InMovimento, ._NomeBersaglio = Nome::Mov_Firecar, ._BaseColor = kWhite,
+          ._EmissiveColor = kYellow, ._OnlyOn = true, ._Orbita = 5.9f, ._Altitudine = 1.5f,
+          ._Posizione = 180, ._LookAt = true, ._RotateVelocity = 2.5f,
+          ._TipoMovOndulatorio = TipoMovimento::veloce, ._NoChangeColor = true, ._IsCollisionTriggered = true,
+          ._ItIsADestroyer = true, ._Points = -5, ._StartSec = 4}},
+        {Config::BersaglioInMovimento(Nome::Mov_Airballoon, 10, -1, 6, 0, TipoMovimento::lento, 0),
+         {._Tipo = Tipo::InMovimento, ._NomeBersaglio = Nome::Mov_Airballoon, ._BaseColor = kWhite,
+          ._EmissiveColor = kYellow, ._OnlyOn = true, ._Orbita = 5.9f, ._Altitudine = 6, ._Posizione = 10,
+          ._LookAt = false, ._RotateVelocity = -1, ._TipoMovOndulatorio = TipoMovimento::lento,
+          ._NoChangeColor = true, ._IsCollisionTriggered = true}},
+        {Config::BersaglioScore(Nome::Score_PlusSec, 270, 8, "+8", 5, 6, 7),
+         {._Tipo = Tipo::Score, ._NomeBersaglio = Nome::Score_PlusSec, ._BaseColor = kWhite,
+          ._EmissiveColor = kYellow, ._OnlyOn = true, ._Orbita = 6.8f, ._Posizione = 270, ._LookAt = false,
+          ._NoChangeColor = true, ._IsCollisionTriggered = true, ._ItIsADestroyer = false, ._Points = 8,
+          ._Message = "+8", ._StartSec = 5, ._EndSec = 6, ._RepeatAfterSec = 7}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, c.expected) << StrBersaglioExtensions::NameOf(c.expected._NomeBersaglio);
+}
+
 TEST(Config, WorkAreaHoldsTheLastRecordAndStartsAfreshEachCall) {
     StrBersaglio bonus = Config::BersaglioScore(Nome::Score_PlusSec, 200, 5, "+5 sec", 10, 20, 30);
     EXPECT_EQ(Config::cf, bonus);

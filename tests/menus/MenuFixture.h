@@ -36,21 +36,11 @@ inline std::string LevelFile(int count) {
 
 class MenuFixture : public testing::Test {
   protected:
-    static void SetUpTestSuite() { RegisterScenes(); }
-
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
+        RegisterScenes();
         rb::Preferences::Use(prefs);
         Parameters::EntryPointStatus = 1;
-        Parameters::selectedLevel = 1;
-        Parameters::page = 0;
         rb::Random::Seed(7);
-    }
-    void TearDown() override {
-        rb::TextResources::Clear();
-        rb::SetSystemLanguage("");
-        rb::Preferences::UseDefault();
-        rb::MainThreadQueue::Clear();
     }
 
     // Builds "EntryScene" with the level file and runs its first frame.

@@ -50,7 +50,6 @@ void RecordReward(double seconds, const std::string&, bool) {
 class PopupTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         raised = {};
         rewardsAnnounced.clear();
         PnlPopup::onPopupGoToHome.Add(CountHome);
@@ -67,16 +66,6 @@ class PopupTest : public ::testing::Test {
         rb::Time::SetTimeScale(0);
         Reopen();
     }
-    void TearDown() override {
-        PnlPopup::onPopupGoToHome.Remove(CountHome);
-        PnlPopup::onPopupCancel.Remove(CountCancel);
-        PnlPopup::onPopupRetray.Remove(CountRetray);
-        PnlPopup::onPopupSetAudio.Remove(CountSetAudio);
-        AdsControllerRewarded::onRewarded.Remove(RecordReward);
-        rb::Advertising::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
-
     // A fresh copy in place of the current one, as every popup gets.
     void Reopen() {
         if (panel) {

@@ -38,7 +38,6 @@ void RecordReward(double seconds, const std::string& type, bool resultOK) {
 class RewardedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         answers = &answerLog;
         rewards = &rewardLog;
         AdsControllerRewarded::onCanShowAd.Add(RecordAnswer);
@@ -47,12 +46,8 @@ class RewardedTest : public ::testing::Test {
             scene.CreateRoot({.name = "AdReward"}).Add<AdsControllerRewarded>();
         });
     }
-    void TearDown() override {
-        AdsControllerRewarded::onCanShowAd.Remove(RecordAnswer);
-        AdsControllerRewarded::onRewarded.Remove(RecordReward);
-        rb::Advertising::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
+    // The tests' networks go before the harness does, with the scene that uses them.
+    void TearDown() override { rb::Advertising::UseDefault(); }
 
     void Open(rb::Advertising& network) {
         rb::Advertising::Use(network);

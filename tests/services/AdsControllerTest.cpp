@@ -11,7 +11,6 @@ namespace {
 class AdsControllerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         rb::Advertising::Use(network);
         rb::SceneManager::Register("InterstitialTest", [](rb::Scene& scene) {
             scene.CreateRoot({.name = "Ads"}).Add<AdsController>();
@@ -24,11 +23,6 @@ class AdsControllerTest : public ::testing::Test {
         controller()->OnAdOpeningEvent.push_back([this] { ++opened; });
         controller()->OnAdClosedEvent.push_back([this] { ++closed; });
     }
-    void TearDown() override {
-        rb::Advertising::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
-
     AdsController* controller() { return h.Get<AdsController>("Ads"); }
 
     ScriptedNetwork network;

@@ -20,19 +20,14 @@ void CountLogin() {
 class ConnectPGSTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         rb::Preferences::Use(store);
         loginsOk = 0;
         ConnectPGS::onLoginOk.Add(CountLogin);
         rb::SceneManager::Register("GamesTest", [](rb::Scene& scene) { scene.CreateRoot({.name = "Menu"}); });
         h.LoadScene("GamesTest");
     }
-    void TearDown() override {
-        ConnectPGS::onLoginOk.Remove(CountLogin);
-        rb::GamesService::UseDefault();
-        rb::Preferences::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
+    // The tests' services go before the harness does, with the scene that uses them.
+    void TearDown() override { rb::GamesService::UseDefault(); }
 
     std::vector<rb::LeaderboardEntry> PlayerRows(const rb::DemoGamesService& games) {
         std::vector<rb::LeaderboardEntry> rows;

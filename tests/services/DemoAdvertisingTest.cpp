@@ -17,13 +17,11 @@ using Viewer = rb::DemoAdsSettings::Viewer;
 class DemoAdvertisingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         rb::SceneManager::Register("AdTest", [](rb::Scene& scene) { scene.CreateRoot({.name = "Menu"}); });
         rb::SceneManager::Register("AdTestNext",
                                    [](rb::Scene& scene) { scene.CreateRoot({.name = "Game"}); });
         h.LoadScene("AdTest");
     }
-    void TearDown() override { rb::MainThreadQueue::Clear(); }
 
     rb::AdLoadCallback Record() {
         return [this](const rb::AdLoadResult& result) { answers.push_back(result); };

@@ -11,16 +11,10 @@ namespace {
 class DemoGamesServiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
         rb::Preferences::Use(store);
         rb::SceneManager::Register("BoardTest", [](rb::Scene& scene) { scene.CreateRoot({.name = "Menu"}); });
         h.LoadScene("BoardTest");
     }
-    void TearDown() override {
-        rb::Preferences::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
-
     void SignIn(rb::DemoGamesService& games) {
         games.ActivateAsSocialProvider();
         games.SignIn([](rb::SignInStatus) {});

@@ -93,7 +93,6 @@ TEST_F(Factory, DestroyBersagliTakesEveryTargetAtTheEndOfTheFrame) {
 // Every level of the shipped level file, built headless: each target on its circle with its own model, and
 // the pad known.
 TEST(LevelFile, EveryTargetStandsWhereItsRecordSays) {
-    RegisterTargetTemplates();
     LoaderScene loader;
     const std::int32_t levels = loader.CountLevel();
     ASSERT_GT(levels, 0) << (loader.lastError() ? loader.lastError()->ToString() : "");
@@ -101,6 +100,7 @@ TEST(LevelFile, EveryTargetStandsWhereItsRecordSays) {
         SCOPED_TRACE("level " + std::to_string(level));
         ASSERT_TRUE(loader.LoadLevel(level)) << loader.lastError()->ToString();
         rb::Harness harness;
+        RegisterTargetTemplates();
         const rb::Vector3 centre{0, 0.5f, 0};
         harness.scene().CreateRoot({.name = "Center", .position = centre});
         Bersagli factory;

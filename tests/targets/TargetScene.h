@@ -79,9 +79,9 @@ inline StrBersaglio Record(Bersaglio::Tipo tipo, Bersaglio::Nome nome, float pos
 
 class TargetScene : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { RegisterTargetTemplates(); }
-
     rb::Harness harness;
+    // After the harness has reset the registries, before the factory looks its templates up.
+    bool templatesRegistered = (RegisterTargetTemplates(), true);
     Bersagli factory;
     Heard heard;
     rb::GameObject* center = nullptr;

@@ -139,6 +139,11 @@ TEST_F(Routing, PanelsOnTopShieldTheWidgetsBelowUntilHiddenOrScaledAway) {
     EXPECT_EQ(rb::UiInput::PressTargetAt(kOnPause), &pause.gameObject());
     overlayCanvas.sortOrder = 1;
     EXPECT_EQ(rb::UiInput::PressTargetAt(kOnPause), nullptr);
+    EXPECT_EQ(rb::UiInput::HitAt(kOnPause), &overlay) << "what swallows the press";
+    overlay.SetActive(false);
+    popup.SetActive(true);
+    EXPECT_EQ(rb::UiInput::HitAt(kOnPause), &popup);
+    EXPECT_EQ(rb::UiInput::HitAt(Px(960, 560)), &popup.transform().Find("btn_close")->gameObject());
 }
 
 TEST_F(Routing, BoundKeysHoldTheFirstBoundWidgetFound) {

@@ -64,8 +64,8 @@ SDL_Event Window(Uint8 what) {
 // The level scene, played from its first frame, with the window's input.
 class AppInputTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { RegisterScenes(); }
     void SetUp() override {
+        RegisterScenes();
         rb::Preferences::Use(prefs);
         rb::TextResources::Put("levels", kLevel);
         Parameters::selectedLevel = 1;
@@ -77,11 +77,6 @@ class AppInputTest : public testing::Test {
         ASSERT_NE(engine, nullptr);
         ASSERT_NE(move, nullptr);
     }
-    void TearDown() override {
-        rb::TextResources::Clear();
-        rb::Preferences::UseDefault();
-    }
-
     // Where a finger lands on a widget's centre, in screen pixels from the top-left corner.
     rb::Vector2 CentreOf(const char* path) {
         const rb::GameObject* widget = h.Find(path);
@@ -178,10 +173,8 @@ TEST_F(AppInputTest, LosingTheWindowPausesPlayOnceAndLetsGoOfTheRunButton) {
 
 TEST_F(AppInputTest, TheCameraAndAudioKeysPressTheirButtons) {
     int mainClicks = 0, secondaryClicks = 0, audioClicks = 0;
-    h.Get<rb::Button>("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_main")->onClick.Add([&] { ++mainClicks; });
-    h.Get<rb::Button>("Canvas/Pnl_Game/pnl_info/pnl_Camera/btn_cam_secondary")->onClick.Add([&] {
-        ++secondaryClicks;
-    });
+    h.Get<rb::Button>(widgets::kMainCameraButtonPath)->onClick.Add([&] { ++mainClicks; });
+    h.Get<rb::Button>(widgets::kSecondaryCameraButtonPath)->onClick.Add([&] { ++secondaryClicks; });
     h.Get<rb::Button>(kAudioButtonPath)->onClick.Add([&] { ++audioClicks; });
     for (SDL_Keycode key : {SDLK_c, SDLK_v, SDLK_v, SDLK_m}) {
         input.Handle(Key(SDL_KEYDOWN, key));

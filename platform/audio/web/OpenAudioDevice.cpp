@@ -1,7 +1,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -28,7 +27,7 @@ constexpr double kLeadSeconds = 0.12;
 class WebAudioDevice final : public AudioDevice {
   public:
     explicit WebAudioDevice(AudioMixer& mixer)
-        : mixer_(mixer), block_(kBlockFrames * AudioMixer::kChannels) {}
+        : mixer_(mixer), silent_(mixer, 0), block_(kBlockFrames * AudioMixer::kChannels) {}
     ~WebAudioDevice() override { rotorbit_audio_close(); }
 
     void Update(float unscaledDeltaTime) override {
@@ -36,7 +35,7 @@ class WebAudioDevice final : public AudioDevice {
         double lead = rotorbit_audio_lead();
         if (lead < 0) {
             // Not heard yet (no gesture so far): the voices advance as they would on a silent device.
-            AdvanceSilently(unscaledDeltaTime);
+            silent_.Update(unscaledDeltaTime);
             return;
         }
         const double blockSeconds = static_cast<double>(kBlockFrames) / mixer_.sampleRate();
@@ -53,17 +52,9 @@ class WebAudioDevice final : public AudioDevice {
     }
 
   private:
-    void AdvanceSilently(float seconds) {
-        if (!(seconds > 0.0f)) return;
-        carry_ += static_cast<double>(seconds) * mixer_.sampleRate();
-        const double whole = std::floor(carry_);
-        carry_ -= whole;
-        mixer_.Advance(static_cast<std::size_t>(whole));
-    }
-
     AudioMixer& mixer_;
+    BufferAudioDevice silent_;  // keeps nothing: advances the voices while nothing is heard
     std::vector<float> block_;
-    double carry_ = 0.0;
     bool paused_ = false;
 };
 

@@ -60,6 +60,6 @@ std::string PreferencesFolder() {
 }
 
 // A renamed and flushed file lasts on a real file system.
-void PersistFolder(const std::string&) {}
+void PersistFile(const std::string&) {}
 
 }  // namespace rb::detail

@@ -33,8 +33,14 @@ std::string PreferencesFolder() {
     return "/persistent/";
 }
 
-void PersistFolder(const std::string&) {
-    EM_ASM({ Module.rotorbitPersist(); });
+namespace {
+
+EM_JS(void, PersistInBrowser, (const char* path), { Module.rotorbitPersistFile(UTF8ToString(path)); });
+
+}  // namespace
+
+void PersistFile(const std::string& path) {
+    PersistInBrowser(path.c_str());
 }
 
 }  // namespace rb::detail

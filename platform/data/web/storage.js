@@ -39,6 +39,28 @@ Module.rotorbitPersist = (function () {
   };
 })();
 
+// A saved file goes to IndexedDB in a transaction issued at once (the database is open since the
+// start), so that leaving the page just after a save keeps it; a whole write-back follows, which also
+// carries what was removed or moved aside.
+Module.rotorbitPersistFile = function (path) {
+  var report = function (error) {
+    if (error) err('rotorbit: ' + path + ' cannot be written to this browser\'s storage (' + error + ')');
+  };
+  IDBFS.getDB('/persistent', function (error, db) {
+    if (error) return report(error);
+    IDBFS.loadLocalEntry(path, function (error, entry) {
+      if (error) return report(error);
+      try {
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, report);
+      } catch (e) {
+        report(e);
+      }
+    });
+  });
+  Module.rotorbitPersist();
+};
+
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') Module.rotorbitPersist();
 });

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/data/Resources.h"
-#include "platform/render/GlUtil.h"
+#include "platform/render/detail/GlUtil.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/draw/Pictures.h"
 #include "platform/ui/draw/UiFont.h"

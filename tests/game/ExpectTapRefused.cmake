@@ -1,0 +1,10 @@
+# Runs PROGRAM with ARGS and passes when it exits with status 1 and says why a tap was refused (REASON).
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE status ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "exit status ${status}, expected 1; stderr: ${err}")
+endif()
+string(FIND "${err}" "rotorbit: --tap " tap_line)
+string(FIND "${err}" "${REASON}" reason_at)
+if(tap_line LESS 0 OR reason_at LESS 0)
+  message(FATAL_ERROR "no refused tap saying \"${REASON}\"; stderr: ${err}")
+endif()

@@ -1,0 +1,3 @@
+#pragma once
+#include "Script/Base.h"
+#include "platform/core/detail/EngineState.h"

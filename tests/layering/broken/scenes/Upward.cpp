@@ -1,0 +1,3 @@
+#include <GLES3/gl3.h>
+#include "Script/Base.h"
+#include "app/Options.h"
