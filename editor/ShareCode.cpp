@@ -1,7 +1,5 @@
 #include "editor/ShareCode.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,19 +10,19 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
+#include "platform/data/Compression.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 namespace rb {
 namespace {
 
 using Ext = StrBersaglioExtensions;
-using Bytes = std::vector<unsigned char>;
 
 // Far more than the records of a full level take; an inflated stream longer than this is refused.
 constexpr std::size_t kRecordsLimit = 16 * 1024;
 
-constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", "black", "yellow",
-                                            "cyan", "magenta", "gray", "clear"};
+constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
+                                            "yellow", "cyan",  "magenta", "gray",  "clear"};
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 void PutVarint(Bytes& out, std::uint32_t value) {
@@ -120,7 +118,8 @@ Bytes Records(const EditableLevel& level) {
                     out.push_back(target._OnlyOn ? 1 : 0);
                     break;
                 case Ext::FieldType::Color:
-                    out.push_back(ColorIndex(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor));
+                    out.push_back(
+                        ColorIndex(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor));
                     break;
                 case Ext::FieldType::TipoMovimento:
                     out.push_back(static_cast<unsigned char>(target._TipoMovOndulatorio));
@@ -206,7 +205,8 @@ std::optional<EditableLevel> ParseRecords(const Bytes& bytes, std::string& why) 
                     break;
                 case Ext::FieldType::Real:
                     good = good && in.Float(real);
-                    if (good) Ext::Set(target, field, field == "_Posizione" ? OnCircle(real, Snap::Off) : real);
+                    if (good)
+                        Ext::Set(target, field, field == "_Posizione" ? OnCircle(real, Snap::Off) : real);
                     break;
                 default:
                     break;
@@ -258,30 +258,19 @@ std::optional<Bytes> FromBase64Url(std::string_view text) {
             bytes.push_back(static_cast<unsigned char>(buffer >> bits));
         }
     }
-    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0) return std::nullopt;  // stray bits: not a code we wrote
+    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0)
+        return std::nullopt;  // stray bits: not a code we wrote
     return bytes;
-}
-
-std::uint32_t Checksum(const Bytes& bytes) {
-    return static_cast<std::uint32_t>(::crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 }  // namespace
 
 std::string EncodeShareCode(const EditableLevel& level) {
     const Bytes records = Records(level);
-    Bytes packed(::compressBound(static_cast<uLong>(records.size())) + 16);
-    z_stream stream{};
-    ::deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    stream.next_in = const_cast<Bytef*>(records.data());
-    stream.avail_in = static_cast<uInt>(records.size());
-    stream.next_out = packed.data() + 1;
-    stream.avail_out = static_cast<uInt>(packed.size() - 1);
-    ::deflate(&stream, Z_FINISH);
-    packed.resize(1 + stream.total_out);
-    ::deflateEnd(&stream);
-    packed[0] = kShareCodeVersion;
-    const std::uint32_t sum = Checksum(records);
+    Bytes packed{kShareCodeVersion};
+    const Bytes deflated = Deflate(records);
+    packed.insert(packed.end(), deflated.begin(), deflated.end());
+    const std::uint32_t sum = Crc32(records);
     for (int i = 0; i < 4; ++i)
         packed.push_back(static_cast<unsigned char>(sum >> (8 * i)));
     return Base64Url(packed);
@@ -293,7 +282,8 @@ std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string&
         return std::nullopt;
     };
     if (code.size() > kShareCodeLimit)
-        return refuse("it is longer than the " + std::to_string(kShareCodeLimit) + " characters a level takes");
+        return refuse("it is longer than the " + std::to_string(kShareCodeLimit) +
+                      " characters a level takes");
     if (code.find_first_not_of(std::string_view(kAlphabet, 64)) != std::string_view::npos)
         return refuse("it holds characters a level link never has");
     std::optional<Bytes> packed = FromBase64Url(code);
@@ -303,27 +293,16 @@ std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string&
         return refuse("it was made by another version of the game (format " + std::to_string((*packed)[0]) +
                       ", this one reads " + std::to_string(kShareCodeVersion) + ")");
     }
-    Bytes records(kRecordsLimit);
-    z_stream stream{};
-    if (::inflateInit2(&stream, -15) != Z_OK) return refuse("it cannot be unpacked");
-    stream.next_in = packed->data() + 1;
-    stream.avail_in = static_cast<uInt>(packed->size() - 1 - 4);
-    stream.next_out = records.data();
-    stream.avail_out = static_cast<uInt>(records.size());
-    int result = ::inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
-    records.resize(stream.total_out);
-    ::inflateEnd(&stream);
-    if (!whole) {
-        return refuse(result == Z_BUF_ERROR && stream.avail_out == 0 ? "it unpacks to more than a level holds"
-                                                                     : "it is cut short or its data is spoilt");
-    }
+    Inflated records = Inflate(std::span(*packed).subspan(1, packed->size() - 1 - 4), kRecordsLimit);
+    if (records.outcome == Inflated::Outcome::TooLong) return refuse("it unpacks to more than a level holds");
+    if (records.outcome != Inflated::Outcome::Whole) return refuse("it is cut short or its data is spoilt");
     std::uint32_t sum = 0;
     for (int i = 0; i < 4; ++i)
-        sum |= static_cast<std::uint32_t>((*packed)[packed->size() - 4 + static_cast<std::size_t>(i)]) << (8 * i);
-    if (sum != Checksum(records)) return refuse("its checksum does not match");
+        sum |= static_cast<std::uint32_t>((*packed)[packed->size() - 4 + static_cast<std::size_t>(i)])
+               << (8 * i);
+    if (sum != Crc32(records.bytes)) return refuse("its checksum does not match");
     std::string why;
-    std::optional<EditableLevel> level = ParseRecords(records, why);
+    std::optional<EditableLevel> level = ParseRecords(records.bytes, why);
     if (!level) return refuse(why);
     return level;
 }

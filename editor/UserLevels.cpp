@@ -1,18 +1,13 @@
 #include "editor/UserLevels.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "editor/LevelFile.h"
-#include "platform/data/detail/Storage.h"
+#include "platform/data/SavedFiles.h"
 
 namespace rb {
 namespace {
@@ -23,28 +18,6 @@ constexpr std::string_view kSuffix = ".xml";
 
 bool NameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
-}
-
-std::string SystemError(const std::string& path, const char* what) {
-    return path + ": " + what + ": " + std::strerror(errno);
-}
-
-std::string FolderOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
@@ -68,44 +41,7 @@ std::optional<std::string> NameOfFile(std::string_view fileName) {
     return name;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view text, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        error = SystemError(temporary, "cannot save the level");
-        return false;
-    }
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = SystemError(temporary, "cannot save the level");
-        return false;
-    }
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written) {
-        errno = savedErrno;
-        error = SystemError(temporary, "cannot save the level");
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = SystemError(path, "cannot replace the level");
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    const std::string folder = FolderOf(path);
-    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);  // so the rename itself outlasts a power cut
-        ::close(dir);
-    }
-    detail::PersistFolder(folder);
-    return true;
-}
-
-UserLevels::UserLevels() : UserLevels(detail::PreferencesFolder()) {}
+UserLevels::UserLevels() : UserLevels(PreferencesFolder()) {}
 
 UserLevels::UserLevels(std::string folder) : folder_(std::move(folder)) {}
 
@@ -136,7 +72,7 @@ bool UserLevels::Save(std::string_view name, const EditableLevel& level, std::st
         error = "\"" + std::string(name) + "\": a level's name is 1 to 32 letters, digits, spaces and '-'";
         return false;
     }
-    return ReplaceFile(*path, WriteLevel(level).text, error);
+    return ReplaceFileAtomically(*path, WriteLevel(level).text, error);
 }
 
 std::optional<EditableLevel> UserLevels::Load(std::string_view name, std::string& error) const {
@@ -145,23 +81,18 @@ std::optional<EditableLevel> UserLevels::Load(std::string_view name, std::string
         error = "\"" + std::string(name) + "\": no level has this name";
         return std::nullopt;
     }
-    bool tooLarge = false;
-    std::optional<std::string> text = detail::ReadWholeFile(*path, kLevelFileLimit, tooLarge);
-    if (!text) {
-        error = *path + (tooLarge ? ": the file is too large for a level" : ": cannot be read");
-        return std::nullopt;
-    }
+    std::optional<std::string> text = ReadSavedFile(*path, kLevelFileLimit, error);
+    if (!text) return std::nullopt;
     return ReadLevel(*path, *text, error);
 }
 
 bool UserLevels::Remove(std::string_view name, std::string& error) const {
     std::optional<std::string> path = PathOf(name);
-    if (!path || ::unlink(path->c_str()) != 0) {
-        error = path ? SystemError(*path, "cannot remove the level") : "\"" + std::string(name) + "\": no such level";
+    if (!path) {
+        error = "\"" + std::string(name) + "\": no such level";
         return false;
     }
-    detail::PersistFolder(folder_.empty() ? "." : folder_);
-    return true;
+    return RemoveSavedFile(*path, error);
 }
 
 }  // namespace rb

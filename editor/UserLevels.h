@@ -26,10 +26,6 @@ std::optional<std::string> FileNameOf(std::string_view name);
 // The name a file name of FileNameOf's stands for; nullopt for any other file name.
 std::optional<std::string> NameOfFile(std::string_view fileName);
 
-// Writes `text` to `path` so that a crash leaves the old file or the new one whole. false, with `error`
-// naming the file, when it fails; the old file is then as it was.
-bool ReplaceFile(const std::string& path, std::string_view text, std::string& error);
-
 class UserLevels {
   public:
     UserLevels();                                        // the preferences' folder

@@ -12,6 +12,7 @@
 #include "editor/EditorSession.h"
 #include "editor/LevelFile.h"
 #include "editor/UserLevels.h"
+#include "platform/data/SavedFiles.h"
 #include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -144,7 +145,7 @@ void EditorScreen::Prove() {
     }
     const std::string file = proveFile.empty() ? rb::UserLevels().folder() + "proving.xml" : proveFile;
     std::string error;
-    if (!rb::ReplaceFile(file, rb::WriteLevel(rb::EditorSession().level()).text, error)) {
+    if (!rb::ReplaceFileAtomically(file, rb::WriteLevel(rb::EditorSession().level()).text, error)) {
         say(error, "Prove");
         return;
     }

@@ -38,22 +38,14 @@ rb::Vector2 OnCircle(float degrees, float radius = 380) {
 
 class EditorSceneTest : public testing::Test {
   protected:
-    static void SetUpTestSuite() { RegisterScenes(); }
     void SetUp() override {
-        rb::MainThreadQueue::Clear();
+        RegisterScenes();
         rb::Preferences::Use(prefs);
         rb::Canvas::SetScreenSize({1920, 1080});
-        rb::ResetEditorSession();
-        Parameters::playtestLevel.clear();
         ASSERT_TRUE(h.LoadScene(kEditorScene));
         h.Frame();
     }
-    void TearDown() override {
-        Parameters::playtestLevel.clear();
-        rb::ResetEditorSession();
-        rb::Preferences::UseDefault();
-        rb::MainThreadQueue::Clear();
-    }
+    void TearDown() override { rb::Preferences::UseDefault(); }
 
     EditorScreen& screen() { return *h.Get<EditorScreen>("Canvas"); }
     const rb::LevelEditor& level() { return rb::EditorSession(); }
