@@ -41,7 +41,18 @@ std::optional<std::string> NameOfFile(std::string_view fileName) {
     return name;
 }
 
-UserLevels::UserLevels() : UserLevels(PreferencesFolder()) {}
+namespace {
+std::string& DefaultFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void UserLevels::UseDefaultFolder(std::string folder) {
+    DefaultFolder() = std::move(folder);
+}
+
+UserLevels::UserLevels() : UserLevels(DefaultFolder().empty() ? PreferencesFolder() : DefaultFolder()) {}
 
 UserLevels::UserLevels(std::string folder) : folder_(std::move(folder)) {}
 

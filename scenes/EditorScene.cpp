@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -11,8 +13,11 @@
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelFile.h"
+#include "editor/ShareCode.h"
 #include "editor/UserLevels.h"
 #include "platform/data/SavedFiles.h"
+#include "platform/core/Input.h"
+#include "platform/device/Device.h"
 #include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -118,6 +123,21 @@ constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", 
 }  // namespace
 
 void EditorScreen::Start() {
+    const rb::EditorArrival arrival = rb::TakeArrival();
+    if (desc_.arrival && arrival.kind != rb::EditorArrival::Kind::None) {
+        const rb::EditableLevel& level = rb::EditorSession().level();
+        const bool refused = arrival.kind == rb::EditorArrival::Kind::Refused;
+        desc_.arrival->SetActive(true);
+        if (desc_.arrivalPlay) desc_.arrivalPlay->SetActive(!refused);
+        if (desc_.arrivalText) {
+            desc_.arrivalText->SetText(
+                refused ? "This level cannot be opened:<br>" + arrival.message
+                        : std::string(arrival.kind == rb::EditorArrival::Kind::Shared ? "A shared level" : "A level file") +
+                              "<br>" + std::to_string(level.targets.size()) + " targets, " +
+                              std::to_string(level.header._tempo) + " s, " +
+                              std::to_string(level.header._punteggioMinimo) + " points to light the pad");
+        }
+    }
     Refresh();
 }
 
@@ -227,7 +247,9 @@ void EditorScreen::DragTo(Vector2 canvasPoint) {
         firstDrag_ = false;
         return;
     }
-    dragAngle_ = rb::OnCircle(AngleAt(canvasPoint), rb::Snap::On);
+    // A second finger held, or a modifier key, places the target freely.
+    const bool free = rb::Input::PointersHeld() >= 2 || rb::Input::GetKey(rb::Key::Shift);
+    dragAngle_ = rb::OnCircle(AngleAt(canvasPoint), free ? rb::Snap::Off : rb::Snap::On);
     Refresh();
 }
 
@@ -363,6 +385,79 @@ void EditorScreen::Play() {
     Parameters::selectedLevel = level.header._numero;
     Parameters::EntryPointStatus = 1;
     rb::SceneManager::LoadScene("Game");
+}
+
+void EditorScreen::CloseArrival() {
+    if (desc_.arrival) desc_.arrival->SetActive(false);
+}
+
+void EditorScreen::ShowLevels(bool shown) {
+    if (desc_.levels) desc_.levels->SetActive(shown);
+    if (shown) {
+        if (desc_.link) desc_.link->SetText("");
+        RefreshLevels();
+    }
+}
+
+void EditorScreen::Save() {
+    const rb::UserLevels levels;
+    std::string& name = rb::EditorSessionName();
+    if (name.empty()) {
+        const std::vector<std::string> taken = levels.List();
+        for (int n = 1; name.empty(); ++n) {
+            std::string candidate = "Level " + std::to_string(n);
+            if (std::find(taken.begin(), taken.end(), candidate) == taken.end()) name = candidate;
+        }
+    }
+    std::string error;
+    const bool saved = levels.Save(name, rb::EditorSession().level(), error);
+    if (!saved) std::fprintf(stderr, "%s\n", error.c_str());
+    RefreshLevels();
+    if (desc_.link) desc_.link->SetText(saved ? "Saved as " + levels.PathOf(name).value_or(name) : error);
+}
+
+void EditorScreen::Share() {
+    const std::string link = rb::ShareLink("#level=" + rb::EncodeShareCode(rb::EditorSession().level()));
+    std::printf("%s\n", link.c_str());
+    if (desc_.link) desc_.link->SetText(link);
+}
+
+void EditorScreen::Open(int row) {
+    if (row < 0 || row >= static_cast<int>(savedNames_.size())) return;
+    const std::string name = savedNames_[static_cast<std::size_t>(row)];
+    std::string error;
+    if (std::optional<rb::EditableLevel> level = rb::UserLevels().Load(name, error)) {
+        rb::EditorSession().Replace(std::move(*level));
+        rb::EditorSessionName() = name;
+        selected_ = -1;
+        field_ = 0;
+        ShowLevels(false);
+        Refresh();
+        return;
+    }
+    std::fprintf(stderr, "%s\n", error.c_str());
+    if (desc_.link) desc_.link->SetText(error);
+}
+
+void EditorScreen::Remove(int row) {
+    if (row < 0 || row >= static_cast<int>(savedNames_.size())) return;
+    const std::string name = savedNames_[static_cast<std::size_t>(row)];
+    std::string error;
+    if (!rb::UserLevels().Remove(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    if (rb::EditorSessionName() == name) rb::EditorSessionName().clear();
+    RefreshLevels();
+    if (desc_.link) desc_.link->SetText(error.empty() ? "Removed " + name : error);
+}
+
+void EditorScreen::RefreshLevels() {
+    savedNames_ = rb::UserLevels().List();
+    const std::string& name = rb::EditorSessionName();
+    if (desc_.levelName) desc_.levelName->SetText(name.empty() ? "This level is not saved yet" : "This level: " + name);
+    for (std::size_t i = 0; i < desc_.levelRows.size(); ++i) {
+        const bool shown = i < savedNames_.size();
+        if (desc_.levelRows[i]) desc_.levelRows[i]->SetActive(shown);
+        if (shown && desc_.levelRowNames[i]) desc_.levelRowNames[i]->SetText(savedNames_[i]);
+    }
 }
 
 void EditorScreen::Back() {
@@ -528,12 +623,43 @@ void BuildEditor(rb::Scene& scene) {
         Widget(canvas, {.name = "txt_problem", .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}), "", 24, kError));
 
     GameObject& commands = Widget(canvas, {.name = "pnl_commands", .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
-    const char* names[] = {"btn_undo", "btn_redo", "btn_delete", "btn_play", "btn_back"};
-    const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Back"};
-    rb::Button* buttons[5];
-    for (int i = 0; i < 5; ++i)
-        buttons[i] = &TextButton(commands, {.name = names[i], .position = {-352.0f + static_cast<float>(i) * 176, 0}, .size = {168, kTouchSide}},
-                                 captions[i], i == 3 ? kButton : kSecondButton);
+    const char* names[] = {"btn_undo", "btn_redo", "btn_delete", "btn_play", "btn_levels", "btn_back"};
+    const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
+    rb::Button* buttons[6];
+    for (int i = 0; i < 6; ++i)
+        buttons[i] = &TextButton(commands, {.name = names[i], .position = {-367.5f + static_cast<float>(i) * 147, 0}, .size = {141, kTouchSide}},
+                                 captions[i], i == 3 ? kButton : kSecondButton, 34);
+
+    GameObject& levels = Widget(canvas, {.name = "pnl_levels", .anchor = {1, 0.5f}, .position = {-20, 0}, .size = {880, 1040}, .active = false});
+    levels.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    ui.levels = levels.handle();
+    ui.levelName = rb::Handle(&Label(Widget(levels, {.name = "txt_name", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}), "", 38));
+    rb::Button& save = TextButton(levels, {.name = "btn_save", .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}}, "Save", kButton);
+    rb::Button& share = TextButton(levels, {.name = "btn_share", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}}, "Share", kButton);
+    rb::Button& close = TextButton(levels, {.name = "btn_close", .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}}, "Close");
+    ui.link = rb::Handle(&Label(Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 170}}), "", 22));
+    constexpr int kRows = 6;
+    std::vector<std::pair<rb::Button*, rb::Button*>> rows;
+    for (int r = 0; r < kRows; ++r) {
+        const std::string open = "btn_open_" + std::to_string(r);
+        const std::string remove = "btn_remove_" + std::to_string(r);
+        const std::string row = "row_" + std::to_string(r);
+        GameObject& line = Widget(levels, {.name = row.c_str(), .anchor = {0.5f, 1}, .position = {0, -280.0f - static_cast<float>(r) * 96}, .size = {840, 88}, .active = false});
+        rb::Button& openButton = TextButton(line, {.name = open.c_str(), .position = {-110, 0}, .size = {600, 88}}, "", kSecondButton, 34);
+        rb::Button& removeButton = TextButton(line, {.name = remove.c_str(), .position = {310, 0}, .size = {200, 88}}, "Remove", kSecondButton, 30);
+        ui.levelRows.push_back(line.handle());
+        ui.levelRowNames.push_back(rb::Handle(openButton.gameObject().GetComponentInChildren<rb::Text>(true)));
+        rows.emplace_back(&openButton, &removeButton);
+    }
+
+    GameObject& arrival = Stretched(canvas, "pnl_arrival");
+    arrival.Add<rb::Image>({.color = {0.05f, 0.08f, 0.14f, 0.92f}});
+    arrival.SetActive(false);
+    ui.arrival = arrival.handle();
+    ui.arrivalText = rb::Handle(&Label(Widget(arrival, {.name = "txt_arrival", .position = {0, 180}, .size = {1700, 300}}), "", 48));
+    rb::Button& arrivalPlay = TextButton(arrival, {.name = "btn_arrival_play", .position = {-250, -120}, .size = {420, 180}}, "Play", kButton, 64);
+    rb::Button& arrivalEdit = TextButton(arrival, {.name = "btn_arrival_edit", .position = {250, -120}, .size = {420, 180}}, "Edit", kSecondButton, 64);
+    ui.arrivalPlay = arrivalPlay.gameObject().handle();
 
     EditorScreen& screen = canvas.Add<EditorScreen>(ui);
     circle.Add<CircleInput>(rb::Handle(&screen));
@@ -547,7 +673,17 @@ void BuildEditor(rb::Scene& scene) {
     buttons[1]->onClick.Add(&screen, &EditorScreen::Redo);
     buttons[2]->onClick.Add(&screen, &EditorScreen::Delete);
     buttons[3]->onClick.Add(&screen, &EditorScreen::Play);
-    buttons[4]->onClick.Add(&screen, &EditorScreen::Back);
+    buttons[4]->onClick.Add([&screen] { screen.ShowLevels(true); });
+    buttons[5]->onClick.Add(&screen, &EditorScreen::Back);
+    save.onClick.Add(&screen, &EditorScreen::Save);
+    share.onClick.Add(&screen, &EditorScreen::Share);
+    close.onClick.Add([&screen] { screen.ShowLevels(false); });
+    for (int r = 0; r < kRows; ++r) {
+        rows[static_cast<std::size_t>(r)].first->onClick.Add([&screen, r] { screen.Open(r); });
+        rows[static_cast<std::size_t>(r)].second->onClick.Add([&screen, r] { screen.Remove(r); });
+    }
+    arrivalPlay.onClick.Add(&screen, &EditorScreen::Play);
+    arrivalEdit.onClick.Add(&screen, &EditorScreen::CloseArrival);
 #ifndef __EMSCRIPTEN__
     proveButton.onClick.Add(&screen, &EditorScreen::Prove);
     replayButton.onClick.Add(&screen, &EditorScreen::Replay);

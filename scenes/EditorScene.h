@@ -12,12 +12,19 @@
 //                            txt_field shows it: the selected target's fields, or with none selected the
 //                            level's own (minimum points, time, number)
 //   Canvas/txt_problem       the problems of the selected target, or of the level as a whole
-//   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_back (to the main menu)
+//   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_levels, btn_back (to the menu)
+//   Canvas/pnl_levels        the player's levels, opened by btn_levels: txt_name (the level's name and
+//                            file), btn_save, btn_share (the level's link, shown in txt_link), btn_close,
+//                            and a row per saved level: btn_open_N and btn_remove_N, N from 0 in name order
+//   Canvas/pnl_arrival       over everything when the editor opened on a shared link (btn_arrival_play
+//                            plays it, btn_arrival_edit shows the editor) or on a link or file that could
+//                            not be read (txt_arrival says why; btn_arrival_edit closes it)
 //   Canvas/btn_prove         runs levelsolve in the background (Cancel while it runs); txt_prove tells how
 //                            it goes and its answer; btn_replay then flies its best flight in "Game".
 //                            Not in the browser, which starts no processes
 //
 // Play starts the level in "Game" without saving any progress; home from the game comes back here.
+// Dragging snaps to 5 degrees unless a second finger or a modifier key is held.
 
 #include <memory>
 #include <string>
@@ -42,6 +49,11 @@ class EditorScreen : public rb::Component {
         rb::Handle<rb::GameObject> circle;
         rb::Handle<rb::Text> angle, field, problem, prove, proveCaption;
         rb::Handle<rb::GameObject> replay;  // shown once Prove has found a landing
+        rb::Handle<rb::GameObject> levels, arrival, arrivalPlay;
+        rb::Handle<rb::Text> levelName, link, arrivalText;
+        // A row per saved level, as many as the panel shows; hidden when no level fills them.
+        std::vector<rb::Handle<rb::GameObject>> levelRows;
+        std::vector<rb::Handle<rb::Text>> levelRowNames;
         // LevelEditor::maxTargets icons, hidden until a target needs them.
         std::vector<rb::Handle<rb::GameObject>> icons;
         std::vector<rb::Handle<rb::Image>> iconImages;
@@ -77,6 +89,17 @@ class EditorScreen : public rb::Component {
     // Plays the level with the solver's best flight flown; nothing until Prove has found a landing.
     void Replay();
 
+    void ShowLevels(bool shown);
+    // Saves the level among the player's levels under its name, or under the first free "Level N".
+    void Save();
+    // The level's link, shown and offered to the player.
+    void Share();
+    // The saved level of row `row` of the panel replaces the one being edited (an undoable step).
+    void Open(int row);
+    void Remove(int row);
+    // Closes the panel of a shared link or of a refusal.
+    void CloseArrival();
+
     int selected() const { return selected_; }
     int chosenKind() const { return chosenKind_; }
     std::string fieldName() const;
@@ -84,9 +107,11 @@ class EditorScreen : public rb::Component {
   private:
     float AngleAt(rb::Vector2 canvasPoint) const;
     void Refresh();
+    void RefreshLevels();
     std::vector<std::string> Fields() const;
 
     Desc desc_;
+    std::vector<std::string> savedNames_;  // the names the panel's rows show
     std::unique_ptr<rb::SolverChild> prove_;
     float proveStart_ = 0;
     int selected_ = -1;
