@@ -10,7 +10,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
-#include "platform/data/Compression.h"
+#include "platform/data/Checksum.h"
 #include "tools/levelcheck/LevelCheck.h"
 
 namespace rb {
@@ -18,8 +18,7 @@ namespace {
 
 using Ext = StrBersaglioExtensions;
 
-// Far more than the records of a full level take; an inflated stream longer than this is refused.
-constexpr std::size_t kRecordsLimit = 16 * 1024;
+using Bytes = std::vector<unsigned char>;
 
 constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
                                             "yellow", "cyan",  "magenta", "gray",  "clear"};
@@ -268,8 +267,7 @@ std::optional<Bytes> FromBase64Url(std::string_view text) {
 std::string EncodeShareCode(const EditableLevel& level) {
     const Bytes records = Records(level);
     Bytes packed{kShareCodeVersion};
-    const Bytes deflated = Deflate(records);
-    packed.insert(packed.end(), deflated.begin(), deflated.end());
+    packed.insert(packed.end(), records.begin(), records.end());
     const std::uint32_t sum = Crc32(records);
     for (int i = 0; i < 4; ++i)
         packed.push_back(static_cast<unsigned char>(sum >> (8 * i)));
@@ -293,16 +291,14 @@ std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string&
         return refuse("it was made by another version of the game (format " + std::to_string((*packed)[0]) +
                       ", this one reads " + std::to_string(kShareCodeVersion) + ")");
     }
-    Inflated records = Inflate(std::span(*packed).subspan(1, packed->size() - 1 - 4), kRecordsLimit);
-    if (records.outcome == Inflated::Outcome::TooLong) return refuse("it unpacks to more than a level holds");
-    if (records.outcome != Inflated::Outcome::Whole) return refuse("it is cut short or its data is spoilt");
+    const Bytes records(packed->begin() + 1, packed->end() - 4);
     std::uint32_t sum = 0;
     for (int i = 0; i < 4; ++i)
         sum |= static_cast<std::uint32_t>((*packed)[packed->size() - 4 + static_cast<std::size_t>(i)])
                << (8 * i);
-    if (sum != Crc32(records.bytes)) return refuse("its checksum does not match");
+    if (sum != Crc32(records)) return refuse("its checksum does not match");
     std::string why;
-    std::optional<EditableLevel> level = ParseRecords(records.bytes, why);
+    std::optional<EditableLevel> level = ParseRecords(records, why);
     if (!level) return refuse(why);
     return level;
 }

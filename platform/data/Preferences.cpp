@@ -1,6 +1,7 @@
 #include "platform/data/Preferences.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/data/Checksum.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SavedFiles.h"
 
@@ -36,16 +37,6 @@ constexpr const char* kHeader = "rotorbit-preferences 1";
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
-
-std::uint32_t Crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 std::string QuotedKey(std::string_view key) {
     std::string text = "\"";

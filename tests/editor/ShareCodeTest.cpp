@@ -1,7 +1,8 @@
 #include "editor/ShareCode.h"
 
+#include "platform/data/Checksum.h"
+
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ TEST(ShareCode, LevelsComeBackWhole) {
         ASSERT_TRUE(back) << error;
         EXPECT_EQ(*back, level);
     }
-    EXPECT_LT(rb::EncodeShareCode(small).size(), 40u);  // short enough to pass round by hand
+    EXPECT_LT(rb::EncodeShareCode(small).size(), 50u);  // short enough to pass round by hand
 }
 
 std::string Base64Url(const std::vector<unsigned char>& bytes) {
@@ -62,18 +63,9 @@ std::string Base64Url(const std::vector<unsigned char>& bytes) {
 
 // A code as the game would make it around these records, checksum and all.
 std::string Wrap(const std::vector<unsigned char>& records, unsigned char version = rb::kShareCodeVersion) {
-    std::vector<unsigned char> packed(compressBound(static_cast<uLong>(records.size())) + 16);
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    stream.next_in = const_cast<Bytef*>(records.data());
-    stream.avail_in = static_cast<uInt>(records.size());
-    stream.next_out = packed.data() + 1;
-    stream.avail_out = static_cast<uInt>(packed.size() - 1);
-    deflate(&stream, Z_FINISH);
-    packed.resize(1 + stream.total_out);
-    deflateEnd(&stream);
-    packed[0] = version;
-    auto sum = static_cast<std::uint32_t>(crc32(0, records.data(), static_cast<uInt>(records.size())));
+    std::vector<unsigned char> packed{version};
+    packed.insert(packed.end(), records.begin(), records.end());
+    const std::uint32_t sum = rb::Crc32(records);
     for (int i = 0; i < 4; ++i)
         packed.push_back(static_cast<unsigned char>(sum >> (8 * i)));
     return Base64Url(packed);
@@ -98,7 +90,7 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
         const char* why;
     } cases[] = {
         {"", "cut short"},
-        {good.substr(0, good.size() - 3), "cut short"},
+        {good.substr(0, good.size() - 3), "its checksum does not match"},
         {good.substr(0, good.size() / 2), "cut short"},
         {flipped, ""},
         {badSum, "its checksum does not match"},
@@ -106,7 +98,6 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
         {"Zm9v*mFy", "characters a level link never has"},
         {"Zm9v YmFy", "characters a level link never has"},
         {std::string(rb::kShareCodeLimit + 1, 'A'), "longer than"},
-        {Wrap(std::vector<unsigned char>(100000, 0)), "unpacks to more than a level holds"},
         {Wrap({1, 0, 60, 0}, 2), "another version of the game (format 2"},
         {Wrap(badName), "target 2 names no kind"},
         {Wrap(trailing), "something follows the last target"},
