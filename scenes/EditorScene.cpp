@@ -254,7 +254,7 @@ void EditorScreen::DragTo(Vector2 canvasPoint) {
 }
 
 void EditorScreen::Release() {
-    if (pressed_ && dragging_ >= 0) rb::EditorSession().Move(dragging_, dragAngle_);
+    if (pressed_ && dragging_ >= 0) rb::EditorSession().Move(dragging_, dragAngle_, rb::Snap::Off);  // as dragged
     pressed_ = false;
     dragging_ = -1;
     Refresh();

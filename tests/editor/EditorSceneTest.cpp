@@ -13,6 +13,10 @@
 #include "Script/GameEngine.h"
 #include "Script/Parameters.h"
 #include "editor/EditorSession.h"
+#include "editor/LevelFile.h"
+#include "editor/ShareCode.h"
+#include "editor/UserLevels.h"
+#include "platform/core/Input.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
@@ -87,6 +91,23 @@ TEST_F(EditorSceneTest, AddMoveEditDeleteUndoAndRedoByTouch) {
     EXPECT_FLOAT_EQ(level().target(1)._Posizione, 90);
     input.PointerUp(0, OnCircle(143));
     h.Frame();
+    EXPECT_FLOAT_EQ(level().target(1)._Posizione, 145);
+
+    // With a second finger held anywhere, or a modifier key, it goes where the finger lets go.
+    input.PointerDown(1, {1900, 1060});
+    Drag(OnCircle(145), OnCircle(152));
+    input.PointerUp(0, OnCircle(152));
+    input.PointerUp(1, {1900, 1060});
+    h.Frame();
+    EXPECT_NEAR(level().target(1)._Posizione, 152, 0.01);
+    rb::Input::SetKey(rb::Key::Shift, true);
+    Drag(OnCircle(152), OnCircle(143));
+    input.PointerUp(0, OnCircle(143));
+    rb::Input::SetKey(rb::Key::Shift, false);
+    h.Frame();
+    EXPECT_NEAR(level().target(1)._Posizione, 143, 0.01);
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
     EXPECT_FLOAT_EQ(level().target(1)._Posizione, 145);
 
     // A press on the pad selects it instead of adding a pole on it.
@@ -175,6 +196,78 @@ TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
     EXPECT_EQ(h.Find("Canvas/pnl_circle/target_3") != nullptr, true);
     EXPECT_FALSE(prefs.HasKey("stars1"));
     EXPECT_FALSE(prefs.HasKey("points1"));
+}
+
+// The Levels panel saves the level beside the preferences, lists it, opens it again over an edited one
+// and removes it; Share shows the link, whose code is the level.
+TEST_F(EditorSceneTest, TheLevelsPanelSavesOpensRemovesAndShares) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "editor-levels";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    rb::UserLevels::UseDefaultFolder(folder.string() + "/");
+    ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Mobile_AstaBassa"));
+    Tap(OnCircle(200));
+    const rb::EditableLevel made = level().level();
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_levels"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_name"), "This level is not saved yet");
+    EXPECT_FALSE(h.Find("Canvas/pnl_levels/row_0"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_save"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "level-Level_1.xml"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_name"), "This level: Level 1");
+    EXPECT_EQ(Shown("Canvas/pnl_levels/row_0/btn_open_0/Text"), "Level 1");
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_share"));
+    const std::string link = Shown("Canvas/pnl_levels/txt_link");
+    ASSERT_EQ(link.rfind("#level=", 0), 0u) << link;
+    std::string error;
+    std::optional<rb::EditableLevel> shared = rb::DecodeShareCode(link.substr(7), error);
+    ASSERT_TRUE(shared) << error;
+    EXPECT_EQ(*shared, made);
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_close"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_delete"));
+    ASSERT_NE(level().level(), made);
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_levels"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/row_0/btn_open_0"));
+    EXPECT_EQ(level().level(), made);
+    EXPECT_FALSE(h.Find("Canvas/pnl_levels"));  // closed on opening
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_levels"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/row_0/btn_remove_0"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "level-Level_1.xml"));
+    EXPECT_FALSE(h.Find("Canvas/pnl_levels/row_0"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_name"), "This level is not saved yet");
+}
+
+// Opened on a shared link, the editor offers its level to play at once; on a damaged link it says why,
+// offers nothing to play and keeps the level it had.
+TEST_F(EditorSceneTest, ASharedLinkOffersItsLevelAndADamagedOneSaysWhy) {
+    rb::EditableLevel sharedLevel = rb::NewLevel();
+    sharedLevel.targets.push_back(rb::NewTarget(Nome::Mobile_AstaMedia, 60));
+    sharedLevel.header._punteggioMassimo = rb::MaximumScore(sharedLevel.targets);
+    const std::string code = rb::EncodeShareCode(sharedLevel);
+
+    const rb::EditableLevel before = level().level();
+    rb::OpenSharedCode(code.substr(0, code.size() - 4));
+    ASSERT_TRUE(h.LoadScene(kEditorScene));
+    h.Frame();
+    ASSERT_TRUE(h.Find("Canvas/pnl_arrival"));
+    EXPECT_FALSE(h.Find("Canvas/pnl_arrival/btn_arrival_play"));
+    EXPECT_NE(Shown("Canvas/pnl_arrival/txt_arrival").find("the level link is damaged"), std::string::npos);
+    EXPECT_EQ(level().level(), before);
+    ASSERT_TRUE(h.Click("Canvas/pnl_arrival/btn_arrival_edit"));
+    EXPECT_FALSE(h.Find("Canvas/pnl_arrival"));
+
+    rb::OpenSharedCode(code);
+    ASSERT_TRUE(h.LoadScene(kEditorScene));
+    h.Frame();
+    EXPECT_EQ(level().level(), sharedLevel);
+    EXPECT_NE(Shown("Canvas/pnl_arrival/txt_arrival").find("A shared level"), std::string::npos);
+    ASSERT_TRUE(h.Click("Canvas/pnl_arrival/btn_arrival_play"));
+    h.Frame();
+    EXPECT_EQ(h.scene().name(), "Game");
+    EXPECT_EQ(Parameters::playtestLevel, rb::WriteLevel(sharedLevel).text);
 }
 
 // Prove runs the solver in the background while the frames go on, shows that it works and then its answer;
