@@ -65,14 +65,7 @@ std::string FieldText(const StrBersaglio& record, std::string_view field) {
             return std::string(ColorName(color).value_or("clear"));
         }
         case Ext::FieldType::Real: {
-            float value = field == "_Posizione"        ? record._Posizione
-                          : field == "_Altitudine"     ? record._Altitudine
-                          : field == "_RotateVelocity" ? record._RotateVelocity
-                          : field == "_StartSec"       ? record._StartSec
-                          : field == "_EndSec"         ? record._EndSec
-                          : field == "_RepeatAfterSec" ? record._RepeatAfterSec
-                                                       : record._Orbita;
-            return Real(value);
+            return Real(Ext::GetReal(record, field));
         }
         default:
             return {};

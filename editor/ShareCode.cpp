@@ -131,12 +131,7 @@ Bytes Records(const EditableLevel& level) {
                     break;
                 }
                 case Ext::FieldType::Real:
-                    PutFloat(out, field == "_Posizione"        ? target._Posizione
-                                  : field == "_Altitudine"     ? target._Altitudine
-                                  : field == "_RotateVelocity" ? target._RotateVelocity
-                                  : field == "_StartSec"       ? target._StartSec
-                                  : field == "_EndSec"         ? target._EndSec
-                                                               : target._RepeatAfterSec);
+                    PutFloat(out, Ext::GetReal(target, field));
                     break;
                 default:  // _NomeBersaglio, written first
                     break;

@@ -306,13 +306,7 @@ void EditorScreen::StepField(int step) {
             editor.Edit(selected_, field, !target._OnlyOn);
             break;
         case Ext::FieldType::Real: {
-            float value = field == "_Posizione"        ? target._Posizione
-                          : field == "_Altitudine"     ? target._Altitudine
-                          : field == "_RotateVelocity" ? target._RotateVelocity
-                          : field == "_StartSec"       ? target._StartSec
-                          : field == "_EndSec"         ? target._EndSec
-                                                       : target._RepeatAfterSec;
-            float next = value + StepOf(field) * static_cast<float>(step);
+            float next = Ext::GetReal(target, field) + StepOf(field) * static_cast<float>(step);
             if (field != "_Posizione" && field != "_RotateVelocity" && next < 0) next = 0;
             editor.Edit(selected_, field, next);
             break;
@@ -515,12 +509,7 @@ void EditorScreen::Refresh() {
                     break;
                 case Ext::FieldType::Text: value = "\"" + target._Message + "\""; break;
                 case Ext::FieldType::Real:
-                    value = Number(field == "_Posizione"        ? target._Posizione
-                                   : field == "_Altitudine"     ? target._Altitudine
-                                   : field == "_RotateVelocity" ? target._RotateVelocity
-                                   : field == "_StartSec"       ? target._StartSec
-                                   : field == "_EndSec"         ? target._EndSec
-                                                                : target._RepeatAfterSec);
+                    value = Number(Ext::GetReal(target, field));
                     break;
                 default: break;
             }
