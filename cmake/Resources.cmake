@@ -46,7 +46,7 @@ endforeach()
 # the typographic marks a level author may type, and every character of the text resources and of the
 # string literals in the code that sets labels. The characters are collected at build time, so a new
 # text brings its glyphs along. Hinting goes, and so does every table stb_truetype never reads but
-# name, which carries the copyright notice; of GPOS only the kerning the widgets' text uses stays.
+# name, which carries the copyright notice; of GPOS only the kerning stays.
 # The cut font stays in the build folder, for font-atlas and the tests: the game ships its atlases.
 find_program(PYFTSUBSET pyftsubset)
 if(NOT PYFTSUBSET)
@@ -69,8 +69,8 @@ add_custom_command(OUTPUT ${font_characters}
   DEPENDS ${ROTORBIT_ROOT}/tools/font-characters ${font_text_files} ${font_code_files}
   COMMENT "Collecting the characters the game can show" VERBATIM)
 
-# The game parses no font: tools/font-atlas makes its glyph atlases from the cut font here, and only
-# they ship. The tool runs on the machine that builds, so the browser's cross build configures it as a
+# The game parses no font: tools/font-atlas makes a glyph atlas from each cut font here, and only
+# those ship. The tool runs on the machine that builds, so the browser's cross build configures it as a
 # project of its own, with the host's compiler.
 if(CMAKE_CROSSCOMPILING)
   include(ExternalProject)
@@ -109,13 +109,15 @@ foreach(font ${fonts})
     DEPENDS ${ROTORBIT_FONT_FOLDER}/${font} ${font_characters}
     COMMENT "Cutting ${font} down to the characters the game can show" VERBATIM)
   get_filename_component(stem ${font} NAME_WE)
-  set(atlases ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.widgets.atlas ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.world.atlas)
-  add_custom_command(OUTPUT ${atlases}
+  # Earlier builds also made a coverage atlas for world-space text, which now draws the widgets' one.
+  file(REMOVE ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.world.atlas)
+  set(atlas ${ROTORBIT_BUILD_RESOURCES}/fonts/${stem}.widgets.atlas)
+  add_custom_command(OUTPUT ${atlas}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ROTORBIT_BUILD_RESOURCES}/fonts
-    COMMAND ${font_atlas} ${cut} ${atlases}
+    COMMAND ${font_atlas} ${cut} ${atlas}
     DEPENDS ${cut} ${font_atlas_target} ${font_atlas}
-    COMMENT "Making the glyph atlases of ${font}" VERBATIM)
-  list(APPEND outputs ${atlases})
+    COMMENT "Making the glyph atlas of ${font}" VERBATIM)
+  list(APPEND outputs ${atlas})
 endforeach()
 
 add_custom_target(rotorbit_resources ALL DEPENDS ${outputs})

@@ -1,10 +1,10 @@
 #pragma once
 // FontAtlas: a font's glyphs as the build made them with tools/font-atlas, so that the game never
 // parses a font itself: one greyscale image holding every glyph, where each glyph sits and how far
-// it moves the pen, and the kerning of pairs. The widgets' text and world-space text each have one.
+// it moves the pen, and the kerning of pairs. The widgets' text and world-space text share one.
 //
 //   std::string error;
-//   rb::FontAtlas atlas = rb::FontAtlas::Read(bytes, "fonts/DejaVuSans-Bold.world.atlas", &error);
+//   rb::FontAtlas atlas = rb::FontAtlas::Read(bytes, "fonts/DejaVuSans-Bold.widgets.atlas", &error);
 //   if (atlas.empty()) ... report `error`, which names the file ...
 //   float width = 0;
 //   for (const rb::FontAtlas::Quad& q : atlas.Layout("+10 sec", &width)) ...

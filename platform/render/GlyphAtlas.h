@@ -1,6 +1,7 @@
 #pragma once
-// World-space text's glyphs: every character of the game's font at 48 pixels, in one greyscale
-// image the build made (see FontAtlas), with the placement of each. Used by the renderer.
+// World-space text's glyphs: the widgets' atlas of the game's font (see FontAtlas), every character
+// as a signed distance field made at a line height of 56 pixels, with the placement of each. Used by
+// the renderer, whose shader turns the field into coverage at any size on screen.
 //
 //   rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
 
@@ -15,10 +16,11 @@ namespace rb {
 
 class GlyphAtlas {
   public:
-    using Quad = FontAtlas::Quad;  // in font pixels, y up, baseline at 0
+    // In font pixels, y up, baseline at 0; each glyph's rectangle holds the field's padding round it.
+    using Quad = FontAtlas::Quad;
 
-    // The atlas of the game's face by resources path: the face the widgets' text is drawn in.
-    static constexpr const char* kAtlasPath = "fonts/DejaVuSans-Bold.world.atlas";
+    // The widgets' atlas by resources path (UiFont::kAtlasPath): world text shares their face.
+    static constexpr const char* kAtlasPath = "fonts/DejaVuSans-Bold.widgets.atlas";
 
     // Reads the atlas at resources path `path` (through TextResources); when it is missing or
     // damaged the atlas is empty and `error` says why, naming the file.
@@ -28,7 +30,7 @@ class GlyphAtlas {
     int width() const { return atlas_.width(); }
     int height() const { return atlas_.height(); }
     const std::vector<std::uint8_t>& bitmap() const { return atlas_.image(); }
-    // Height of a capital letter in font pixels.
+    // Height of a capital letter in font pixels, without the padding.
     float capHeight() const { return capHeight_; }
 
     // The glyphs of a UTF-8 line, starting at x = 0; `width` receives the line's advance.

@@ -102,13 +102,16 @@ const char* const kSpriteFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_color;
-uniform int u_glyphs;  // 1: uv samples the glyph atlas; 0: uv spans a soft disc from -1 to 1
+uniform int u_glyphs;  // 1: uv samples the glyphs' distance fields; 0: uv spans a soft disc from -1 to 1
 uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
     float coverage;
     if (u_glyphs == 1) {
-        coverage = texture(u_atlas, v_uv).r;
+        // The outline is at 0.5; the edge blends over about a pixel of the screen at any size.
+        float d = texture(u_atlas, v_uv).r;
+        float w = max(fwidth(d) * 0.75, 0.002);
+        coverage = smoothstep(0.5 - w, 0.5 + w, d);
     } else {
         float r = length(v_uv);
         coverage = 1.0 - smoothstep(0.25, 1.0, r);

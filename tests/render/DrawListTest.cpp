@@ -173,7 +173,7 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
         .Play();
     scene()
         .CreateRoot({.name = "label", .position = {0, 2, 0}})
-        .Add<rb::WorldText>({.text = "+5", .size = 1});
+        .Add<rb::WorldText>({.text = "+H", .size = 1});
 
     DrawList frame;
     frame.Collect(scene());
@@ -207,8 +207,10 @@ TEST_F(DrawListTest, PerCameraPartsFaceTheCameraAndSortFarthestFirst) {
         bottom = std::min(bottom, v.position.y);
         EXPECT_FLOAT_EQ(v.position.z, 0);
     }
-    EXPECT_NEAR((top + bottom) * 0.5f, 2, 0.3f) << "centred on its object";
-    EXPECT_NEAR(top - bottom, 1, 0.3f) << "as tall as its size";
+    // The capital's rectangle holds the field's padding below the baseline and as much above.
+    const float padding = -atlas.Layout("H", nullptr).at(0).y0 / atlas.capHeight();
+    EXPECT_NEAR(bottom + padding, 1.5f, 1e-5f) << "the capital stands from half its size below its object";
+    EXPECT_NEAR(top - padding, 2.5f, 1e-5f) << "to half its size above";
 }
 
 }  // namespace

@@ -121,14 +121,15 @@ TEST(FontAtlas, RefusesADamagedAtlasWithTheReasonAndTheFileName) {
 // A missing, damaged or swapped atlas leaves its text empty, with a message that names the file.
 TEST(FontAtlas, TextWithoutItsAtlasIsEmptyAndTheMessageNamesTheFile) {
     const std::string widgets = Shipped(rb::UiFont::kAtlasPath);
-    const std::string world = Shipped(rb::GlyphAtlas::kAtlasPath);
+    std::string coverage = widgets;
+    Put(coverage, 6, static_cast<std::uint32_t>(rb::FontAtlas::Kind::Coverage), 1);
     const std::string folder = ROTORBIT_BUILD_RESOURCES;
-    rb::TextResources::Put("fonts/Cut.atlas", world.substr(0, world.size() / 2));
-    rb::TextResources::Put("fonts/Widgets.atlas", widgets);
+    rb::TextResources::Put("fonts/Cut.atlas", widgets.substr(0, widgets.size() / 2));
+    rb::TextResources::Put("fonts/Coverage.atlas", coverage);
     const std::pair<const char*, const char*> worldCases[] = {
         {"fonts/Missing.atlas", "missing"},
         {"fonts/Cut.atlas", "(cut off)"},
-        {"fonts/Widgets.atlas", "an atlas of distance fields, where world text needs coverage"},
+        {"fonts/Coverage.atlas", "an atlas of coverage, where world text needs distance fields"},
     };
     for (const auto& [path, reason] : worldCases) {
         std::string error;
@@ -144,7 +145,7 @@ TEST(FontAtlas, TextWithoutItsAtlasIsEmptyAndTheMessageNamesTheFile) {
 
     const std::pair<std::string, const char*> widgetCases[] = {
         {widgets.substr(0, 100), "cut off in its tables"},
-        {world, "an atlas of coverage, where the widgets need distance fields"},
+        {coverage, "an atlas of coverage, where the widgets need distance fields"},
     };
     for (const auto& [bytes, reason] : widgetCases) {
         std::string error;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -320,6 +321,43 @@ TEST_F(RenderPixels, ShadowsParticlesAndTextPutTheirColourOnTheScreen) {
     EXPECT_NEAR(flame.b, ground.b, 5);
     const Rgb text = pixel(image, {0, 3, 0});
     EXPECT_LT(text.r + text.g + text.b, 3 * 60) << "black letters over the grey ground";
+}
+
+// A capital drawn from its distance field: as tall as the label's size, centred on its object, an
+// edge of a pixel or so, and the field's padding round it left clear.
+TEST_F(RenderPixels, WorldTextIsAsTallAsItsSizeWithAnEdgeOfAPixelAndNothingRoundIt) {
+    auto& camera =
+        AddCamera("cam", {.background = rb::CameraBackground::SolidColor, .clearColor = rb::colors::Black},
+                  {0, 0, -10});
+    constexpr float kSize = 4;
+    scene()
+        .CreateRoot({.name = "label", .position = {0, 0.5f, 0}})
+        .Add<rb::WorldText>({.text = "I", .color = rb::colors::White, .size = kSize});
+    const rb::PixelBuffer image = Draw();
+    const Vector3 center = camera.WorldToScreenPoint({0, 0.5f, 0}, kWidth, kHeight);
+    const float tall = camera.WorldToScreenPoint({0, 0.5f + kSize / 2, 0}, kWidth, kHeight).y -
+                       camera.WorldToScreenPoint({0, 0.5f - kSize / 2, 0}, kWidth, kHeight).y;
+    const int x = static_cast<int>(center.x);
+    int first = -1, last = -1, edge = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const int r = At(image, x, y).r;
+        if (r >= 128) {
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (r > 8 && r < 247) ++edge;
+    }
+    ASSERT_GE(first, 0) << "the letter is drawn";
+    EXPECT_NEAR(last + 1 - first, tall, 2) << "from row " << first << " to " << last;
+    EXPECT_NEAR((first + last + 1) * 0.5f, center.y, 1.5f);
+    EXPECT_LE(edge, 4) << "a pixel or two of edge at the top and at the bottom";
+    for (int y = first; y <= last; ++y)
+        EXPECT_GE(At(image, x, y).r, 128) << "row " << y << ": one stroke from top to bottom";
+    EXPECT_EQ(At(image, x, (first + last) / 2).r, 255);
+    std::string around;
+    for (int y = 0; y < kHeight; ++y)
+        if ((y < first - 2 || y > last + 2) && At(image, x, y).r != 0) around += " " + std::to_string(y);
+    EXPECT_EQ(around, "") << "rows lit round the letter";
 }
 
 TEST_F(RenderPixels, ScreenshotsAreWrittenAsPngAndAnUnwritablePathIsReported) {

@@ -28,15 +28,14 @@ std::vector<std::uint32_t> Codepoints(std::string_view utf8) {
     return codes;
 }
 
-// The atlases the build put in its resources, and the font it cut down from Debian's and made them
-// from, read by stb_truetype as the game did before it had atlases.
+// The atlas the build put in its resources, and the font it cut down from Debian's and made it
+// from, read by stb_truetype as the game did before it had an atlas.
 class ShippedAtlas : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-        for (const char* path : {rb::UiFont::kAtlasPath, rb::GlyphAtlas::kAtlasPath})
-            atlases_.push_back(rb::FontAtlas::Read(rb::TextResources::LoadBytes(path).value_or(std::string()),
-                                                   path, &error_));
+        atlas_ = rb::FontAtlas::Read(
+            rb::TextResources::LoadBytes(rb::UiFont::kAtlasPath).value_or(std::string()), "atlas", &error_);
         widgets_ = std::make_unique<rb::UiFont>(
             rb::TextResources::LoadBytes(rb::UiFont::kAtlasPath).value_or(std::string()), "widgets", &error_);
         world_ = std::make_unique<rb::GlyphAtlas>(rb::GlyphAtlas::kAtlasPath, &error_);
@@ -46,21 +45,20 @@ class ShippedAtlas : public testing::Test {
         read_ = !ttf_.empty() && stbtt_InitFont(&font_, data, stbtt_GetFontOffsetForIndex(data, 0));
     }
     static void TearDownTestSuite() {
-        atlases_.clear();
+        atlas_ = rb::FontAtlas();
         widgets_.reset();
         world_.reset();
     }
     void SetUp() override {
-        ASSERT_FALSE(atlases_[0].empty() || atlases_[1].empty() || widgets_->empty() || world_->empty())
-            << error_;
+        ASSERT_FALSE(atlas_.empty() || widgets_->empty() || world_->empty()) << error_;
         ASSERT_TRUE(read_) << ROTORBIT_CUT_FONTS "/DejaVuSans-Bold.ttf is not a font stb_truetype reads";
     }
 
-    // The characters among `codes` that either atlas lacks, one "U+2019" each; white space aside.
+    // The characters among `codes` that the atlas lacks, one "U+2019" each; white space aside.
     static std::string Missing(const std::vector<std::uint32_t>& codes) {
         std::string missing;
         for (std::uint32_t code : codes) {
-            if (code < 0x20 || (atlases_[0].Find(code) && atlases_[1].Find(code))) continue;
+            if (code < 0x20 || atlas_.Find(code)) continue;
             char name[16];
             std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(code));
             if (missing.find(name) == std::string::npos) missing += name;
@@ -83,7 +81,7 @@ class ShippedAtlas : public testing::Test {
     }
 
     static inline std::string error_;
-    static inline std::vector<rb::FontAtlas> atlases_;
+    static inline rb::FontAtlas atlas_;
     static inline std::unique_ptr<rb::UiFont> widgets_;
     static inline std::unique_ptr<rb::GlyphAtlas> world_;
     static inline std::string ttf_;
@@ -127,7 +125,7 @@ TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
     const float scale = 56.0f / static_cast<float>(ascent - descent + gap);
     EXPECT_EQ(widgets_->Ascent(40),
               (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale * 40 / 56);
-    const rb::FontAtlas& atlas = atlases_[0];
+    const rb::FontAtlas& atlas = atlas_;
     for (const char* text : {"Rotorbit", "Points: 30", "AVATAR, Tàpòù?", "“L’été” – 5 € …", "x\x01y"}) {
         for (const float size : {56.0f, 40.0f, 13.5f}) {
             const float k = size / 56;
@@ -169,44 +167,22 @@ TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
     }
 }
 
-// World text's glyphs are those stbtt_BakeFontBitmap baked at 48 pixels, unkerned, to the bit.
-TEST_F(ShippedAtlas, WorldTextIsLaidOutAndDrawnAsTheBakedFontWas) {
-    std::vector<std::uint8_t> baked(1024 * 512);
-    std::vector<stbtt_bakedchar> chars(224);
-    const auto* data = reinterpret_cast<const unsigned char*>(ttf_.data());
-    ASSERT_GT(stbtt_BakeFontBitmap(data, 0, 48, baked.data(), 1024, 512, 32, 224, chars.data()), 0);
-    const rb::FontAtlas& atlas = atlases_[1];
-    for (const char* text : {"+10 sec", "AVATAR", "3", "Ça côûte ½ ¥", "x\x01y"}) {
-        float pen = 0;
-        std::vector<rb::GlyphAtlas::Quad> expected;
-        std::vector<std::vector<std::uint8_t>> bitmaps;
-        for (std::uint32_t code : Codepoints(text)) {
-            const stbtt_bakedchar& b = chars[(code < 32 || code > 255 ? '?' : code) - 32];
-            if (b.x1 > b.x0) {
-                expected.push_back({pen + b.xoff, -(b.yoff + static_cast<float>(b.y1 - b.y0)),
-                                    pen + (b.xoff + static_cast<float>(b.x1 - b.x0)), -b.yoff});
-                bitmaps.emplace_back();
-                for (int y = b.y0; y < b.y1; ++y)
-                    for (int x = b.x0; x < b.x1; ++x)
-                        bitmaps.back().push_back(baked[static_cast<std::size_t>(y * 1024 + x)]);
-            }
-            pen += b.xadvance;
-        }
-        float width = -1;
-        const std::vector<rb::GlyphAtlas::Quad> quads = world_->Layout(text, &width);
-        EXPECT_EQ(width, pen) << text;
-        ASSERT_EQ(quads.size(), expected.size()) << text;
-        for (std::size_t i = 0; i < quads.size(); ++i) {
-            EXPECT_EQ(quads[i].x0, expected[i].x0) << text << " glyph " << i;
-            EXPECT_EQ(quads[i].x1, expected[i].x1) << text << " glyph " << i;
-            EXPECT_EQ(quads[i].y0, expected[i].y0) << text << " glyph " << i;
-            EXPECT_EQ(quads[i].y1, expected[i].y1) << text << " glyph " << i;
-            EXPECT_EQ(Pixels(quads[i], atlas.width(), atlas.height(), atlas.image()), bitmaps[i])
-                << text << " glyph " << i;
-        }
-    }
-    const stbtt_bakedchar& capital = chars['H' - 32];
-    EXPECT_EQ(world_->capHeight(), static_cast<float>(capital.y1 - capital.y0));
+// World text draws the widgets' fields, and a label's size is its capitals' height: that of 'H' at
+// the atlas's scale, as stb_truetype boxes it and as the font measures it, without the padding.
+TEST_F(ShippedAtlas, WorldTextMeasuresItsCapitalWithoutTheFieldsPadding) {
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
+    const float scale = 56.0f / static_cast<float>(ascent - descent + gap);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font_, 'H', scale, scale, &x0, &y0, &x1, &y1);
+    EXPECT_EQ(world_->capHeight(), static_cast<float>(y1 - y0));
+    stbtt_GetCodepointBox(&font_, 'H', &x0, &y0, &x1, &y1);
+    ASSERT_EQ(y0, 0) << "'H' sits on the baseline";
+    EXPECT_NEAR(world_->capHeight(), static_cast<float>(y1) * scale, 1);
+
+    const rb::GlyphAtlas::Quad capital = world_->Layout("H", nullptr).at(0);
+    EXPECT_EQ(capital.y1 - world_->capHeight(), -capital.y0) << "as much padding above as below";
+    EXPECT_GT(-capital.y0, 0) << "the rectangle holds the padding";
 }
 
 }  // namespace

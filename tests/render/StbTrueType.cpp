@@ -1,3 +1,3 @@
-// stb_truetype's implementation, for the tests that compare the atlases with the font they were made from.
+// stb_truetype's implementation, for the tests that compare the atlas with the font it was made from.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>

@@ -1,13 +1,12 @@
-// font-atlas: makes the game's glyph atlases from a trusted TrueType font at build time, so that the
+// font-atlas: makes the game's glyph atlas from a trusted TrueType font at build time, so that the
 // game itself never parses a font.
 //
-//   font-atlas FONT.ttf WIDGETS.atlas WORLD.atlas
+//   font-atlas FONT.ttf ATLAS
 //
-// Every character the font maps gets a glyph in both: WIDGETS.atlas holds signed distance fields
-// made at a line height of 56 pixels, which the widgets scale to any size; WORLD.atlas holds the
-// glyphs' coverage at 48 pixels for world-space text. The format is FontAtlas's
-// (platform/render/FontAtlas.h), and each file is read back through FontAtlas before the tool
-// succeeds, so a build never ships an atlas the game would refuse.
+// Every character the font maps gets a glyph: its signed distance field made at a line height of 56
+// pixels, which the widgets scale to any size and world-space text draws too. The format is
+// FontAtlas's (platform/render/FontAtlas.h), and the file is read back through FontAtlas before the
+// tool succeeds, so a build never ships an atlas the game would refuse.
 
 #include <algorithm>
 #include <cmath>
@@ -30,13 +29,12 @@ namespace {
 
 using rb::FontAtlas;
 
-// The widgets' field: 128 on the outline (the shader's edge of 0.5), falling by 128 over the six
+// The field: 128 on the outline (the shader's edge of 0.5), falling by 128 over the six
 // pixels of padding around each glyph, where it reaches 0.
-constexpr float kWidgetLineHeight = 56;
+constexpr float kLineHeight = 56;
 constexpr int kPadding = 6;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPerPixel = 128.0f / kPadding;
-constexpr float kWorldPixelHeight = 48;
 constexpr int kImageWidth = 1024;
 
 struct Bitmap {
@@ -50,12 +48,9 @@ struct Character {
     int glyph;
 };
 
-struct Atlas {
-    FontAtlas::Kind kind;
-    FontAtlas::Filter filter;
-    float size, ascent, descent;
+struct Metrics {
+    float ascent, descent;
     float scale;  // font units to atlas pixels
-    bool kerned;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -76,21 +71,6 @@ Bitmap DistanceField(const stbtt_fontinfo& font, int glyph, float scale) {
     return b;
 }
 
-// As stbtt_BakeFontBitmap renders each character.
-Bitmap Coverage(const stbtt_fontinfo& font, int glyph, float scale) {
-    Bitmap b;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&font, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    b.width = x1 - x0;
-    b.height = y1 - y0;
-    b.left = static_cast<float>(x0);
-    b.top = static_cast<float>(y0);
-    if (b.width <= 0 || b.height <= 0) return {};
-    b.pixels.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
-    stbtt_MakeGlyphBitmap(&font, b.pixels.data(), b.width, b.height, b.width, scale, scale, glyph);
-    return b;
-}
-
 struct Writer {
     std::string bytes;
     void Unsigned(std::uint32_t value, int count) {
@@ -104,14 +84,12 @@ struct Writer {
     }
 };
 
-std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& characters, const Atlas& a) {
+std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& characters,
+                      const Metrics& m) {
     // One bitmap per glyph, however many characters share it.
     std::map<int, Bitmap> bitmaps;
     for (const Character& c : characters)
-        if (!bitmaps.count(c.glyph))
-            bitmaps[c.glyph] = a.kind == FontAtlas::Kind::DistanceField
-                                   ? DistanceField(font, c.glyph, a.scale)
-                                   : Coverage(font, c.glyph, a.scale);
+        if (!bitmaps.count(c.glyph)) bitmaps[c.glyph] = DistanceField(font, c.glyph, m.scale);
 
     // Shelves of glyphs, tallest first, a pixel of background between glyphs and round the edge so
     // that filtering never blends two glyphs.
@@ -145,23 +123,21 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
         float amount;
     };
     std::vector<Pair> pairs;
-    if (a.kerned)
-        for (std::uint32_t l = 0; l < characters.size(); ++l)
-            for (std::uint32_t r = 0; r < characters.size(); ++r)
-                if (const int kern =
-                        stbtt_GetGlyphKernAdvance(&font, characters[l].glyph, characters[r].glyph))
-                    pairs.push_back({l, r, static_cast<float>(kern) * a.scale});
+    for (std::uint32_t l = 0; l < characters.size(); ++l)
+        for (std::uint32_t r = 0; r < characters.size(); ++r)
+            if (const int kern = stbtt_GetGlyphKernAdvance(&font, characters[l].glyph, characters[r].glyph))
+                pairs.push_back({l, r, static_cast<float>(kern) * m.scale});
 
     Writer out;
     out.bytes.append(FontAtlas::kMagic, sizeof FontAtlas::kMagic);
     out.Unsigned(FontAtlas::kVersion, 2);
-    out.Unsigned(static_cast<std::uint32_t>(a.kind), 1);
-    out.Unsigned(static_cast<std::uint32_t>(a.filter), 1);
+    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Kind::DistanceField), 1);
+    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Filter::Up), 1);
     out.Unsigned(kImageWidth, 2);
     out.Unsigned(static_cast<std::uint32_t>(height), 2);
-    out.Float(a.size);
-    out.Float(a.ascent);
-    out.Float(a.descent);
+    out.Float(kLineHeight);
+    out.Float(m.ascent);
+    out.Float(m.descent);
     out.Unsigned(static_cast<std::uint32_t>(characters.size()), 4);
     out.Unsigned(static_cast<std::uint32_t>(pairs.size()), 4);
     for (const Character& c : characters) {
@@ -177,7 +153,7 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
         out.Unsigned(drawn ? static_cast<std::uint32_t>(b.height) : 0, 2);
         out.Float(drawn ? b.left : 0);
         out.Float(drawn ? b.top : 0);
-        out.Float(static_cast<float>(advance) * a.scale);
+        out.Float(static_cast<float>(advance) * m.scale);
     }
     for (const Pair& p : pairs) {
         out.Unsigned(p.left, 2);
@@ -185,14 +161,14 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
         out.Float(p.amount);
     }
     // Each glyph's own pixels, so that the shapes accented letters share with their base letters sit
-    // whole, one after another, for the compression to find.
+    // whole, one after another, for the compression to find; each row below the first as its
+    // difference from the row above.
     for (const Character& c : characters) {
         const Bitmap& b = bitmaps[c.glyph];
-        for (std::size_t i = 0; i < b.pixels.size(); ++i) {
-            const bool up = a.filter == FontAtlas::Filter::Up && i >= static_cast<std::size_t>(b.width);
-            out.bytes.push_back(static_cast<char>(
-                up ? b.pixels[i] - b.pixels[i - static_cast<std::size_t>(b.width)] : b.pixels[i]));
-        }
+        const auto width = static_cast<std::size_t>(b.width);
+        for (std::size_t i = 0; i < b.pixels.size(); ++i)
+            out.bytes.push_back(
+                static_cast<char>(i >= width ? b.pixels[i] - b.pixels[i - width] : b.pixels[i]));
     }
     return out.bytes;
 }
@@ -209,8 +185,8 @@ void Write(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: font-atlas FONT.ttf WIDGETS.atlas WORLD.atlas\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: font-atlas FONT.ttf ATLAS\n");
         return 2;
     }
     std::ifstream file(argv[1], std::ios::binary);
@@ -231,18 +207,11 @@ int main(int argc, char** argv) {
     stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
     if (ascent - descent + gap <= 0) Fail(std::string(argv[1]) + ": the font has no line height");
 
-    // The widgets' lines are as tall as their size, half the line gap above the ascent and half below
-    // the descent, so that lines sit centred in their height.
-    const float widgetScale = kWidgetLineHeight / static_cast<float>(ascent - descent + gap);
+    // Lines are as tall as their size, half the line gap above the ascent and half below the descent,
+    // so that lines sit centred in their height.
+    const float scale = kLineHeight / static_cast<float>(ascent - descent + gap);
     Write(argv[2], MakeAtlas(font, characters,
-                             {FontAtlas::Kind::DistanceField, FontAtlas::Filter::Up, kWidgetLineHeight,
-                              (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * widgetScale,
-                              (static_cast<float>(-descent) + static_cast<float>(gap) / 2) * widgetScale,
-                              widgetScale, true}));
-    const float worldScale = stbtt_ScaleForPixelHeight(&font, kWorldPixelHeight);
-    Write(argv[3], MakeAtlas(font, characters,
-                             {FontAtlas::Kind::Coverage, FontAtlas::Filter::None, kWorldPixelHeight,
-                              static_cast<float>(ascent) * worldScale,
-                              static_cast<float>(-descent) * worldScale, worldScale, false}));
+                             {(static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale,
+                              (static_cast<float>(-descent) + static_cast<float>(gap) / 2) * scale, scale}));
     return 0;
 }
