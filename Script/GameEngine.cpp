@@ -203,8 +203,10 @@ void GameEngine::EndLevelOK() {
     DisableCommandButton();
     state_.isInEndGameOK = true;
     const auto stars = static_cast<std::int32_t>(std::floor(state_.numstars));
-    SaveData::SetStarsAndPointsLevel(Parameters::selectedLevel, stars, state_.points);
-    onSaved.Raise(Parameters::selectedLevel, stars, state_.points);
+    if (Parameters::playtestLevel.empty()) {  // an edited level is tried, not part of the campaign
+        SaveData::SetStarsAndPointsLevel(Parameters::selectedLevel, stars, state_.points);
+        onSaved.Raise(Parameters::selectedLevel, stars, state_.points);
+    }
     StartCoroutine(WaitEndOK());
 }
 
@@ -321,7 +323,7 @@ void GameEngine::PopUpgoToHome() {
     if (rb::GameObject* clear = rb::GameObject::Find("/ClearScene"))
         if (ClearScene* clearScene = clear->GetComponent<ClearScene>()) clearScene->ClearCurrentScene();
     Parameters::EntryPointStatus = 2;
-    rb::SceneManager::LoadScene("EntryScene");
+    rb::SceneManager::LoadScene(Parameters::playtestLevel.empty() ? "EntryScene" : "Editor");
 }
 
 void GameEngine::PopUpRetray() {

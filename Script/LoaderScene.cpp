@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "Script/Parameters.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 
 namespace {
@@ -118,6 +119,10 @@ std::string LevelFileError::ToString() const {
 }
 
 LoaderScene::LoaderScene() : BersagliData(maxBersagli) {
+    if (!Parameters::playtestLevel.empty()) {
+        tAsset = rb::TextAsset{"edited level", Parameters::playtestLevel};
+        return;
+    }
     tAsset = rb::TextResources::Load("levels", &refusal);
 }
 

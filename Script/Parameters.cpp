@@ -12,6 +12,8 @@ int Parameters::EntryPointStatus = kEntryPointStatus;
 int Parameters::selectedLevel = kSelectedLevel;
 int Parameters::page = kPage;
 float Parameters::waitSplashhScreenTime = kWaitSplashScreenTime;
+std::string Parameters::playtestLevel;
+std::string Parameters::replayHolds;
 std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
 
 void Parameters::Reset() {
@@ -19,5 +21,7 @@ void Parameters::Reset() {
     selectedLevel = kSelectedLevel;
     page = kPage;
     waitSplashhScreenTime = kWaitSplashScreenTime;
+    playtestLevel.clear();
+    replayHolds.clear();
     rewardsSec = kRewardsSec;
 }

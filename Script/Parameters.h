@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 // Values carried from one scene to the next while the application runs; never saved.
 class Parameters {
@@ -14,6 +15,11 @@ class Parameters {
     static int page;
     // Seconds the welcome screen stays up at first start.
     static float waitSplashhScreenTime;
+    // A level file played from the editor instead of the campaign's, or empty. While it is set the game
+    // saves no progress and its way home leads back to the editor.
+    static std::string playtestLevel;
+    // The run button's schedule ("A-B,C-D..." in game seconds) flown for the player in "Game", or empty.
+    static std::string replayHolds;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 

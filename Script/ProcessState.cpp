@@ -50,7 +50,7 @@ void ResetGameState() {
     SoundMusicManager::instance = {};
 }
 
-void ResetProcessState() {
+void ResetEngineAndGameState() {
     rb::ResetCoreState();
     rb::ResetDataState();
     rb::ResetDeviceState();

@@ -9,5 +9,6 @@
 // zero and no sound player instance.
 void ResetGameState();
 
-// Every layer's reset, platform first, then ResetGameState().
-void ResetProcessState();
+// Every layer's reset below the game, platform first, then ResetGameState(). The scenes' layer adds
+// its own in ResetProcessState().
+void ResetEngineAndGameState();

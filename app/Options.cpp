@@ -105,6 +105,17 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
     return holds;
 }
 
+void AddEditorOptions(CLI::App& cli, AppOptions& options) {
+    CLI::Option* edit =
+        cli.add_option("--edit", options.editFile, "Open the level editor on this level file")->type_name("FILE");
+    CLI::Option* shared =
+        cli.add_option("--shared", options.sharedCode,
+                       "Open the level editor on the level of a shared link (the text after \"#level=\")")
+            ->type_name("CODE");
+    edit->excludes(shared);
+    cli.get_option("--level")->excludes(edit)->excludes(shared);
+}
+
 void AddLevelOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--level", options.level, "Play this level at once, without the menu")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
@@ -195,6 +206,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     cli.add_option("--lang", options.language, "Language code instead of the system's (IT, EN, ES)");
     AddScreenshotOptions(cli, options);
     AddLevelOptions(cli, options);
+    AddEditorOptions(cli, options);
     AddTapOption(cli, options);
 
     try {

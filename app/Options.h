@@ -41,6 +41,8 @@ struct AppOptions {
     std::vector<ScreenshotRequest> screenshots;  // any of them makes the run headless
     bool stats = false;                          // print per-frame draw counts and CPU time at the end
     std::optional<int> level;                    // start "Game" on this level instead of the menu
+    std::string editFile;                        // start "Editor" on this level file instead of the menu
+    std::optional<std::string> sharedCode;       // start "Editor" on this share code instead of the menu
     std::vector<HoldInterval> holds;             // headless: run button presses, in order, apart
     bool trace = false;                          // headless: the level's events as JSON lines on stdout
     // Whether a rewarded advertisement is watched is a question only when --reward was given.

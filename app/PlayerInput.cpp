@@ -38,6 +38,8 @@ const std::vector<std::string_view>& ButtonsOf(PlayerInput::Key key) {
             return kSecondaryCamera;
         case PlayerInput::Key::Audio:
             return kAudio;
+        case PlayerInput::Key::Modifier:
+            break;
     }
     return kRun;
 }
@@ -117,6 +119,10 @@ bool PlayerInput::TapButton(int pointer, const std::vector<std::string_view>& na
 }
 
 void PlayerInput::KeyDown(Key key) {
+    if (key == Key::Modifier) {
+        rb::Input::SetKey(rb::Key::Shift, true);
+        return;
+    }
     if (std::any_of(keys_.begin(), keys_.end(),
                     [key](const HeldKey& held) { return held.bound && held.key == key; }))
         return;
@@ -128,6 +134,10 @@ void PlayerInput::KeyDown(Key key) {
 }
 
 void PlayerInput::KeyUp(Key key) {
+    if (key == Key::Modifier) {
+        rb::Input::SetKey(rb::Key::Shift, false);
+        return;
+    }
     const auto held =
         std::find_if(keys_.begin(), keys_.end(), [key](const HeldKey& h) { return h.bound && h.key == key; });
     if (held == keys_.end()) return;
@@ -146,6 +156,7 @@ bool PlayerInput::PauseGame() {
 }
 
 void PlayerInput::ReleaseAll() {
+    rb::Input::SetKey(rb::Key::Shift, false);
     ui_.ReleaseAll();
     fingers_.clear();
     keys_.clear();

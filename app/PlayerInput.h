@@ -27,7 +27,8 @@ class PlayerInput {
         Back,  // back out of the open panel or popup, else pause; never quits
         MainCamera,
         SecondaryCamera,
-        Audio,  // the audio settings
+        Audio,     // the audio settings
+        Modifier,  // held: the editor places targets without snapping
     };
 
     // The drawable in pixels, which the canvases lay themselves out in.

@@ -4,6 +4,8 @@
 #include "Script/Parameters.h"
 #include "app/Options.h"
 #include "app/Runners.h"
+#include "editor/EditorSession.h"
+#include "editor/UserLevels.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
@@ -13,12 +15,27 @@
 #include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 #include "platform/services/GamesService.h"
+#include "scenes/EditorScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
 constexpr const char* kFirstScene = "EntryScene";
 constexpr const char* kLevelScene = "Game";
+
+// The level editor opened on a level from outside: a file (--edit) or a shared link's code (--shared).
+// What cannot be read is reported here and shown again by the editor; the session is then untouched.
+bool OpenLevelForEditor(const AppOptions& options) {
+    if (!options.editFile.empty())
+        rb::ImportLevelFile(options.editFile);
+    else if (options.sharedCode)
+        rb::OpenSharedCode(*options.sharedCode);
+    else
+        return false;
+    const rb::EditorArrival& arrival = rb::PendingArrival();
+    if (arrival.kind == rb::EditorArrival::Kind::Refused) std::fprintf(stderr, "rotorbit: %s\n", arrival.message.c_str());
+    return true;
+}
 
 }  // namespace
 
@@ -32,6 +49,11 @@ int main(int argc, char** argv) {
     if (options->seed) rb::Random::Seed(*options->seed);
 
     rb::FilePreferences preferences(options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs);
+    // The player's levels live beside the preferences.
+    if (!options->prefs.empty()) {
+        const std::size_t slash = options->prefs.find_last_of('/');
+        rb::UserLevels::UseDefaultFolder(slash == std::string::npos ? "./" : options->prefs.substr(0, slash + 1));
+    }
     rb::Preferences::Use(preferences);
 
     rb::DemoAdvertising advertising(options->ads);
@@ -49,6 +71,7 @@ int main(int argc, char** argv) {
         Parameters::selectedLevel = *options->level;
         firstScene = kLevelScene;
     }
+    if (OpenLevelForEditor(*options)) firstScene = kEditorScene;
     if (rb::SceneManager::IsRegistered(firstScene)) engine.LoadSceneNow(firstScene);
 
     exitCode = RunGame(engine, *options);

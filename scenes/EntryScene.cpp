@@ -77,6 +77,7 @@ struct MenuButtons {
     rb::Button* quit;
     rb::Button* news;
     rb::Button* score;
+    rb::Button* create;
 };
 
 MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
@@ -104,6 +105,8 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
         menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}},
         "Leaderboard", kSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
+    buttons.create = &TextButton(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}},
+                                 "Create", kSecondButton);
     return buttons;
 }
 
@@ -214,6 +217,7 @@ void BuildEntry(rb::Scene& scene) {
     menuButtons.help->onClick.Add(&menu, &MainMenu::GoToHelp);
     menuButtons.quit->onClick.Add(&menu, &MainMenu::AppQuit);
     menuButtons.score->onClick.Add([] { ConnectPGS::ShowLeaderBoardUI(); });
+    menuButtons.create->onClick.Add([] { rb::SceneManager::LoadScene("Editor"); });
     const rb::Handle<GameObject> news = ui.pnl_Comingsoon;
     menuButtons.news->onClick.Add([news] {
         if (news) news->SetActive(true);

@@ -4,6 +4,7 @@
 #include "Script/ClearScene.h"
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
+#include "Script/Parameters.h"
 #include "Script/SoundMixerManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Helicopter.h"
+#include "scenes/ReplayPilot.h"
 #include "scenes/SoundTemplates.h"
 #include "scenes/UiBuild.h"
 #include "scenes/World.h"
@@ -162,6 +164,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
 
 void BuildGame(rb::Scene& scene) {
     scene.CreateRoot({.name = "Center"});
+    if (!Parameters::replayHolds.empty()) scene.CreateRoot({.name = "Replay"}).Add<ReplayPilot>(Parameters::replayHolds);
     AddSoundPlayers(scene);
     SoundMixerManager* mixer = nullptr;
     for (std::size_t i = 0; i < scene.rootCount() && !mixer; ++i)

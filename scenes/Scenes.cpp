@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/EditorScene.h"
 #include "scenes/EntryScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/GuideScene.h"
@@ -16,4 +17,5 @@ void RegisterScenes() {
     RegisterGameScene();
     RegisterEntryScene();
     RegisterGuideScene();
+    RegisterEditorScene();
 }

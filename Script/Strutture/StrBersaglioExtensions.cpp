@@ -199,6 +199,11 @@ std::string StrBersaglioExtensions::Get(const StrBersaglio& record, std::string_
     return field ? record.*field->member : std::string();
 }
 
+float StrBersaglioExtensions::GetReal(const StrBersaglio& record, std::string_view key) {
+    const Field<float>* field = FindField(realFields, key);
+    return field ? record.*field->member : 0.0f;
+}
+
 std::optional<std::int32_t> StrBersaglioExtensions::ParseInteger(std::string_view text) {
     std::string_view number = Trim(text);
     std::size_t firstDigit = !number.empty() && (number.front() == '+' || number.front() == '-') ? 1 : 0;

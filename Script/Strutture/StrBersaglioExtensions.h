@@ -36,6 +36,8 @@ class StrBersaglioExtensions {
     static bool Set(StrBersaglio& record, std::string_view key, Bersaglio::Nome value);
     // The text field named `key` (_Message is the only one); empty for any other key.
     static std::string Get(const StrBersaglio& record, std::string_view key);
+    // The real field named `key` (_Posizione, _Altitudine...); 0 for any other key.
+    static float GetReal(const StrBersaglio& record, std::string_view key);
 
     // The value syntax. White space means space, tab, and the line and page breaks.
     // Integer: decimal, 32-bit, optional sign, white space around ignored.

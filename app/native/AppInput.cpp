@@ -28,6 +28,9 @@ std::optional<PlayerInput::Key> KeyOf(SDL_Keycode key) {
             return PlayerInput::Key::SecondaryCamera;
         case SDLK_m:
             return PlayerInput::Key::Audio;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return PlayerInput::Key::Modifier;
         default:
             return std::nullopt;
     }

@@ -189,6 +189,7 @@ std::optional<PlayerInput::Key> KeyOf(const char* code) {
     if (!std::strcmp(code, "KeyC")) return PlayerInput::Key::MainCamera;
     if (!std::strcmp(code, "KeyV")) return PlayerInput::Key::SecondaryCamera;
     if (!std::strcmp(code, "KeyM")) return PlayerInput::Key::Audio;
+    if (!std::strcmp(code, "ShiftLeft") || !std::strcmp(code, "ShiftRight")) return PlayerInput::Key::Modifier;
     return std::nullopt;
 }
 

@@ -327,5 +327,11 @@ void Input::SetKey(Key key, bool down) {
     if (!down && s.keys[i]) s.keysUp[i] = true;
     s.keys[i] = down;
 }
+int Input::PointersHeld() {
+    return Current().pointersHeld;
+}
+void Input::SetPointersHeld(int count) {
+    Current().pointersHeld = count;
+}
 
 }  // namespace rb

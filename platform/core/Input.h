@@ -40,7 +40,8 @@ bool SendPointerDown(GameObject& object);
 bool SendPointerUp(GameObject& object);
 bool SendPointerClick(GameObject& object);
 
-enum class Key : std::uint8_t { Escape, Space, Enter, Left, Right, Up, Down, Count };
+// Shift stands for the modifier keys: while one is held the editor places targets without snapping.
+enum class Key : std::uint8_t { Escape, Space, Enter, Left, Right, Up, Down, Shift, Count };
 
 class Input {
   public:
@@ -49,6 +50,10 @@ class Input {
     static bool GetKeyUp(Key key);    // went up this frame
     // For the input router (before or during step 1 of a frame); edges last until the frame ends.
     static void SetKey(Key key, bool down);
+
+    // Pointers (fingers and the mouse) held down now, as the input router counts them.
+    static int PointersHeld();
+    static void SetPointersHeld(int count);
 };
 
 }  // namespace rb

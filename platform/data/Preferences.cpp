@@ -1,8 +1,9 @@
 #include "platform/data/Preferences.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/data/Checksum.h"
 #include "platform/data/Resources.h"
-#include "platform/data/detail/Storage.h"
+#include "platform/data/SavedFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,16 +37,6 @@ constexpr const char* kHeader = "rotorbit-preferences 1";
 constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
-
-std::uint32_t Crc32(std::string_view bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 std::string QuotedKey(std::string_view key) {
     std::string text = "\"";
@@ -206,28 +197,6 @@ void ReportSystemError(const std::string& path, const char* what) {
     std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), what, std::strerror(errno));
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool synced = ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ::close(fd);
-    errno = savedErrno;
-    return synced;
-}
-
 // What kind of thing is at `path` when it is not a regular file, for messages; nullptr for a file.
 const char* NotAFile(mode_t mode) {
     if (S_ISREG(mode)) return nullptr;
@@ -353,10 +322,6 @@ bool MoveAside(const std::string& file, std::string& why) {
     return true;
 }
 
-std::string TemporaryPath(const std::string& path) {
-    return path + ".tmp";
-}
-
 template <class T>
 T Read(const Values& values, std::string_view key, T defaultValue) {
     auto found = values.find(key);
@@ -410,7 +375,7 @@ FilePreferences::FilePreferences(std::string path) : FilePreferences(std::move(p
 FilePreferences::FilePreferences(std::string path, const FileReader& read) : path_(std::move(path)) {
     const std::string file = FollowLinks(path_);
     // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
-    const std::string temporary = TemporaryPath(file);
+    const std::string temporary = TemporaryPathOf(file);
     struct stat status {};
     if (::lstat(temporary.c_str(), &status) == 0 && ::unlink(temporary.c_str()) != 0)
         ReportSystemError(temporary, "cannot remove the leftover temporary file");
@@ -447,53 +412,21 @@ bool FilePreferences::Save() {
     }
     // Through a symbolic link, the link's target is replaced and the link stays.
     const std::string file = FollowLinks(path_);
-    const std::string folder = Folder(file);
     struct stat status {};
     if (::lstat(file.c_str(), &status) == 0 && NotAFile(status.st_mode)) {
         std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), NotAFile(status.st_mode));
         return false;
     }
-    const std::string temporary = TemporaryPath(file);
-    const std::string text = Serialize(values_);
-
-    // A fresh file of our own: whatever was at the temporary path (a link, a pipe) is never written into.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        ReportSystemError(temporary, "cannot save the preferences");
+    std::string error;
+    if (!ReplaceFileAtomically(file, Serialize(values_), error)) {
+        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), error.c_str());
         return false;
     }
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ReportSystemError(temporary, "cannot save the preferences");
-        return false;
-    }
-    bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written) {
-        errno = savedErrno;
-        ReportSystemError(temporary, "cannot save the preferences");
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        ReportSystemError(file, "cannot replace the preferences file");
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Without this the rename itself may not survive a power cut.
-    if (!SyncFolder(folder)) {
-        ReportSystemError(folder, "cannot flush the folder of the preferences");
-        return false;
-    }
-    detail::PersistFile(file);
     return true;
 }
 
 std::string DefaultPreferencesPath() {
-    return detail::PreferencesFolder() + "prefs.txt";
+    return PreferencesFolder() + "prefs.txt";
 }
 
 namespace {

@@ -94,4 +94,9 @@ bool CanQuit() {
     return detail::ProgramCanQuit();
 }
 
+std::string ShareLink(const std::string& fragment) {
+    std::string link = detail::OfferLink(fragment);
+    return link.empty() ? fragment : link;
+}
+
 }  // namespace rb

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the game asks of the device: its language, random numbers, and a way to quit.
+// What the game asks of the device: its language, random numbers, a way to quit, and links to share.
 
 #include <cstdint>
 #include <string>
@@ -34,5 +34,10 @@ void RequestQuit();
 bool QuitRequested();
 // False where the program cannot end itself (in a browser page): the game then offers no way to quit.
 bool CanQuit();
+
+// A link to the game with `fragment` ("#level=..."), for the player to share: in a browser the page's
+// address with the fragment, also put in the address bar and copied to the clipboard where allowed;
+// elsewhere the fragment alone, to be added to the address of the game's site.
+std::string ShareLink(const std::string& fragment);
 
 }  // namespace rb

@@ -97,6 +97,8 @@ GameObject* UiInput::PressTargetAt(Vector2 screenPixel) {
 void UiInput::PointerDown(int pointerId, Vector2 screenPixel) {
     // A press for a pointer still held means its release was lost: end the old press first.
     Release(pointerId, screenPixel, false);
+    down_.insert(pointerId);
+    Input::SetPointersHeld(static_cast<int>(down_.size()));
     Press(pointerId, screenPixel);
 }
 
@@ -108,6 +110,8 @@ void UiInput::PointerMove(int pointerId, Vector2 screenPixel) {
 }
 
 void UiInput::PointerUp(int pointerId, Vector2 screenPixel) {
+    down_.erase(pointerId);
+    Input::SetPointersHeld(static_cast<int>(down_.size()));
     Release(pointerId, screenPixel, true);
 }
 
@@ -132,6 +136,8 @@ void UiInput::Release(int pointerId, Vector2 screenPixel, bool mayClick) {
 }
 
 void UiInput::ReleaseAll() {
+    down_.clear();
+    Input::SetPointersHeld(0);
     const std::vector<Hold> holds = std::move(holds_);
     holds_.clear();
     for (const Hold& hold : holds)

@@ -22,6 +22,7 @@
 // is released over that same object.
 
 #include <string>
+#include <set>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -74,6 +75,7 @@ class UiInput {
     void Press(int pointerId, Vector2 screenPixel);
     void Release(int pointerId, Vector2 screenPixel, bool mayClick);
 
+    std::set<int> down_;  // every pointer held, whether or not it holds a widget
     std::vector<Hold> holds_;
     std::vector<Binding> bindings_;
     std::vector<HeldKey> heldKeys_;

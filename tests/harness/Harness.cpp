@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "Script/ProcessState.h"
 #include "platform/core/Input.h"
+#include "scenes/ProcessState.h"
 
 namespace rb {
 

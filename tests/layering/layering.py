@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The layering rule, read from the sources' #include lines.
 
-Dependencies point down only: app -> scenes -> Script -> platform. The game's own layers (Script,
-scenes) see the engine's headers only: no system library and no backend folder (sdl/, web/). A
+Dependencies point down only: app -> scenes -> editor -> Script -> platform. The game's own layers
+(Script, editor, scenes) see the engine's headers only: no system library and no backend folder (sdl/, web/). A
 module's internal headers are in its detail/ folder, and only the module includes them.
 
     layering.py [--root DIR]      # prints every broken rule, exit status 1 if there is one
@@ -13,8 +13,9 @@ import pathlib
 import re
 import sys
 
-LAYERS = {"platform": 0, "Script": 1, "scenes": 2, "app": 3}
-SOURCE_FOLDERS = ["platform", "Script", "scenes", "app", "tools", "bench", "tests"]
+LAYERS = {"platform": 0, "Script": 1, "editor": 2, "scenes": 3, "app": 4}
+GAME_LAYERS = ("Script", "editor", "scenes")
+SOURCE_FOLDERS = ["platform", "Script", "editor", "scenes", "app", "tools", "bench", "tests"]
 
 # Headers of the libraries below the engine, which only platform and app may include.
 SYSTEM_HEADER = re.compile(r"^(SDL|GL|GLES\d*|EGL|KHR|libxml|stb|vorbis|ogg|png|zlib|AL|emscripten)\b", re.I)
@@ -38,7 +39,7 @@ def module_of(path):
 def check_include(source, quoted, header):
     top = pathlib.PurePosixPath(source).parts[0]
     if not quoted:
-        if top in ("Script", "scenes") and SYSTEM_HEADER.match(header):
+        if top in GAME_LAYERS and SYSTEM_HEADER.match(header):
             yield f"{top}/ includes the system header <{header}>: it sees the engine's headers only"
         return
     parts = pathlib.PurePosixPath(header).parts
@@ -51,7 +52,7 @@ def check_include(source, quoted, header):
         tested = top == "tests" and len(source.split("/")) > 2 and theirs == "platform/" + source.split("/")[1]
         if own != theirs and (own, theirs) not in SHARED_DETAIL and not tested:
             yield f"{header} is internal to {theirs}"
-    if top in ("Script", "scenes") and ("sdl" in parts or "web" in parts):
+    if top in GAME_LAYERS and ("sdl" in parts or "web" in parts):
         yield f"{top}/ includes the backend header {header}"
 
 

@@ -476,6 +476,37 @@ describe('Rotorbit in the browser', () => {
     }
   });
 
+  // The campaign's first level as the editor's Share gives it. A link made once must open for good, so
+  // this code stays as it is written here.
+  const SHARED_FIRST_LEVEL =
+    'AQEoWgQEAAAAAAAAAACgQwIFAQAAAAAAAAAAAAAAABQAAABwQwIFAQAAAAAAAAAAAAAAABQAAAAgQwIFAQAAAAAAAAAAAAAAABSj9obf';
+
+  test('a shared level\'s link opens it to play by touch; a damaged one says why and plays nothing', async () => {
+    const context = await phone();
+    try {
+      const { page, log, fingers } = await open(context, `?trace&nosw#level=${SHARED_FIRST_LEVEL}`);
+      await log.scene('Editor');
+      await tapWidget(page, fingers, 'Canvas/pnl_arrival/btn_arrival_play');
+      await log.scene('Game', { ms: 30000 });
+      const start = await levelState(page);
+      assert.equal(start.state, 'playing');
+      const thumb = await fingers.press(await widgetCentre(page, RUN));
+      await waitForFlight(page, { from: start, by: 0.5, ms: 8000 });
+      await fingers.lift(thumb);
+      log.assertClean();
+
+      const damaged = await open(context, `?trace&nosw#level=${SHARED_FIRST_LEVEL.slice(0, -6)}`);
+      await damaged.log.scene('Editor');
+      await widgetCentre(damaged.page, 'Canvas/pnl_arrival/btn_arrival_edit');
+      assert.equal(await damaged.page.evaluate(() => Module.rotorbitWidgetCentre('Canvas/pnl_arrival/btn_arrival_play')), null,
+        'a damaged link offers its level to play');
+      assert.ok(damaged.log.errors.some((e) => e.includes('the level link is damaged')), `no message: ${damaged.log.errors}`);
+      assert.ok(!damaged.log.events.some((e) => e.event === 'scene' && e.name === 'Game'), 'a damaged link started a level');
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the manifest is served, and the service worker precaches the site so that it plays offline', async () => {
     const context = await phone();
     try {

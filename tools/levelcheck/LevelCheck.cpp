@@ -80,42 +80,6 @@ std::string Describe(const XmlNode& node) {
     return "a node";
 }
 
-// The fields the target factory reads for each kind, _Tipo aside.
-std::vector<std::string_view> FieldsReadBy(Tipo tipo) {
-    switch (tipo) {
-        case Tipo::Fisso:
-            return {"_NomeBersaglio", "_Posizione", "_Points"};
-        case Tipo::Mobile:
-            return {"_NomeBersaglio", "_Posizione", "_BaseColor",      "_EmissiveColor", "_OnlyOn",
-                    "_StartSec",      "_EndSec",    "_RepeatAfterSec", "_Points"};
-        case Tipo::InMovimento:
-            return {"_NomeBersaglio", "_Posizione",          "_RotateVelocity", "_Altitudine",
-                    "_StartSec",      "_TipoMovOndulatorio", "_Points"};
-        case Tipo::Score:
-            return {"_NomeBersaglio", "_Posizione", "_Points",        "_Message",
-                    "_StartSec",      "_EndSec",    "_RepeatAfterSec"};
-        case Tipo::nd:
-            break;
-    }
-    return {};
-}
-
-std::string_view NamePrefixOf(Tipo tipo) {
-    switch (tipo) {
-        case Tipo::Fisso:
-            return "Fisso_";
-        case Tipo::Mobile:
-            return "Mobile_";
-        case Tipo::InMovimento:
-            return "Mov_";
-        case Tipo::Score:
-            return "Score_";
-        case Tipo::nd:
-            break;
-    }
-    return {};
-}
-
 // Enumeration text that names no member reads as member 0 without complaint; the author should hear of it.
 std::optional<std::string> UnknownMember(Ext::FieldType type, std::string_view text) {
     std::string_view member;
@@ -414,6 +378,41 @@ class Checker {
 };
 
 }  // namespace
+
+std::vector<std::string_view> FieldsReadBy(Tipo tipo) {
+    switch (tipo) {
+        case Tipo::Fisso:
+            return {"_NomeBersaglio", "_Posizione", "_Points"};
+        case Tipo::Mobile:
+            return {"_NomeBersaglio", "_Posizione", "_BaseColor",      "_EmissiveColor", "_OnlyOn",
+                    "_StartSec",      "_EndSec",    "_RepeatAfterSec", "_Points"};
+        case Tipo::InMovimento:
+            return {"_NomeBersaglio", "_Posizione",          "_RotateVelocity", "_Altitudine",
+                    "_StartSec",      "_TipoMovOndulatorio", "_Points"};
+        case Tipo::Score:
+            return {"_NomeBersaglio", "_Posizione", "_Points",        "_Message",
+                    "_StartSec",      "_EndSec",    "_RepeatAfterSec"};
+        case Tipo::nd:
+            break;
+    }
+    return {};
+}
+
+std::string_view NamePrefixOf(Tipo tipo) {
+    switch (tipo) {
+        case Tipo::Fisso:
+            return "Fisso_";
+        case Tipo::Mobile:
+            return "Mobile_";
+        case Tipo::InMovimento:
+            return "Mov_";
+        case Tipo::Score:
+            return "Score_";
+        case Tipo::nd:
+            break;
+    }
+    return {};
+}
 
 std::optional<std::string> ReadLevelFile(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);

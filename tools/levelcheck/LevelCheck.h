@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Script/Bersaglio.h"
+
 namespace rb {
 
 struct LevelFinding {
@@ -28,6 +30,13 @@ std::optional<std::string> ReadLevelFile(const std::string& path);
 
 // Findings ordered by line, the file-wide ones first.
 std::vector<LevelFinding> CheckLevelFile(std::string_view fileName, std::string_view text);
+
+// The fields the target factory reads for a kind, _Tipo aside, in the order a level file writes them;
+// empty for nd.
+std::vector<std::string_view> FieldsReadBy(Bersaglio::Tipo tipo);
+
+// The start of every target name of a kind ("Fisso_", "Mov_"...); empty for nd.
+std::string_view NamePrefixOf(Bersaglio::Tipo tipo);
 
 // "FILE:LINE: level N: error: message"; the line and the level are left out when they are 0.
 std::string FormatFinding(std::string_view fileName, const LevelFinding& finding);

@@ -80,6 +80,7 @@ struct Engine::State {
     std::function<void()> renderer;
 
     std::bitset<static_cast<std::size_t>(Key::Count)> keys, keysDown, keysUp;
+    int pointersHeld = 0;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> subsystems;
 };
 

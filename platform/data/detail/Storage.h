@@ -15,8 +15,8 @@ std::string DefaultResourcesFolder();
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& tooLarge);
 // The folder of the player's preferences, ending in '/', or "" for the working folder.
 std::string PreferencesFolder();
-// Called once the file at `path` has been replaced and flushed: makes the change outlast the process
-// where the file system alone does not (the browser's storage).
+// Called once the file at `path` has been replaced and flushed, or removed: makes the change outlast
+// the process where the file system alone does not (the browser's storage).
 void PersistFile(const std::string& path);
 
 }  // namespace rb::detail

@@ -39,15 +39,25 @@ Module.rotorbitPersist = (function () {
   };
 })();
 
-// A saved file goes to IndexedDB in a transaction issued at once (the database is open since the
-// start), so that leaving the page just after a save keeps it; a whole write-back follows, which also
-// carries what was removed or moved aside.
+// A saved or removed file goes to IndexedDB in a transaction issued at once (the database is open since
+// the start), so that leaving the page just after a save keeps it; a whole write-back follows, which
+// also carries what was moved aside.
 Module.rotorbitPersistFile = function (path) {
   var report = function (error) {
     if (error) err('rotorbit: ' + path + ' cannot be written to this browser\'s storage (' + error + ')');
   };
+  var removed = !FS.analyzePath(path).exists;
   IDBFS.getDB('/persistent', function (error, db) {
     if (error) return report(error);
+    if (removed) {
+      try {
+        var removal = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        IDBFS.removeRemoteEntry(removal.objectStore(IDBFS.DB_STORE_NAME), path, report);
+      } catch (e) {
+        report(e);
+      }
+      return;
+    }
     IDBFS.loadLocalEntry(path, function (error, entry) {
       if (error) return report(error);
       try {

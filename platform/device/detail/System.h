@@ -9,5 +9,8 @@ namespace rb::detail {
 std::string PreferredLanguage();
 // Whether the platform lets a program end itself (a browser page is closed by the player, not by it).
 bool ProgramCanQuit();
+// The whole link for a page fragment ("#level=..."), offered to the player the platform's way; empty
+// where the program is no web page.
+std::string OfferLink(const std::string& fragment);
 
 }  // namespace rb::detail

@@ -17,4 +17,8 @@ bool ProgramCanQuit() {
     return true;
 }
 
+std::string OfferLink(const std::string&) {
+    return {};
+}
+
 }  // namespace rb::detail

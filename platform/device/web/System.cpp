@@ -12,6 +12,15 @@ EM_JS(void, BrowserLanguage, (char* out, int size), {
     stringToUTF8(language, out, size);
 });
 
+// The page's own address with `fragment`, put in the address bar (without a reload or a history entry)
+// and copied to the clipboard where the browser allows it; written into `out` with its terminating zero.
+EM_JS(void, PageLink, (const char* fragment, char* out, int size), {
+    const link = location.origin + location.pathname + location.search + UTF8ToString(fragment);
+    history.replaceState(null, "", link);
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function () {});
+    stringToUTF8(link, out, size);
+});
+
 }  // namespace
 
 std::string PreferredLanguage() {
@@ -22,6 +31,12 @@ std::string PreferredLanguage() {
 
 bool ProgramCanQuit() {
     return false;
+}
+
+std::string OfferLink(const std::string& fragment) {
+    char link[8192] = {};
+    PageLink(fragment.c_str(), link, static_cast<int>(sizeof link));
+    return link;
 }
 
 }  // namespace rb::detail

@@ -1,0 +1,15 @@
+#pragma once
+
+// The CRC-32 of zlib and PNG (polynomial 0xEDB88320), which tells a damaged or cut file or code from
+// a sound one.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace rb {
+
+std::uint32_t Crc32(std::span<const unsigned char> bytes);
+std::uint32_t Crc32(std::string_view bytes);
+
+}  // namespace rb
