@@ -1,7 +1,5 @@
 #include "scenes/EditorScene.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +11,7 @@
 #include "editor/LevelFile.h"
 #include "editor/UserLevels.h"
 #include "platform/data/SavedFiles.h"
+#include "platform/device/BackgroundProgram.h"
 #include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -121,18 +120,6 @@ void EditorScreen::Start() {
     Refresh();
 }
 
-namespace {
-
-std::string DefaultSolver() {
-    char path[4096];
-    ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (size <= 0) return "levelsolve";
-    std::string self(path, static_cast<std::size_t>(size));
-    return self.substr(0, self.find_last_of('/') + 1) + "levelsolve";
-}
-
-}  // namespace
-
 void EditorScreen::Prove() {
     auto say = [this](const std::string& text, const char* caption) {
         if (desc_.prove) desc_.prove->SetText(text);
@@ -150,7 +137,7 @@ void EditorScreen::Prove() {
         return;
     }
     prove_ = std::make_unique<rb::SolverChild>();
-    if (!prove_->Start(solverProgram.empty() ? DefaultSolver() : solverProgram, file,
+    if (!prove_->Start(solverProgram.empty() ? rb::ProgramBesideThis("levelsolve") : solverProgram, file,
                        rb::EditorSession().level().header._numero, error)) {
         say(error, "Prove");
         return;
