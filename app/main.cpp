@@ -23,6 +23,7 @@ constexpr const char* kLevelScene = "Game";
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = RunNamedProgram(argc, argv)) return *status;
     int exitCode = 0;
     const std::optional<AppOptions> options = ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;

@@ -20,15 +20,19 @@ Module.rotorbitLevelState = function () {
   return JSON.parse(UTF8ToString(Module._rotorbit_level_state()));
 };
 
-window.addEventListener('pagehide', function () {
-  if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
-});
+// In a Web Worker (web/worker.js) this program runs as another, with no page to listen to.
+if (typeof window === 'object') {
+  window.addEventListener('pagehide', function () {
+    if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
+  });
 
-// The program returns from main at once when it cannot start (a malformed option from the query string,
-// with the usage on the console); it never returns once its frames run. Either way postRun follows.
-Module.postRun = Module.postRun || [];
-Module.postRun.push(function () {
-  if (!Module.rotorbitRunning && Module.onAbort) {
-    Module.onAbort('the game did not start; the console says why');
-  }
-});
+  // The program returns from main at once when it cannot start (a malformed option from the query
+  // string, with the usage on the console); it never returns once its frames run. Either way postRun
+  // follows.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Module.rotorbitRunning && Module.onAbort) {
+      Module.onAbort('the game did not start; the console says why');
+    }
+  });
+}

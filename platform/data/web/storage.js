@@ -1,8 +1,10 @@
 // The player's saved progress in the browser: emscripten's IDBFS keeps the folder /persistent in
 // IndexedDB. It is read back before the program starts, and written back after every save and when
-// the page goes to the background, so that closing the tab just after a save keeps it.
+// the page goes to the background, so that closing the tab just after a save keeps it. This program run in
+// a Web Worker (web/worker.js) keeps nothing: it mounts no storage and has no page to listen to.
+var rotorbitOnPage = typeof window === 'object';
 Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+if (rotorbitOnPage) Module.preRun.push(function () {
   FS.mkdir('/persistent');
   FS.mount(IDBFS, {}, '/persistent');
   addRunDependency('rotorbit-storage');
@@ -71,9 +73,11 @@ Module.rotorbitPersistFile = function (path) {
   Module.rotorbitPersist();
 };
 
-document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden') Module.rotorbitPersist();
-});
-window.addEventListener('pagehide', function () {
-  Module.rotorbitPersist();
-});
+if (rotorbitOnPage) {
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') Module.rotorbitPersist();
+  });
+  window.addEventListener('pagehide', function () {
+    Module.rotorbitPersist();
+  });
+}
