@@ -480,7 +480,6 @@ void BuildEditor(rb::Scene& scene) {
     ui.angle = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "", 44));
 
-#ifndef __EMSCRIPTEN__  // the browser starts no processes, so there is no solver to run
     rb::Button& proveButton = TextButton(
         canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}}, "Prove", kButton);
     ui.proveCaption = rb::Handle(proveButton.gameObject().GetComponentInChildren<rb::Text>());
@@ -490,7 +489,6 @@ void BuildEditor(rb::Scene& scene) {
     ui.replay = replayButton.gameObject().handle();
     ui.prove = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "", 34));
-#endif
 
     GameObject& palette = Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
@@ -535,10 +533,8 @@ void BuildEditor(rb::Scene& scene) {
     buttons[2]->onClick.Add(&screen, &EditorScreen::Delete);
     buttons[3]->onClick.Add(&screen, &EditorScreen::Play);
     buttons[4]->onClick.Add(&screen, &EditorScreen::Back);
-#ifndef __EMSCRIPTEN__
     proveButton.onClick.Add(&screen, &EditorScreen::Prove);
     replayButton.onClick.Add(&screen, &EditorScreen::Replay);
-#endif
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 //   Canvas/txt_problem       the problems of the selected target, or of the level as a whole
 //   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_back (to the main menu)
 //   Canvas/btn_prove         runs levelsolve in the background (Cancel while it runs); txt_prove tells how
-//                            it goes and its answer; btn_replay then flies its best flight in "Game".
-//                            Not in the browser, which starts no processes
+//                            it goes and its answer; btn_replay then flies its best flight in "Game"
 //
 // Play starts the level in "Game" without saving any progress; home from the game comes back here.
 
@@ -54,8 +53,8 @@ class EditorScreen : public rb::Component {
     void Update() override;
     void OnDestroy() override;
 
-    // The solver Prove runs and the file it is given; by default levelsolve beside the program, and a file
-    // in the preferences' folder.
+    // The solver Prove runs and the file it is given; by default levelsolve beside the program (in the
+    // browser, this program in a worker), and a file in the preferences' folder.
     static inline std::string solverProgram;
     static inline std::string proveFile;
 

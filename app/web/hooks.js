@@ -14,6 +14,17 @@ Module.rotorbitWidgetCentre = function (path) {
   return centre;
 };
 
+// The text the widget at `path` shows ("Canvas/txt_prove"); '' when there is no active widget there.
+Module.rotorbitWidgetText = function (path) {
+  var top = stackSave();
+  var length = lengthBytesUTF8(path) + 1;
+  var text = stackAlloc(length);
+  stringToUTF8(path, text, length);
+  var shown = UTF8ToString(Module._rotorbit_widget_text(text));
+  stackRestore(top);
+  return shown;
+};
+
 // The level being played, as the headless runner's end line reads it:
 // {"event":"end","state":"playing","points":10,"stars":1,"timer":52.1,"angle":93.5,"tilt":4.2}.
 Module.rotorbitLevelState = function () {
