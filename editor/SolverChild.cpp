@@ -39,12 +39,14 @@ std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line) {
     return answer;
 }
 
-bool SolverChild::Start(const std::string& program, const std::string& levelFile, int level, std::string& error) {
+bool SolverChild::Start(const std::string& program, const std::string& levelFile, int level,
+                        std::string& error) {
     Cancel();
     answer_.reset();
     failure_.clear();
-    if (!solver_.Start({program, {levelFile, "--level", std::to_string(level), "--json", "--no-verify"}, {levelFile}},
-                       error))
+    if (!solver_.Start(
+            {program, {levelFile, "--level", std::to_string(level), "--json", "--no-verify"}, {levelFile}},
+            error))
         return false;
     state_ = State::Running;
     return true;
@@ -74,7 +76,8 @@ void SolverChild::Finish() {
         failure_ = first;
         return;
     }
-    failure_ = solver_.exitStatus() == 127 ? "the solver could not be started" : "the solver ended without an answer";
+    failure_ = solver_.exitStatus() == 127 ? "the solver could not be started"
+                                           : "the solver ended without an answer";
     if (!solver_.endReason().empty()) failure_ += ": " + solver_.endReason();
 }
 

@@ -43,8 +43,9 @@ int Levelsolve(int argc, char** argv) {
             file = argument;
             continue;
         }
-        std::printf("levelsolve: the browser's takes FILE --level N [--json] [--no-verify] [--rounds R], not %s\n",
-                    argv[i]);
+        std::printf(
+            "levelsolve: the browser's takes FILE --level N [--json] [--no-verify] [--rounds R], not %s\n",
+            argv[i]);
         return 2;
     }
     const std::optional<std::string> text = rb::ReadLevelFile(file);
@@ -60,7 +61,8 @@ int Levelsolve(int argc, char** argv) {
     const rb::LevelSolution solution = rb::SolveLevel(*text, level, settings);
     const rb::Verdict verdict = rb::Judge(solution);
     std::printf("{%s,\"flights\":%d,%s,%s}\n", rb::SolutionJsonMembers(solution).c_str(), solution.flights,
-                rb::JsonList("errors", verdict.errors).c_str(), rb::JsonList("warnings", verdict.warnings).c_str());
+                rb::JsonList("errors", verdict.errors).c_str(),
+                rb::JsonList("warnings", verdict.warnings).c_str());
     return verdict.errors.empty() ? 0 : 1;
 }
 

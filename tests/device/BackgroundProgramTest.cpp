@@ -46,11 +46,9 @@ TEST_F(BackgroundProgramTest, OutputComesWhileItRunsAndItsEndIsTold) {
     const fs::path go = folder / "go";
     rb::BackgroundProgram program;
     std::string error;
-    ASSERT_TRUE(program.Start({Script("echo first\nwhile [ ! -f '" + go.string() + "' ]; do sleep 0.01; done\n"
-                                      "printf second\nexit 3"),
-                               {}, {}},
-                              error))
-        << error;
+    const std::string script = Script("echo first\nwhile [ ! -f '" + go.string() +
+                                      "' ]; do sleep 0.01; done\nprintf second\nexit 3");
+    ASSERT_TRUE(program.Start({script, {}, {}}, error)) << error;
     PollUntil(program, [&] { return program.output() == "first\n"; });
     EXPECT_EQ(program.output(), "first\n");
     EXPECT_EQ(program.state(), State::Running);
@@ -78,7 +76,8 @@ TEST_F(BackgroundProgramTest, LeavingItStopsItsProcessGroup) {
     {
         rb::BackgroundProgram program;
         std::string error;
-        ASSERT_TRUE(program.Start({Script("sleep 30 &\necho $$ $! > '" + pids.string() + "'\nwait"), {}, {}}, error))
+        ASSERT_TRUE(
+            program.Start({Script("sleep 30 &\necho $$ $! > '" + pids.string() + "'\nwait"), {}, {}}, error))
             << error;
         PollUntil(program, [&] { return fs::exists(pids) && fs::file_size(pids) > 0; });
     }

@@ -4,8 +4,8 @@
 
 // The browser's: this program in a Web Worker, started and watched by background.js.
 extern "C" {
-int rotorbit_background_start(const char* program, const char** arguments, int argumentCount, const char** files,
-                              int fileCount, char* error, int errorSize);
+int rotorbit_background_start(const char* program, const char** arguments, int argumentCount,
+                              const char** files, int fileCount, char* error, int errorSize);
 // 1 once the worker has ended, with its exit status; 0 while it runs.
 int rotorbit_background_ended(int worker, int* status);
 // The bytes of output posted since the last take, and then those bytes with a terminating zero.
@@ -49,9 +49,9 @@ bool BackgroundProgram::Start(const Command& command, std::string& error) {
     for (const std::string& file : command.files)
         files.push_back(file.c_str());
     char reason[512] = {};
-    const int worker =
-        rotorbit_background_start(command.program.c_str(), arguments.data(), static_cast<int>(arguments.size()),
-                                  files.data(), static_cast<int>(files.size()), reason, static_cast<int>(sizeof reason));
+    const int worker = rotorbit_background_start(
+        command.program.c_str(), arguments.data(), static_cast<int>(arguments.size()), files.data(),
+        static_cast<int>(files.size()), reason, static_cast<int>(sizeof reason));
     if (worker <= 0) {
         error = std::string("cannot start ") + command.program + ": " + reason;
         return false;
