@@ -1,8 +1,8 @@
 // levelsolve in the browser, for the editor's Prove: the page's BackgroundProgram starts this program in a
 // Web Worker under that name, with the level file copied into the worker's files. It reads what the editor
-// gives the desktop's levelsolve, FILE --level N [--json] [--no-verify] [--rounds R], and answers in the
-// same JSON line. Every candidate is flown in this one process: a worker forks none, and there is no
-// program beside it to replay the schedule with.
+// gives the desktop's levelsolve, FILE --level N [--json] [--no-verify], and answers in the same JSON
+// line. Every candidate is flown in this one process, with the desktop's rounds (a few seconds in the
+// browser): a worker forks none. There is no program beside it to replay the schedule with.
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,26 +26,25 @@ std::optional<int> WholeNumber(const char* text) {
 int Levelsolve(int argc, char** argv) {
     std::string file;
     int level = 1;
-    rb::SolveSettings settings{.workers = 1};
+    const rb::SolveSettings settings{.workers = 1};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--json" || argument == "--no-verify") continue;
-        if ((argument == "--level" || argument == "--rounds") && i + 1 < argc) {
+        if (argument == "--level" && i + 1 < argc) {
             const std::optional<int> value = WholeNumber(argv[++i]);
             if (!value) {
-                std::printf("levelsolve: %s takes a whole number, not \"%s\"\n", argv[i - 1], argv[i]);
+                std::printf("levelsolve: --level takes a whole number, not \"%s\"\n", argv[i]);
                 return 2;
             }
-            (argument == "--level" ? level : settings.rounds) = *value;
+            level = *value;
             continue;
         }
         if (file.empty() && !argument.starts_with("--")) {
             file = argument;
             continue;
         }
-        std::printf(
-            "levelsolve: the browser's takes FILE --level N [--json] [--no-verify] [--rounds R], not %s\n",
-            argv[i]);
+        std::printf("levelsolve: the browser's takes FILE --level N [--json] [--no-verify], not %s\n",
+                    argv[i]);
         return 2;
     }
     const std::optional<std::string> text = rb::ReadLevelFile(file);
