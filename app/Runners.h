@@ -2,11 +2,18 @@
 // The ways the program runs a game. Each platform's app folder gives RunGame; the desktop's runs in a
 // window or headless, the browser's hands the engine's tick to the page's frame loop.
 
+#include <optional>
+
 #include "app/Options.h"
 
 namespace rb {
 class Engine;
 }
+
+// The program argv[0] names when that is not the game, run to its end: the browser's build is one program
+// that a Web Worker also starts as levelsolve (see BackgroundProgram). Its exit code; nullopt for the game,
+// and always on the desktop, whose tools are programs of their own.
+std::optional<int> RunNamedProgram(int argc, char** argv);
 
 // Runs the game whose first scene the engine has loaded, as the options say. Returns the process exit
 // code; in the browser it does not return, the page's frames driving the game from then on.

@@ -40,6 +40,7 @@ bool OpenLevelForEditor(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = RunNamedProgram(argc, argv)) return *status;
     int exitCode = 0;
     const std::optional<AppOptions> options = ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;

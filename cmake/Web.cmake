@@ -57,7 +57,7 @@ add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)
 
 add_library(rb_backend INTERFACE)
 target_link_options(rb_backend INTERFACE
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -lidbfs.js)
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker -sALLOW_MEMORY_GROWTH=1 -lidbfs.js)
 
 # libc++ 14 has only <experimental/coroutine>, which the engine's coroutine header falls back to.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

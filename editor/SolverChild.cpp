@@ -1,14 +1,6 @@
 #include "editor/SolverChild.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace rb {
 namespace {
@@ -47,85 +39,31 @@ std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line) {
     return answer;
 }
 
-SolverChild::~SolverChild() {
+bool SolverChild::Start(const std::string& program, const std::string& levelFile, int level,
+                        std::string& error) {
     Cancel();
-}
-
-bool SolverChild::Start(const std::string& program, const std::string& levelFile, int level, std::string& error) {
-#ifdef __EMSCRIPTEN__
-    (void)program, (void)levelFile, (void)level;
-    error = "proving a level needs the desktop game";
-    return false;
-#else
-    Cancel();
-    text_.clear();
     answer_.reset();
     failure_.clear();
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        error = std::string("cannot start the solver: ") + std::strerror(errno);
+    if (!solver_.Start(
+            {program, {levelFile, "--level", std::to_string(level), "--json", "--no-verify"}, {levelFile}},
+            error))
         return false;
-    }
-    const std::string levelText = std::to_string(level);
-    std::vector<const char*> argv = {program.c_str(), levelFile.c_str(), "--level", levelText.c_str(),
-                                     "--json",        "--no-verify",     nullptr};
-    pid_t pid = ::fork();
-    if (pid < 0) {
-        error = std::string("cannot start the solver: ") + std::strerror(errno);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        return false;
-    }
-    if (pid == 0) {
-        // Its own process group, so that Cancel stops the workers it forks as well.
-        ::setpgid(0, 0);
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) ::dup2(null, STDERR_FILENO);
-        ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
-        ::_exit(127);
-    }
-    ::setpgid(pid, pid);  // also from here, so that no Cancel can come before the child's own call
-    ::close(pipeEnds[1]);
-    ::fcntl(pipeEnds[0], F_SETFL, ::fcntl(pipeEnds[0], F_GETFL) | O_NONBLOCK);
-    pid_ = pid;
-    output_ = pipeEnds[0];
     state_ = State::Running;
     return true;
-#endif
 }
 
 SolverChild::State SolverChild::Poll() {
-    if (state_ != State::Running) return state_;
-    char chunk[4096];
-    for (;;) {
-        ssize_t got = ::read(output_, chunk, sizeof chunk);
-        if (got > 0) {
-            if (text_.size() < 1 << 20) text_.append(chunk, static_cast<std::size_t>(got));
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        break;  // nothing more for now, or the end
-    }
-    int status = 0;
-    pid_t ended = ::waitpid(pid_, &status, WNOHANG);
-    if (ended == pid_) Finish(status);
+    if (state_ == State::Running && solver_.Poll() == BackgroundProgram::State::Ended) Finish();
     return state_;
 }
 
-void SolverChild::Finish(int status) {
-    char chunk[4096];
-    ssize_t got = 0;
-    while ((got = ::read(output_, chunk, sizeof chunk)) > 0)
-        text_.append(chunk, static_cast<std::size_t>(got));
-    ::close(output_);
-    output_ = -1;
-    pid_ = -1;
+void SolverChild::Finish() {
+    const std::string& text = solver_.output();
     std::size_t start = 0;
-    while (start < text_.size()) {
-        std::size_t end = text_.find('\n', start);
-        if (end == std::string::npos) end = text_.size();
-        if (auto answer = ParseSolverLine(text_.substr(start, end - start))) answer_ = answer;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (auto answer = ParseSolverLine(text.substr(start, end - start))) answer_ = answer;
         start = end + 1;
     }
     if (answer_) {
@@ -133,23 +71,19 @@ void SolverChild::Finish(int status) {
         return;
     }
     state_ = State::Failed;
-    const std::string first = text_.substr(0, text_.find('\n'));
+    const std::string first = text.substr(0, text.find('\n'));
     if (!first.empty()) {
         failure_ = first;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-        failure_ = "the solver could not be started";
-    } else {
-        failure_ = "the solver ended without an answer";
+        return;
     }
+    failure_ = solver_.exitStatus() == 127 ? "the solver could not be started"
+                                           : "the solver ended without an answer";
+    if (!solver_.endReason().empty()) failure_ += ": " + solver_.endReason();
 }
 
 void SolverChild::Cancel() {
-    if (state_ != State::Running || pid_ < 0) return;
-    ::kill(-pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(output_);
-    output_ = -1;
-    pid_ = -1;
+    if (state_ != State::Running) return;
+    solver_.Stop();
     state_ = State::Cancelled;
 }
 

@@ -1,19 +1,18 @@
 #pragma once
 
-// tools/levelsolve run in the background on a saved level file: a child process started with an argument
-// vector (never through a shell), its answer read as it comes without ever blocking the frame, and
-// stopped, with every worker it forked, on Cancel or when the object goes.
+// tools/levelsolve run in the background on a saved level file (a BackgroundProgram: a child process on
+// the desktop, a Web Worker in the browser), its answer read as it comes without ever blocking the frame,
+// and stopped, with every worker it forked, on Cancel or when the object goes.
 //
 //   rb::SolverChild prove;
-//   if (!prove.Start("build/levelsolve", levelPath, 1, error)) Show(error);
+//   if (!prove.Start(rb::ProgramBesideThis("levelsolve"), levelPath, 1, error)) Show(error);
 //   // each frame:
 //   if (prove.Poll() == rb::SolverChild::State::Done) Show(prove.answer()->stars);
-//
-// Not available in the browser, which starts no processes: Start says so.
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
+
+#include "platform/device/BackgroundProgram.h"
 
 namespace rb {
 
@@ -28,14 +27,9 @@ class SolverChild {
         std::string holds;  // the best flight, as --hold takes it
     };
 
-    SolverChild() = default;
-    ~SolverChild();
-    SolverChild(const SolverChild&) = delete;
-    SolverChild& operator=(const SolverChild&) = delete;
-
     // Starts `program levelFile --level N --json --no-verify`; false, with the reason, when it cannot.
     bool Start(const std::string& program, const std::string& levelFile, int level, std::string& error);
-    // Reads what the child has written and whether it has ended; returns at once.
+    // Reads what the solver has written and whether it has ended; returns at once.
     State Poll();
     void Cancel();
 
@@ -45,11 +39,9 @@ class SolverChild {
     const std::string& failure() const { return failure_; }
 
   private:
-    void Finish(int status);
+    void Finish();
 
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::string text_;
+    BackgroundProgram solver_;
     State state_ = State::Idle;
     std::optional<Answer> answer_;
     std::string failure_;

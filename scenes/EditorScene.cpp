@@ -1,11 +1,9 @@
 #include "scenes/EditorScene.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "Script/LoaderScene.h"
@@ -17,6 +15,7 @@
 #include "editor/UserLevels.h"
 #include "platform/data/SavedFiles.h"
 #include "platform/core/Input.h"
+#include "platform/device/BackgroundProgram.h"
 #include "platform/device/Device.h"
 #include "platform/core/Time.h"
 #include "platform/core/Scene.h"
@@ -141,18 +140,6 @@ void EditorScreen::Start() {
     Refresh();
 }
 
-namespace {
-
-std::string DefaultSolver() {
-    char path[4096];
-    ssize_t size = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (size <= 0) return "levelsolve";
-    std::string self(path, static_cast<std::size_t>(size));
-    return self.substr(0, self.find_last_of('/') + 1) + "levelsolve";
-}
-
-}  // namespace
-
 void EditorScreen::Prove() {
     auto say = [this](const std::string& text, const char* caption) {
         if (desc_.prove) desc_.prove->SetText(text);
@@ -170,7 +157,7 @@ void EditorScreen::Prove() {
         return;
     }
     prove_ = std::make_unique<rb::SolverChild>();
-    if (!prove_->Start(solverProgram.empty() ? DefaultSolver() : solverProgram, file,
+    if (!prove_->Start(solverProgram.empty() ? rb::ProgramBesideThis("levelsolve") : solverProgram, file,
                        rb::EditorSession().level().header._numero, error)) {
         say(error, "Prove");
         return;
@@ -577,7 +564,6 @@ void BuildEditor(rb::Scene& scene) {
     ui.angle = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "", 44));
 
-#ifndef __EMSCRIPTEN__  // the browser starts no processes, so there is no solver to run
     rb::Button& proveButton = TextButton(
         canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}}, "Prove", kButton);
     ui.proveCaption = rb::Handle(proveButton.gameObject().GetComponentInChildren<rb::Text>());
@@ -587,7 +573,6 @@ void BuildEditor(rb::Scene& scene) {
     ui.replay = replayButton.gameObject().handle();
     ui.prove = rb::Handle(&Label(
         Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "", 34));
-#endif
 
     GameObject& palette = Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
@@ -673,10 +658,8 @@ void BuildEditor(rb::Scene& scene) {
     }
     arrivalPlay.onClick.Add(&screen, &EditorScreen::Play);
     arrivalEdit.onClick.Add(&screen, &EditorScreen::CloseArrival);
-#ifndef __EMSCRIPTEN__
     proveButton.onClick.Add(&screen, &EditorScreen::Prove);
     replayButton.onClick.Add(&screen, &EditorScreen::Replay);
-#endif
 }
 
 }  // namespace

@@ -20,8 +20,7 @@
 //                            plays it, btn_arrival_edit shows the editor) or on a link or file that could
 //                            not be read (txt_arrival says why; btn_arrival_edit closes it)
 //   Canvas/btn_prove         runs levelsolve in the background (Cancel while it runs); txt_prove tells how
-//                            it goes and its answer; btn_replay then flies its best flight in "Game".
-//                            Not in the browser, which starts no processes
+//                            it goes and its answer; btn_replay then flies its best flight in "Game"
 //
 // Play starts the level in "Game" without saving any progress; home from the game comes back here.
 // Dragging snaps to 5 degrees unless a second finger or a modifier key is held.
@@ -66,8 +65,8 @@ class EditorScreen : public rb::Component {
     void Update() override;
     void OnDestroy() override;
 
-    // The solver Prove runs and the file it is given; by default levelsolve beside the program, and a file
-    // in the preferences' folder.
+    // The solver Prove runs and the file it is given; by default levelsolve beside the program (in the
+    // browser, this program in a worker), and a file in the preferences' folder.
     static inline std::string solverProgram;
     static inline std::string proveFile;
 

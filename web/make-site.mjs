@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Assembles the web site from the emscripten build: the page, the manifest, the icons, the service
-// worker and the program, versioned by a hash of their content, and prints their sizes.
+// worker, the program and the worker script that runs it in the background, versioned by a hash of their content, and prints their sizes.
 //
 //   node web/make-site.mjs --build build-web --out build-web/site [--max-brotli-bytes N]
 import { createHash } from 'node:crypto';
@@ -16,6 +16,10 @@ const iconSvg = join(webDir, '..', 'resources', 'pictures', 'icon.svg');
 // What emscripten writes; the page fetches these with ?v=<version>, so no browser or HTTP cache can
 // hand out one build's data with another build's program.
 const PROGRAM_FILES = ['rotorbit.js', 'rotorbit.wasm', 'rotorbit.data'];
+// The script of the Web Worker that runs the program in the background (for the editor's Prove), which
+// fetches the program files with its own ?v=<version>.
+const WORKER = 'worker.js';
+const VERSIONED = [...PROGRAM_FILES, WORKER];
 const VERSION_TOKEN = '__ROTORBIT_VERSION__';
 const FILES_TOKEN = '/* __ROTORBIT_FILES__ */';
 
@@ -111,12 +115,13 @@ export function makeSite({ build, out }) {
     ['manifest.webmanifest', source('manifest.webmanifest')],
     ...icons(),
     ...PROGRAM_FILES.map((name) => [name, readFileSync(join(build, name))]),
+    [WORKER, source(WORKER)],
     ['sw.js', source('sw.js')],
   ];
   const version = versionOf(files);
 
   const precached = files.filter(([name]) => name !== 'sw.js')
-    .map(([name]) => (PROGRAM_FILES.includes(name) ? `${name}?v=${version}` : name));
+    .map(([name]) => (VERSIONED.includes(name) ? `${name}?v=${version}` : name));
   const site = files.map(([name, content]) => {
     if (name === 'index.html') {
       content = Buffer.from(fillIn(content.toString('utf8'), name, VERSION_TOKEN, version));

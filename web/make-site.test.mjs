@@ -49,12 +49,13 @@ describe('versioning', () => {
     assert.equal(site.cache, `rotorbit-${version}`);
     assert.doesNotMatch(site.page + site.worker, /__ROTORBIT_/);
 
-    // Every file of the site but the worker itself is precached, the program's by its versioned URL.
+    // Every file of the site but the service worker itself is precached, the program's and the script of
+    // the worker that runs it by their versioned URLs.
     const files = readdirSync(out).sort();
     const expected = files.filter((name) => name !== 'sw.js')
-      .map((name) => (name.startsWith('rotorbit.') ? `${name}?v=${version}` : name));
+      .map((name) => (name.startsWith('rotorbit.') || name === 'worker.js' ? `${name}?v=${version}` : name));
     assert.deepEqual([...site.precached].sort(), expected.sort());
-    for (const name of ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'rotorbit.js', 'rotorbit.wasm', 'rotorbit.data']) {
+    for (const name of ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'rotorbit.js', 'rotorbit.wasm', 'rotorbit.data', 'worker.js']) {
       assert.ok(files.includes(name), `${name} is in the site`);
     }
     for (const icon of JSON.parse(readFileSync(join(out, 'manifest.webmanifest'), 'utf8')).icons) {

@@ -24,6 +24,10 @@ AppOptions DemoFlight(AppOptions options) {
 
 }  // namespace
 
+std::optional<int> RunNamedProgram(int, char**) {
+    return std::nullopt;
+}
+
 int RunGame(rb::Engine& engine, const AppOptions& options) {
     if (options.headless) return RunHeadless(engine, options);
     int exitCode = 0;

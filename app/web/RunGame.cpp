@@ -28,6 +28,7 @@
 #include "platform/render/WindowContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
 
 namespace {
 
@@ -271,6 +272,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rotorbit_page_hidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int rotorbit_widget_centre(const char* path, double* centre) {
     return theGame && theGame->WidgetCentre(path, centre) ? 1 : 0;
+}
+
+// The text the active widget at `path` shows; empty when there is none there, or it shows no text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_widget_text(const char* path) {
+    static std::string text;
+    const rb::GameObject* widget = rb::Engine::exists() ? rb::SceneManager::activeScene().Find(path) : nullptr;
+    const auto* label = widget && widget->activeInHierarchy() ? widget->GetComponent<rb::Text>() : nullptr;
+    text = label ? label->text() : std::string();
+    return text.c_str();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_level_state() {

@@ -14,21 +14,36 @@ Module.rotorbitWidgetCentre = function (path) {
   return centre;
 };
 
+// The text the widget at `path` shows ("Canvas/txt_prove"); '' when there is no active widget there.
+Module.rotorbitWidgetText = function (path) {
+  var top = stackSave();
+  var length = lengthBytesUTF8(path) + 1;
+  var text = stackAlloc(length);
+  stringToUTF8(path, text, length);
+  var shown = UTF8ToString(Module._rotorbit_widget_text(text));
+  stackRestore(top);
+  return shown;
+};
+
 // The level being played, as the headless runner's end line reads it:
 // {"event":"end","state":"playing","points":10,"stars":1,"timer":52.1,"angle":93.5,"tilt":4.2}.
 Module.rotorbitLevelState = function () {
   return JSON.parse(UTF8ToString(Module._rotorbit_level_state()));
 };
 
-window.addEventListener('pagehide', function () {
-  if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
-});
+// In a Web Worker (web/worker.js) this program runs as another, with no page to listen to.
+if (typeof window === 'object') {
+  window.addEventListener('pagehide', function () {
+    if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
+  });
 
-// The program returns from main at once when it cannot start (a malformed option from the query string,
-// with the usage on the console); it never returns once its frames run. Either way postRun follows.
-Module.postRun = Module.postRun || [];
-Module.postRun.push(function () {
-  if (!Module.rotorbitRunning && Module.onAbort) {
-    Module.onAbort('the game did not start; the console says why');
-  }
-});
+  // The program returns from main at once when it cannot start (a malformed option from the query
+  // string, with the usage on the console); it never returns once its frames run. Either way postRun
+  // follows.
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Module.rotorbitRunning && Module.onAbort) {
+      Module.onAbort('the game did not start; the console says why');
+    }
+  });
+}

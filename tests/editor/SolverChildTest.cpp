@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "editor/LevelFile.h"
+#include "tools/levelsolve/Solver.h"
 
 namespace {
 
@@ -117,6 +118,26 @@ TEST(SolverLine, OnlyACompleteAnswerIsTaken) {
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->landed);
     EXPECT_EQ(answer->holds, "");
+}
+
+// The line the solver library makes (the desktop's levelsolve and the browser's answer with it) is the one
+// the editor reads.
+TEST(SolverLine, TheSolversOwnMembersAreRead) {
+    rb::LevelSolution solution;
+    solution.level = 3;
+    solution.landed = true;
+    solution.stars = 2.71828f;
+    solution.points = 45;
+    solution.holds = {{0, 3.2f}, {5.3f, 6.6f}};
+    solution.forgiveness = 0.8125f;
+    auto answer = rb::ParseSolverLine("{" + rb::SolutionJsonMembers(solution) + ",\"flights\":343," +
+                                      rb::JsonList("errors", {"a \"quoted\" reason"}) + "}");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->landed);
+    EXPECT_NEAR(answer->stars, 2.7183f, 1e-4f);
+    EXPECT_EQ(answer->points, 45);
+    EXPECT_NEAR(answer->forgiveness, 0.81f, 1e-6f);
+    EXPECT_EQ(answer->holds, "0.0-3.2,5.3-6.6");
 }
 
 // The real solver on a level made in the editor: it lands it.

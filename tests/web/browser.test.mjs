@@ -568,4 +568,66 @@ describe('Rotorbit in the browser', () => {
       await context.close();
     }
   });
+
+  // Prove runs the solver in a Web Worker: the same program and files as the page's, the level copied in.
+  describe('the level editor', () => {
+    const CIRCLE = 'Canvas/pnl_circle';
+    const PROVE = 'Canvas/btn_prove';
+    const PROVE_CAPTION = 'Canvas/btn_prove/Text';
+    const PROVE_TEXT = 'Canvas/txt_prove';
+    const widgetText = (page, path) => page.evaluate((p) => Module.rotorbitWidgetText(p), path);
+
+    async function textLike(page, path, pattern, ms) {
+      const deadline = Date.now() + ms;
+      for (;;) {
+        const text = await widgetText(page, path);
+        if (pattern.test(text)) return text;
+        if (Date.now() > deadline) throw new Error(`${path} shows "${text}", not ${pattern}`);
+        await sleep(100);
+      }
+    }
+
+    test('a level made by touch is proved in the background, with its progress, then cancelled', async () => {
+      const context = await phone();
+      try {
+        const { page, log, fingers } = await open(context, '?trace&nosw');
+        await log.panel('pnl_Menu');
+        await tapWidget(page, fingers, 'Canvas/pnl_Menu/btn_create');
+        await log.scene('Editor');
+        // With no target selected, + raises the level's minimum points by 5.
+        await tapWidget(page, fingers, 'Canvas/pnl_fields/btn_plus');
+        await tapWidget(page, fingers, 'Canvas/pnl_fields/btn_plus');
+        await textLike(page, 'Canvas/pnl_fields/txt_field', /^Minimum points: 10 /, 5000);
+        // A mid pole (the kind chosen at first) 40 degrees ahead of the pad, which is drawn at 0 degrees,
+        // to the right of the circle's centre; the canvas' angles turn the other way from the page's.
+        const centre = await widgetCentre(page, CIRCLE);
+        const pad = await widgetCentre(page, `${CIRCLE}/target_0`);
+        const radius = Math.hypot(pad.x - centre.x, pad.y - centre.y);
+        const angle = (320 * Math.PI) / 180;
+        await fingers.tap({ x: centre.x + radius * Math.cos(angle), y: centre.y - radius * Math.sin(angle) });
+        await textLike(page, 'Canvas/txt_angle', /^320 deg$/, 5000);
+
+        await tapWidget(page, fingers, PROVE);
+        const started = Date.now();
+        assert.match(await textLike(page, PROVE_TEXT, /^Proving/, 5000), /^Proving/);
+        assert.equal(await widgetText(page, PROVE_CAPTION), 'Cancel');
+        // The game's frames go on while the worker flies: the seconds shown count up.
+        await textLike(page, PROVE_TEXT, /^Proving . [1-9]\d* s$|^Lands/, 10000);
+        const answer = await textLike(page, PROVE_TEXT, /^(?!Proving)/, 240000);
+        console.log(`browser: the editor's Prove answered in ${((Date.now() - started) / 1000).toFixed(1)} s: ${answer}`);
+        assert.match(answer, /^Lands: [1-3](\.\d+)? stars, 10 points, forgiveness /);
+        assert.equal(await widgetText(page, PROVE_CAPTION), 'Prove');
+        await widgetCentre(page, 'Canvas/btn_replay');
+
+        await tapWidget(page, fingers, PROVE);
+        await textLike(page, PROVE_TEXT, /^Proving/, 5000);
+        await tapWidget(page, fingers, PROVE);
+        await textLike(page, PROVE_TEXT, /^Cancelled$/, 5000);
+        assert.equal(await widgetText(page, PROVE_CAPTION), 'Prove');
+        log.assertClean();
+      } finally {
+        await context.close();
+      }
+    });
+  });
 });

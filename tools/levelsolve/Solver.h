@@ -73,4 +73,10 @@ struct Verdict {
 };
 Verdict Judge(const LevelSolution& solution);
 
+// levelsolve --json's line is made of these: the text as a JSON string, a list of texts as the member
+// `name`, and the solution's members from "level" to "forgiveness".
+std::string JsonString(std::string_view text);
+std::string JsonList(std::string_view name, const std::vector<std::string>& texts);
+std::string SolutionJsonMembers(const LevelSolution& solution);
+
 }  // namespace rb

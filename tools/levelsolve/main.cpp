@@ -34,19 +34,6 @@ struct Report {
     std::optional<bool> reproduced;
 };
 
-std::string Json(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string Number(double value, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
@@ -146,24 +133,11 @@ void PrintLine(const Report& r) {
 }
 
 std::string JsonLine(const Report& r) {
-    const rb::LevelSolution& s = r.solution;
-    std::string kinds, errors, warnings;
-    for (const std::string& k : r.kinds)
-        kinds += (kinds.empty() ? "" : ",") + Json(k);
-    for (const std::string& e : r.errors)
-        errors += (errors.empty() ? "" : ",") + Json(e);
-    for (const std::string& w : r.warnings)
-        warnings += (warnings.empty() ? "" : ",") + Json(w);
-    return "{\"level\":" + std::to_string(s.level) + ",\"landed\":" + (s.landed ? "true" : "false") +
-           ",\"stars\":" + Number(s.stars, 4) +
-           ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
-           ",\"points\":" + std::to_string(s.points) + ",\"minimum\":" + std::to_string(s.minimum) +
-           ",\"maximum\":" + std::to_string(s.maximum) + ",\"time\":" + std::to_string(s.time) +
-           ",\"time_left\":" + Number(s.timeLeft, 2) + ",\"hold\":" + Json(rb::FormatHolds(s.holds)) +
-           ",\"forgiveness\":" + Number(s.forgiveness, 2) +
+    return "{" + rb::SolutionJsonMembers(r.solution) +
            ",\"reproduced\":" + (r.reproduced ? (*r.reproduced ? "true" : "false") : "null") +
-           ",\"flights\":" + std::to_string(s.flights) + ",\"teaches\":" + Json(r.teaches) + ",\"kinds\":[" +
-           kinds + "],\"errors\":[" + errors + "],\"warnings\":[" + warnings + "]}";
+           ",\"flights\":" + std::to_string(r.solution.flights) + ",\"teaches\":" + rb::JsonString(r.teaches) +
+           "," + rb::JsonList("kinds", r.kinds) + "," + rb::JsonList("errors", r.errors) + "," +
+           rb::JsonList("warnings", r.warnings) + "}";
 }
 
 void WriteMarkdown(const fs::path& path, const std::string& file, const std::vector<Report>& reports) {

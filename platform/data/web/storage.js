@@ -1,19 +1,24 @@
 // The player's saved progress in the browser: emscripten's IDBFS keeps the folder /persistent in
 // IndexedDB. It is read back before the program starts, and written back after every save and when
-// the page goes to the background, so that closing the tab just after a save keeps it.
+// the page goes to the background, so that closing the tab just after a save keeps it. This program run in
+// a Web Worker (web/worker.js) keeps nothing: it mounts no storage, writes nothing back and has no page to
+// listen to.
+var rotorbitOnPage = typeof window === 'object';
 Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir('/persistent');
-  FS.mount(IDBFS, {}, '/persistent');
-  addRunDependency('rotorbit-storage');
-  FS.syncfs(true, function (error) {
-    if (error) {
-      err('rotorbit: the saved progress cannot be read from this browser\'s storage (' + error +
-          '); this visit\'s progress may not be kept');
-    }
-    removeRunDependency('rotorbit-storage');
+if (rotorbitOnPage) {
+  Module.preRun.push(function () {
+    FS.mkdir('/persistent');
+    FS.mount(IDBFS, {}, '/persistent');
+    addRunDependency('rotorbit-storage');
+    FS.syncfs(true, function (error) {
+      if (error) {
+        err('rotorbit: the saved progress cannot be read from this browser\'s storage (' + error +
+            '); this visit\'s progress may not be kept');
+      }
+      removeRunDependency('rotorbit-storage');
+    });
   });
-});
+}
 
 // One write-back at a time; a save that comes during one is written by another right after it.
 Module.rotorbitPersist = (function () {
@@ -43,6 +48,7 @@ Module.rotorbitPersist = (function () {
 // the start), so that leaving the page just after a save keeps it; a whole write-back follows, which
 // also carries what was moved aside.
 Module.rotorbitPersistFile = function (path) {
+  if (!rotorbitOnPage) return;
   var report = function (error) {
     if (error) err('rotorbit: ' + path + ' cannot be written to this browser\'s storage (' + error + ')');
   };
@@ -71,9 +77,11 @@ Module.rotorbitPersistFile = function (path) {
   Module.rotorbitPersist();
 };
 
-document.addEventListener('visibilitychange', function () {
-  if (document.visibilityState === 'hidden') Module.rotorbitPersist();
-});
-window.addEventListener('pagehide', function () {
-  Module.rotorbitPersist();
-});
+if (rotorbitOnPage) {
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') Module.rotorbitPersist();
+  });
+  window.addEventListener('pagehide', function () {
+    Module.rotorbitPersist();
+  });
+}
