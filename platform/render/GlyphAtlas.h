@@ -1,6 +1,6 @@
 #pragma once
 // World-space text's glyphs: the widgets' atlas of the game's font (see FontAtlas), every character
-// as a signed distance field made at a line height of 56 pixels, with the placement of each. Used by
+// as a signed distance field made at a line height of 48 pixels, with the placement of each. Used by
 // the renderer, whose shader turns the field into coverage at any size on screen.
 //
 //   rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);

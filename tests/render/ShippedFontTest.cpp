@@ -122,13 +122,14 @@ TEST_F(ShippedAtlas, KeepsTheWidgetsKerning) {
 TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
-    const float scale = 56.0f / static_cast<float>(ascent - descent + gap);
+    const float made = atlas_.size();  // the line height the fields were made at
+    const float scale = made / static_cast<float>(ascent - descent + gap);
     EXPECT_EQ(widgets_->Ascent(40),
-              (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale * 40 / 56);
+              (static_cast<float>(ascent) + static_cast<float>(gap) / 2) * scale * 40 / made);
     const rb::FontAtlas& atlas = atlas_;
     for (const char* text : {"Rotorbit", "Points: 30", "AVATAR, Tàpòù?", "“L’été” – 5 € …", "x\x01y"}) {
         for (const float size : {56.0f, 40.0f, 13.5f}) {
-            const float k = size / 56;
+            const float k = size / made;
             std::vector<rb::UiFont::Quad> expected;
             std::vector<std::vector<std::uint8_t>> fields;
             float pen = 0;
@@ -152,7 +153,7 @@ TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
                 pen += static_cast<float>(advance) * scale;
                 previous = glyph;
             }
-            EXPECT_EQ(widgets_->LineWidth(text, size), pen * size / 56) << text << " at " << size;
+            EXPECT_EQ(widgets_->LineWidth(text, size), pen * size / made) << text << " at " << size;
             const std::vector<rb::UiFont::Quad> quads = widgets_->Layout(text, size);
             ASSERT_EQ(quads.size(), expected.size()) << text;
             for (std::size_t i = 0; i < quads.size(); ++i) {
@@ -172,7 +173,7 @@ TEST_F(ShippedAtlas, WidgetTextIsLaidOutAndDrawnAsTheFontMadeIt) {
 TEST_F(ShippedAtlas, WorldTextMeasuresItsCapitalWithoutTheFieldsPadding) {
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
-    const float scale = 56.0f / static_cast<float>(ascent - descent + gap);
+    const float scale = atlas_.size() / static_cast<float>(ascent - descent + gap);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&font_, 'H', scale, scale, &x0, &y0, &x1, &y1);
     EXPECT_EQ(world_->capHeight(), static_cast<float>(y1 - y0));

@@ -3,7 +3,7 @@
 //
 //   font-atlas FONT.ttf ATLAS
 //
-// Every character the font maps gets a glyph: its signed distance field made at a line height of 56
+// Every character the font maps gets a glyph: its signed distance field made at a line height of 48
 // pixels, which the widgets scale to any size and world-space text draws too. The format is
 // FontAtlas's (platform/render/FontAtlas.h), and the file is read back through FontAtlas before the
 // tool succeeds, so a build never ships an atlas the game would refuse.
@@ -31,7 +31,7 @@ using rb::FontAtlas;
 
 // The field: 128 on the outline (the shader's edge of 0.5), falling by 128 over the six
 // pixels of padding around each glyph, where it reaches 0.
-constexpr float kLineHeight = 56;
+constexpr float kLineHeight = 48;
 constexpr int kPadding = 6;
 constexpr unsigned char kOnEdge = 128;
 constexpr float kPerPixel = 128.0f / kPadding;
