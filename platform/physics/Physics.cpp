@@ -28,6 +28,9 @@ struct Registered {
     Collider* collider;
     const BoxCollider* box;
     const SphereCollider* sphere;
+    // Between OnEnable and OnDisable: active and enabled, told without reading the collider, since
+    // most colliders sit on the hidden models of the targets.
+    bool live = false;
     std::uint64_t worldVersion = 0;
     Vector3 center{0, 0, 0};
     Vector3 size{0, 0, 0};
@@ -113,9 +116,14 @@ Vector3 ClosestPointInBox(const Shape& box, Vector3 point) {
     return closest;
 }
 
-// Separating-axis test over the 15 candidate axes of two oriented boxes.
+// Separating-axis test over the 15 candidate axes of two oriented boxes. The extents are read as
+// plain arrays: a glm vector indexed by a variable goes through a switch on every read.
 bool BoxesOverlap(const Shape& a, const Shape& b) {
     constexpr float kParallel = 1e-6f;  // keeps near-parallel edge axes from reading as separating
+    constexpr int kNext[3] = {1, 2, 0};
+    constexpr int kAfterNext[3] = {2, 0, 1};
+    const float ah[3] = {a.half.x, a.half.y, a.half.z};
+    const float bh[3] = {b.half.x, b.half.y, b.half.z};
     float r[3][3], absR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -126,20 +134,20 @@ bool BoxesOverlap(const Shape& a, const Shape& b) {
     const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
 
     for (int i = 0; i < 3; ++i) {
-        const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
-        if (std::abs(t[i]) > a.half[i] + rb) return false;
+        const float rb = bh[0] * absR[i][0] + bh[1] * absR[i][1] + bh[2] * absR[i][2];
+        if (std::abs(t[i]) > ah[i] + rb) return false;
     }
     for (int j = 0; j < 3; ++j) {
-        const float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
+        const float ra = ah[0] * absR[0][j] + ah[1] * absR[1][j] + ah[2] * absR[2][j];
         const float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::abs(distance) > ra + b.half[j]) return false;
+        if (std::abs(distance) > ra + bh[j]) return false;
     }
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int i1 = kNext[i], i2 = kAfterNext[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
-            const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            const int j1 = kNext[j], j2 = kAfterNext[j];
+            const float ra = ah[i1] * absR[i2][j] + ah[i2] * absR[i1][j];
+            const float rb = bh[j1] * absR[i][j2] + bh[j2] * absR[i][j1];
             const float distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
             if (std::abs(distance) > ra + rb) return false;
         }
@@ -181,14 +189,11 @@ bool ShapesTouch(const Shape& a, const Shape& b) {
 }
 
 // The nearest active, enabled body on the object or above it; on each object only its first body
-// counts.
-KinematicBody* BodyOf(const Collider& collider) {
-    const auto& bodies = Bodies();
-    if (bodies.empty()) return nullptr;
+// counts. `holders` are the objects that hold a body.
+KinematicBody* BodyOf(const Collider& collider, const std::vector<const GameObject*>& holders) {
+    if (holders.empty()) return nullptr;
     for (GameObject* object = &collider.gameObject(); object; object = object->parent()) {
-        const bool holdsBody = std::any_of(
-            bodies.begin(), bodies.end(), [&](KinematicBody* body) { return &body->gameObject() == object; });
-        if (!holdsBody) continue;
+        if (std::find(holders.begin(), holders.end(), object) == holders.end()) continue;
         if (auto* body = object->GetComponent<KinematicBody>(); body && body->isActiveAndEnabled())
             return body;
     }
@@ -228,12 +233,15 @@ class PhysicsWorld {
     void Step() {
         std::erase_if(touching_, [](const Pair& pair) { return !pair.moving || !pair.other; });
 
+        holders_.clear();
+        for (const KinematicBody* body : Bodies())
+            holders_.push_back(&body->gameObject());
         entries_.clear();
-        for (Registered& registered : Colliders())
-            if (registered.collider->isActiveAndEnabled()) {
-                Place(registered);
-                entries_.push_back({registered.collider, BodyOf(*registered.collider), &registered});
-            }
+        for (Registered& registered : Colliders()) {
+            if (!registered.live) continue;
+            Place(registered);
+            entries_.push_back({registered.collider, BodyOf(*registered.collider, holders_), &registered});
+        }
 
         now_.clear();
         deliveries_.clear();
@@ -316,6 +324,7 @@ class PhysicsWorld {
 
     std::vector<Pair> touching_;
     // Reused from step to step.
+    std::vector<const GameObject*> holders_;  // the objects of the bodies
     std::vector<Entry> entries_;
     std::vector<Pair> now_;
     std::vector<Delivery> deliveries_;
@@ -341,6 +350,16 @@ void Collider::Awake() {
                                         });
     colliders.insert(
         after, {this, dynamic_cast<const BoxCollider*>(this), dynamic_cast<const SphereCollider*>(this)});
+}
+
+void Collider::OnEnable() {
+    for (Registered& registered : Colliders())
+        if (registered.collider == this) registered.live = true;
+}
+
+void Collider::OnDisable() {
+    for (Registered& registered : Colliders())
+        if (registered.collider == this) registered.live = false;
 }
 
 KinematicBody::~KinematicBody() {
