@@ -37,6 +37,12 @@ struct Registered {
     float radius = 0;
     Shape shape;
     bool oriented = false;
+    // The collider's body, found while the bodies were as they were at bodyEpoch and the collider's
+    // world version was bodyVersion: it changes only with one of them, so it is looked up again only
+    // then.
+    KinematicBody* body = nullptr;
+    std::uint64_t bodyVersion = 0;
+    std::uint64_t bodyEpoch = 0;
 };
 
 // Every woken collider, in creation order, and every woken body. Colliders and bodies enter when
@@ -233,14 +239,17 @@ class PhysicsWorld {
     void Step() {
         std::erase_if(touching_, [](const Pair& pair) { return !pair.moving || !pair.other; });
 
-        holders_.clear();
-        for (const KinematicBody* body : Bodies())
-            holders_.push_back(&body->gameObject());
+        SeeBodies();
         entries_.clear();
         for (Registered& registered : Colliders()) {
             if (!registered.live) continue;
             Place(registered);
-            entries_.push_back({registered.collider, BodyOf(*registered.collider, holders_), &registered});
+            if (registered.bodyEpoch != bodyEpoch_ || registered.bodyVersion != registered.worldVersion) {
+                registered.body = BodyOf(*registered.collider, holders_);
+                registered.bodyEpoch = bodyEpoch_;
+                registered.bodyVersion = registered.worldVersion;
+            }
+            entries_.push_back({registered.collider, registered.body, &registered});
         }
 
         now_.clear();
@@ -276,6 +285,19 @@ class PhysicsWorld {
 
         for (const Delivery& delivery : deliveries_)
             Deliver(delivery);
+    }
+
+    // The objects that hold a body; a new epoch whenever a body came, went or was switched on or off.
+    void SeeBodies() {
+        seen_.clear();
+        for (const KinematicBody* body : Bodies())
+            seen_.push_back({body, &body->gameObject(), body->isActiveAndEnabled()});
+        if (seen_ == bodies_) return;
+        std::swap(seen_, bodies_);
+        ++bodyEpoch_;
+        holders_.clear();
+        for (const SeenBody& body : bodies_)
+            holders_.push_back(body.object);
     }
 
     static void OrientOnce(Entry& entry) {
@@ -324,6 +346,15 @@ class PhysicsWorld {
 
     std::vector<Pair> touching_;
     // Reused from step to step.
+    struct SeenBody {
+        const KinematicBody* body;
+        const GameObject* object;
+        bool active;
+        bool operator==(const SeenBody&) const = default;
+    };
+    std::vector<SeenBody> bodies_;  // as the last step found them
+    std::vector<SeenBody> seen_;
+    std::uint64_t bodyEpoch_ = 1;
     std::vector<const GameObject*> holders_;  // the objects of the bodies
     std::vector<Entry> entries_;
     std::vector<Pair> now_;

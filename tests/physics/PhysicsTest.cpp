@@ -314,6 +314,39 @@ TEST_F(PhysicsTest, HiddenDisabledAndBodilessCollidersTakeNoPart) {
     EXPECT_EQ(hiddenHeard, std::vector<std::string>{"enter heli"});
 }
 
+// A collider belongs to the body above it at each step: moved under one, it is the body's; the body
+// switched off, it is nobody's.
+TEST_F(PhysicsTest, ACollidersBodyIsTheOneAboveItAtEachStep) {
+    auto& target = Object("target", {0, 0, 0});
+    target.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& heard = target.Add<Recorder>().heard;
+    auto& heli = Object("heli", {10, 0, 0});
+    auto& body = heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.5f});
+    auto& hook = Object("hook", {0, 0, 0});
+    hook.Add<rb::SphereCollider>({.radius = 0.5f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> heard;
+    } changes[] = {
+        {"the hook hangs free", [] {}, {}},
+        {"the hook hung under the helicopter",
+         [&] { hook.transform().SetParent(&heli.transform()); },
+         {"enter hook"}},
+        {"the body switched off", [&] { body.SetEnabled(false); }, {}},
+        {"the body switched on", [&] { body.SetEnabled(true); }, {"enter hook"}},
+        {"the hook let go", [&] { hook.transform().SetParent(nullptr); }, {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        heard.clear();
+        change.apply();
+        Step();
+        EXPECT_EQ(heard, change.heard);
+    }
+}
+
 TEST_F(PhysicsTest, HandlersActAfterTheWholeStepWasCollected) {
     auto& first = Object("first", {0, 0, 0});
     first.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
