@@ -247,7 +247,8 @@ TEST(Transform, RotateAroundTheVerticalMovesAlongTheCircleByMinusTheAngle) {
 // untransformed object ends, and carry what lies below it.
 TEST(Transform, RotateAroundTurnsARootAsItTurnsAChildAndCarriesWhatIsBelow) {
     Engine engine;
-    GameObject& root = engine.scene().CreateRoot({.name = "root", .position = {9, 2, 1}, .rotation = {0, 20, 0}});
+    GameObject& root =
+        engine.scene().CreateRoot({.name = "root", .position = {9, 2, 1}, .rotation = {0, 20, 0}});
     GameObject& rider = root.AddChild({.name = "rider", .position = {0, 1, 2}});
     GameObject& stand = engine.scene().CreateRoot({.name = "stand"});
     GameObject& child = stand.AddChild({.name = "child", .position = {9, 2, 1}, .rotation = {0, 20, 0}});
@@ -260,7 +261,8 @@ TEST(Transform, RotateAroundTurnsARootAsItTurnsAChildAndCarriesWhatIsBelow) {
     ExpectNear(root.transform().position(), child.transform().position());
     ExpectNear(root.transform().eulerAngles(), child.transform().eulerAngles());
     ExpectNear(root.transform().eulerAngles(), {0, 110, 0});
-    ExpectNear(rider.transform().TransformPoint({0, 0, 0}), center + AngleAxis(90, axes::Up) * (riderBefore - center));
+    ExpectNear(rider.transform().TransformPoint({0, 0, 0}),
+               center + AngleAxis(90, axes::Up) * (riderBefore - center));
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
