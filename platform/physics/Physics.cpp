@@ -22,15 +22,12 @@ struct Shape {
     float bound = 0;
 };
 
-// A woken collider with its concrete shape, found once when it wakes, and its last world shape,
+// A live collider with its concrete shape, found once when it goes live, and its last world shape,
 // kept while its transform's world version and its own centre, size and radius stay the same.
 struct Registered {
     Collider* collider;
     const BoxCollider* box;
     const SphereCollider* sphere;
-    // Between OnEnable and OnDisable: active and enabled, told without reading the collider, since
-    // most colliders sit on the hidden models of the targets.
-    bool live = false;
     std::uint64_t worldVersion = 0;
     Vector3 center{0, 0, 0};
     Vector3 size{0, 0, 0};
@@ -45,8 +42,10 @@ struct Registered {
     std::uint64_t bodyEpoch = 0;
 };
 
-// Every woken collider, in creation order, and every woken body. Colliders and bodies enter when
-// they wake and leave when they are freed; only one engine, and so one scene, exists at a time.
+// Every live collider (active and enabled), in creation order, and every woken body. A collider
+// enters on OnEnable and leaves on OnDisable, so that a step never reads the many that sit on the
+// targets' hidden models; bodies enter when they wake and leave when they are freed. Only one engine,
+// and so one scene, exists at a time.
 std::vector<Registered>& Colliders() {
     static std::vector<Registered> colliders;
     return colliders;
@@ -242,7 +241,6 @@ class PhysicsWorld {
         SeeBodies();
         entries_.clear();
         for (Registered& registered : Colliders()) {
-            if (!registered.live) continue;
             Place(registered);
             if (registered.bodyEpoch != bodyEpoch_ || registered.bodyVersion != registered.worldVersion) {
                 registered.body = BodyOf(*registered.collider, holders_);
@@ -373,7 +371,7 @@ Collider::~Collider() {
     std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
 }
 
-void Collider::Awake() {
+void Collider::OnEnable() {
     auto& colliders = Colliders();
     const auto after = std::upper_bound(colliders.begin(), colliders.end(), order_,
                                         [](std::uint64_t order, const Registered& registered) {
@@ -383,14 +381,8 @@ void Collider::Awake() {
         after, {this, dynamic_cast<const BoxCollider*>(this), dynamic_cast<const SphereCollider*>(this)});
 }
 
-void Collider::OnEnable() {
-    for (Registered& registered : Colliders())
-        if (registered.collider == this) registered.live = true;
-}
-
 void Collider::OnDisable() {
-    for (Registered& registered : Colliders())
-        if (registered.collider == this) registered.live = false;
+    std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
 }
 
 KinematicBody::~KinematicBody() {

@@ -30,7 +30,6 @@ namespace rb {
 class Collider : public Component {
   public:
     ~Collider() override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
