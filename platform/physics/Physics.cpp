@@ -343,17 +343,18 @@ class PhysicsWorld {
     }
 
     std::vector<Pair> touching_;
-    // Reused from step to step.
+    // The bodies as the last step found them, the epoch of that finding, and their objects.
     struct SeenBody {
         const KinematicBody* body;
         const GameObject* object;
         bool active;
         bool operator==(const SeenBody&) const = default;
     };
-    std::vector<SeenBody> bodies_;  // as the last step found them
-    std::vector<SeenBody> seen_;
+    std::vector<SeenBody> bodies_;
     std::uint64_t bodyEpoch_ = 1;
-    std::vector<const GameObject*> holders_;  // the objects of the bodies
+    std::vector<const GameObject*> holders_;
+    // Reused from step to step.
+    std::vector<SeenBody> seen_;
     std::vector<Entry> entries_;
     std::vector<Pair> now_;
     std::vector<Delivery> deliveries_;
