@@ -202,10 +202,12 @@ void BuildGame(rb::Scene& scene) {
 }
 
 void BuildTouch(GameObject& root) {
+    // Every marker of the process draws the one sphere, as the copies of a target share its models.
+    static rb::MeshCache meshes;
+    const rb::MeshRef& sphere = meshes.Get("glow", [] { return rb::Meshes::Sphere(0.2f); }).mesh;
     root.Add<rb::RectTransform>({.sizeDelta = {kTouchMarkerHeight, kTouchMarkerHeight}});
     GameObject& glow = root.AddChild({.name = "glow", .position = {0, kTouchMarkerHeight / 2, 0}});
-    glow.Add<rb::MeshRenderer>(
-        {.mesh = rb::Meshes::Sphere(0.2f), .color = rb::colors::Yellow, .emission = rb::colors::Yellow});
+    glow.Add<rb::MeshRenderer>({.mesh = sphere, .color = rb::colors::Yellow, .emission = rb::colors::Yellow});
     glow.Add<rb::ParticleSystem>(rb::particles::Sparkles({.loop = false, .scale = 0.6f}));
 }
 

@@ -145,6 +145,7 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     std::string sceneName = scene->name();
     if (trace) trace->SceneLoaded(sceneName);
     // No sound is heard headless, but the voices advance as they would on a device.
+    rb::AudioMixer::Main().SetHeard(false);
     rb::BufferAudioDevice audio(rb::AudioMixer::Main(), 0);
     for (long frame = 0; frames < 0 || frame < frames; ++frame) {
         if (player) player->BeforeFrame(engine.scene());

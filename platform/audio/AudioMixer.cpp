@@ -138,6 +138,7 @@ struct AudioVoice::Shared {
     float gains[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<Voice> voices;
     std::uint32_t nextId = 1;
+    bool heard = true;
 
     Voice* Find(std::uint32_t id) {
         for (auto& voice : voices) {
@@ -177,6 +178,11 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
     std::lock_guard lock(shared_->mutex);
     value = shared_->gains[static_cast<int>(parameter->group)];
     return true;
+}
+
+void AudioMixer::SetHeard(bool heard) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->heard = heard;
 }
 
 AudioVoice AudioMixer::CreateVoice() {
@@ -307,7 +313,7 @@ void AudioVoice::Play() {
     WithVoice(mixer_.get(), id_, [&](Voice& voice) {
         clip = voice.clip;
         loop = voice.loop;
-        heard = ApplicableGain(voice.volume) * mixer_->GroupGain(voice.group) > 0.0f;
+        heard = mixer_->heard && ApplicableGain(voice.volume) * mixer_->GroupGain(voice.group) > 0.0f;
     });
     if (!clip) return;
     // The first tenth of a second is decoded before the voice starts, so the device has something to

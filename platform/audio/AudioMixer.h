@@ -90,6 +90,10 @@ class AudioMixer {
     bool SetFloat(std::string_view name, float value);
     bool GetFloat(std::string_view name, float& value) const;
 
+    // Whether anyone hears what the mixer renders (true until told otherwise). Voices that start while
+    // nobody hears decode nothing ahead: a headless run's voices only keep time.
+    void SetHeard(bool heard);
+
     AudioVoice CreateVoice();
     std::size_t voiceCount() const;
 

@@ -245,6 +245,13 @@ void Transform::Rotate(Vector3 axis, float degrees, Space space) {
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     const Quaternion turn = AngleAxis(degrees, axis);
+    if (!gameObject_->parent_) {
+        // A root, as every target is: its world pose is its local one, set in place.
+        localPosition_ = point + turn * (localPosition_ - point);
+        localRotation_ = glm::normalize(turn * localRotation_);
+        Invalidate();
+        return;
+    }
     SetPosition(point + turn * (position() - point));
     SetRotation(turn * rotation());
 }

@@ -22,7 +22,7 @@ struct Shape {
     float bound = 0;
 };
 
-// A woken collider with its concrete shape, found once when it wakes, and its last world shape,
+// A live collider with its concrete shape, found once when it goes live, and its last world shape,
 // kept while its transform's world version and its own centre, size and radius stay the same.
 struct Registered {
     Collider* collider;
@@ -34,10 +34,18 @@ struct Registered {
     float radius = 0;
     Shape shape;
     bool oriented = false;
+    // The collider's body, found while the bodies were as they were at bodyEpoch and the collider's
+    // world version was bodyVersion: it changes only with one of them, so it is looked up again only
+    // then.
+    KinematicBody* body = nullptr;
+    std::uint64_t bodyVersion = 0;
+    std::uint64_t bodyEpoch = 0;
 };
 
-// Every woken collider, in creation order, and every woken body. Colliders and bodies enter when
-// they wake and leave when they are freed; only one engine, and so one scene, exists at a time.
+// Every live collider (active and enabled), in creation order, and every woken body. A collider
+// enters on OnEnable and leaves on OnDisable, so that a step never reads the many that sit on the
+// targets' hidden models; bodies enter when they wake and leave when they are freed. Only one engine,
+// and so one scene, exists at a time.
 std::vector<Registered>& Colliders() {
     static std::vector<Registered> colliders;
     return colliders;
@@ -113,9 +121,14 @@ Vector3 ClosestPointInBox(const Shape& box, Vector3 point) {
     return closest;
 }
 
-// Separating-axis test over the 15 candidate axes of two oriented boxes.
+// Separating-axis test over the 15 candidate axes of two oriented boxes. The extents are read as
+// plain arrays: a glm vector indexed by a variable goes through a switch on every read.
 bool BoxesOverlap(const Shape& a, const Shape& b) {
     constexpr float kParallel = 1e-6f;  // keeps near-parallel edge axes from reading as separating
+    constexpr int kNext[3] = {1, 2, 0};
+    constexpr int kAfterNext[3] = {2, 0, 1};
+    const float ah[3] = {a.half.x, a.half.y, a.half.z};
+    const float bh[3] = {b.half.x, b.half.y, b.half.z};
     float r[3][3], absR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -126,20 +139,20 @@ bool BoxesOverlap(const Shape& a, const Shape& b) {
     const float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
 
     for (int i = 0; i < 3; ++i) {
-        const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
-        if (std::abs(t[i]) > a.half[i] + rb) return false;
+        const float rb = bh[0] * absR[i][0] + bh[1] * absR[i][1] + bh[2] * absR[i][2];
+        if (std::abs(t[i]) > ah[i] + rb) return false;
     }
     for (int j = 0; j < 3; ++j) {
-        const float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
+        const float ra = ah[0] * absR[0][j] + ah[1] * absR[1][j] + ah[2] * absR[2][j];
         const float distance = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-        if (std::abs(distance) > ra + b.half[j]) return false;
+        if (std::abs(distance) > ra + bh[j]) return false;
     }
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        const int i1 = kNext[i], i2 = kAfterNext[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
-            const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            const int j1 = kNext[j], j2 = kAfterNext[j];
+            const float ra = ah[i1] * absR[i2][j] + ah[i2] * absR[i1][j];
+            const float rb = bh[j1] * absR[i][j2] + bh[j2] * absR[i][j1];
             const float distance = t[i2] * r[i1][j] - t[i1] * r[i2][j];
             if (std::abs(distance) > ra + rb) return false;
         }
@@ -181,14 +194,11 @@ bool ShapesTouch(const Shape& a, const Shape& b) {
 }
 
 // The nearest active, enabled body on the object or above it; on each object only its first body
-// counts.
-KinematicBody* BodyOf(const Collider& collider) {
-    const auto& bodies = Bodies();
-    if (bodies.empty()) return nullptr;
+// counts. `holders` are the objects that hold a body.
+KinematicBody* BodyOf(const Collider& collider, const std::vector<const GameObject*>& holders) {
+    if (holders.empty()) return nullptr;
     for (GameObject* object = &collider.gameObject(); object; object = object->parent()) {
-        const bool holdsBody = std::any_of(
-            bodies.begin(), bodies.end(), [&](KinematicBody* body) { return &body->gameObject() == object; });
-        if (!holdsBody) continue;
+        if (std::find(holders.begin(), holders.end(), object) == holders.end()) continue;
         if (auto* body = object->GetComponent<KinematicBody>(); body && body->isActiveAndEnabled())
             return body;
     }
@@ -228,12 +238,17 @@ class PhysicsWorld {
     void Step() {
         std::erase_if(touching_, [](const Pair& pair) { return !pair.moving || !pair.other; });
 
+        SeeBodies();
         entries_.clear();
-        for (Registered& registered : Colliders())
-            if (registered.collider->isActiveAndEnabled()) {
-                Place(registered);
-                entries_.push_back({registered.collider, BodyOf(*registered.collider), &registered});
+        for (Registered& registered : Colliders()) {
+            Place(registered);
+            if (registered.bodyEpoch != bodyEpoch_ || registered.bodyVersion != registered.worldVersion) {
+                registered.body = BodyOf(*registered.collider, holders_);
+                registered.bodyEpoch = bodyEpoch_;
+                registered.bodyVersion = registered.worldVersion;
             }
+            entries_.push_back({registered.collider, registered.body, &registered});
+        }
 
         now_.clear();
         deliveries_.clear();
@@ -268,6 +283,19 @@ class PhysicsWorld {
 
         for (const Delivery& delivery : deliveries_)
             Deliver(delivery);
+    }
+
+    // The objects that hold a body; a new epoch whenever a body came, went or was switched on or off.
+    void SeeBodies() {
+        seen_.clear();
+        for (const KinematicBody* body : Bodies())
+            seen_.push_back({body, &body->gameObject(), body->isActiveAndEnabled()});
+        if (seen_ == bodies_) return;
+        std::swap(seen_, bodies_);
+        ++bodyEpoch_;
+        holders_.clear();
+        for (const SeenBody& body : bodies_)
+            holders_.push_back(body.object);
     }
 
     static void OrientOnce(Entry& entry) {
@@ -315,7 +343,18 @@ class PhysicsWorld {
     }
 
     std::vector<Pair> touching_;
+    // The bodies as the last step found them, the epoch of that finding, and their objects.
+    struct SeenBody {
+        const KinematicBody* body;
+        const GameObject* object;
+        bool active;
+        bool operator==(const SeenBody&) const = default;
+    };
+    std::vector<SeenBody> bodies_;
+    std::uint64_t bodyEpoch_ = 1;
+    std::vector<const GameObject*> holders_;
     // Reused from step to step.
+    std::vector<SeenBody> seen_;
     std::vector<Entry> entries_;
     std::vector<Pair> now_;
     std::vector<Delivery> deliveries_;
@@ -333,7 +372,7 @@ Collider::~Collider() {
     std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
 }
 
-void Collider::Awake() {
+void Collider::OnEnable() {
     auto& colliders = Colliders();
     const auto after = std::upper_bound(colliders.begin(), colliders.end(), order_,
                                         [](std::uint64_t order, const Registered& registered) {
@@ -341,6 +380,10 @@ void Collider::Awake() {
                                         });
     colliders.insert(
         after, {this, dynamic_cast<const BoxCollider*>(this), dynamic_cast<const SphereCollider*>(this)});
+}
+
+void Collider::OnDisable() {
+    std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
 }
 
 KinematicBody::~KinematicBody() {

@@ -30,7 +30,8 @@ namespace rb {
 class Collider : public Component {
   public:
     ~Collider() override;
-    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool isTrigger = false;
     Vector3 center{0, 0, 0};  // in the object's own axes

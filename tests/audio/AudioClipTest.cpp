@@ -294,4 +294,36 @@ TEST(AudioClips, AKeptClipIsDecodedAheadOfItsVoiceNotAllAtOnce) {
     AudioClips::ClearCache();
 }
 
+// A headless run's mixer: its voices keep time, and nothing is decoded until someone hears them.
+TEST(AudioClips, NothingIsDecodedWhileNobodyHearsTheMixer) {
+    const rb::AudioClipPtr crash = AudioClips::Load("sounds/crash");
+    ASSERT_NE(crash, nullptr);
+    std::vector<float> whole = crash->Decode();
+    for (float& sample : whole)
+        sample = std::clamp(sample, -1.0f, 1.0f);
+    AudioClips::ClearCache();
+
+    const rb::AudioClipPtr clip = AudioClips::Load("sounds/crash");
+    ASSERT_EQ(clip->channels(), 1);
+    rb::AudioMixer mixer(clip->sampleRate());
+    mixer.SetHeard(false);
+    rb::AudioVoice voice = mixer.CreateVoice();
+    voice.SetClip(clip);
+    voice.Play();
+    const std::size_t skipped = clip->frames() / 4;
+    rb::BufferAudioDevice(mixer, 0).Render(skipped);
+    EXPECT_EQ(clip->decodedFrames(), 0u);
+    EXPECT_TRUE(voice.isPlaying());
+
+    // Heard from here on: the voice sounds from where it has got to.
+    mixer.SetHeard(true);
+    rb::BufferAudioDevice device(mixer);
+    const std::size_t frames = 4096;
+    device.Render(frames);
+    ASSERT_EQ(device.samples().size(), frames * 2);
+    for (std::size_t i = 0; i < frames; ++i)
+        ASSERT_EQ(device.samples()[i * 2], whole[skipped + i]) << "frame " << skipped + i;
+    AudioClips::ClearCache();
+}
+
 }  // namespace

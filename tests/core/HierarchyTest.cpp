@@ -243,6 +243,28 @@ TEST(Transform, RotateAroundTheVerticalMovesAlongTheCircleByMinusTheAngle) {
     EXPECT_NEAR(Angle(heli.transform().rotation(), Euler(0, 45, 10) * AngleAxis(20, axes::Right)), 0, 0.01f);
 }
 
+// A root is turned in place, without going through the world setters: it must end where a child of an
+// untransformed object ends, and carry what lies below it.
+TEST(Transform, RotateAroundTurnsARootAsItTurnsAChildAndCarriesWhatIsBelow) {
+    Engine engine;
+    GameObject& root =
+        engine.scene().CreateRoot({.name = "root", .position = {9, 2, 1}, .rotation = {0, 20, 0}});
+    GameObject& rider = root.AddChild({.name = "rider", .position = {0, 1, 2}});
+    GameObject& stand = engine.scene().CreateRoot({.name = "stand"});
+    GameObject& child = stand.AddChild({.name = "child", .position = {9, 2, 1}, .rotation = {0, 20, 0}});
+    const Vector3 center{5, 0, 1};
+    const Vector3 riderBefore = rider.transform().TransformPoint({0, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        root.transform().RotateAround(center, axes::Up, 30);
+        child.transform().RotateAround(center, axes::Up, 30);
+    }
+    ExpectNear(root.transform().position(), child.transform().position());
+    ExpectNear(root.transform().eulerAngles(), child.transform().eulerAngles());
+    ExpectNear(root.transform().eulerAngles(), {0, 110, 0});
+    ExpectNear(rider.transform().TransformPoint({0, 0, 0}),
+               center + AngleAxis(90, axes::Up) * (riderBefore - center));
+}
+
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
     Engine engine;
     Transform& camera = engine.scene().CreateRoot({.position = {0, 5, 0}}).transform();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,120 @@ TEST_F(PhysicsTest, HiddenDisabledAndBodilessCollidersTakeNoPart) {
     hidden.SetActive(true);
     Step();
     EXPECT_EQ(hiddenHeard, std::vector<std::string>{"enter heli"});
+}
+
+// A collider belongs to the body above it at each step: moved under one, it is the body's; the body
+// switched off, it is nobody's.
+TEST_F(PhysicsTest, ACollidersBodyIsTheOneAboveItAtEachStep) {
+    auto& target = Object("target", {0, 0, 0});
+    target.Add<rb::BoxCollider>({.size = {1, 1, 1}, .isTrigger = true});
+    auto& heard = target.Add<Recorder>().heard;
+    auto& heli = Object("heli", {10, 0, 0});
+    auto& body = heli.Add<rb::KinematicBody>();
+    heli.Add<rb::SphereCollider>({.radius = 0.5f});
+    auto& hook = Object("hook", {0, 0, 0});
+    hook.Add<rb::SphereCollider>({.radius = 0.5f});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<std::string> heard;
+    } changes[] = {
+        {"the hook hangs free", [] {}, {}},
+        {"the hook hung under the helicopter",
+         [&] { hook.transform().SetParent(&heli.transform()); },
+         {"enter hook"}},
+        {"the body switched off", [&] { body.SetEnabled(false); }, {}},
+        {"the body switched on", [&] { body.SetEnabled(true); }, {"enter hook"}},
+        {"the hook let go", [&] { hook.transform().SetParent(nullptr); }, {}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        heard.clear();
+        change.apply();
+        Step();
+        EXPECT_EQ(heard, change.heard);
+    }
+}
+
+// Whatever the step skips or keeps from one step to the next, a trigger hears, at every step, each
+// body collider that then overlaps it and nothing else: a randomised scene that moves, hides, shows,
+// switches and reparents its objects is checked against every pair tested directly.
+TEST_F(PhysicsTest, EveryStepFindsTheOverlapsThatTestingEveryPairFinds) {
+    std::mt19937 random(7);
+    auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto chance = [&](float p) { return uniform(0, 1) < p; };
+    auto somewhere = [&] { return Vector3{uniform(-4, 4), uniform(-2, 2), uniform(-4, 4)}; };
+
+    auto& heli = Object("heli", {0, 0, 0});
+    auto& body = heli.Add<rb::KinematicBody>();
+    auto& skid = heli.AddChild({.name = "skid", .position = {0, -0.5f, 0}});
+    std::vector<rb::Collider*> bodyColliders{&heli.Add<rb::SphereCollider>({.radius = 0.6f}),
+                                             &skid.Add<rb::BoxCollider>({.size = {1.5f, 0.2f, 0.4f}})};
+    struct Target {
+        rb::GameObject* stand;  // what moves; the collider sits on it or on its child
+        rb::GameObject* owner;
+        rb::Collider* collider;
+        std::vector<std::string>* heard;
+    };
+    std::vector<Target> targets;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "t" + std::to_string(i);
+        auto& stand = Object(name.c_str(), somewhere());
+        stand.transform().SetEulerAngles({uniform(0, 90), uniform(0, 360), 0});
+        auto& owner = i % 3 == 0 ? stand.AddChild({.name = name + "m", .position = {0, 1, 0}}) : stand;
+        rb::Collider* collider =
+            i % 2 ? static_cast<rb::Collider*>(&owner.Add<rb::BoxCollider>(
+                        {.size = {uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 2)}, .isTrigger = true}))
+                  : &owner.Add<rb::SphereCollider>({.radius = uniform(0.2f, 1), .isTrigger = true});
+        targets.push_back({&stand, &owner, collider, &owner.Add<Recorder>().heard});
+    }
+
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        heli.transform().SetPosition(somewhere());
+        heli.transform().SetEulerAngles({0, uniform(0, 360), uniform(-20, 20)});
+        if (chance(0.05f)) body.SetEnabled(!body.enabled());
+        for (Target& target : targets) {
+            target.heard->clear();
+            if (chance(0.3f)) target.stand->transform().SetPosition(somewhere());
+            if (chance(0.05f)) target.stand->SetActive(!target.stand->activeSelf());
+            if (chance(0.05f)) target.collider->SetEnabled(!target.collider->enabled());
+            if (chance(0.02f))
+                target.stand->transform().SetParent(target.stand->transform().parent() ? nullptr
+                                                                                       : &skid.transform());
+        }
+        Step();
+        // A target hung under the helicopter is one of the body's colliders too.
+        const auto carried = [&](const Target& target) {
+            return target.stand->transform().parent() != nullptr;
+        };
+        std::vector<rb::Collider*> moving = bodyColliders;
+        for (const Target& target : targets)
+            if (carried(target)) moving.push_back(target.collider);
+        for (const Target& target : targets) {
+            std::vector<std::string> expected;
+            const auto touches = [&](rb::Collider& other) {
+                if (other.isActiveAndEnabled() && rb::Physics::Overlap(other, *target.collider))
+                    expected.push_back(other.gameObject().name());
+            };
+            if (target.collider->isActiveAndEnabled() && body.isActiveAndEnabled()) {
+                if (!carried(target))
+                    for (rb::Collider* collider : moving)
+                        touches(*collider);
+                else
+                    for (const Target& other : targets)
+                        if (!carried(other)) touches(*other.collider);
+            }
+            std::vector<std::string> heard;
+            for (const std::string& line : *target.heard)
+                heard.push_back(line.substr(line.find(' ') + 1));
+            std::sort(heard.begin(), heard.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(heard, expected) << target.owner->name();
+        }
+    }
 }
 
 TEST_F(PhysicsTest, HandlersActAfterTheWholeStepWasCollected) {
