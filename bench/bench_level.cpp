@@ -6,7 +6,7 @@
 // refuses to run and says why.
 //
 // BM_FullLevel: game seconds simulated per CPU second over the level's 90 s.
-// BM_PhysicsStep: one frame holding exactly one physics step, in flight.
+// BM_PhysicsStep: one frame holding exactly one physics step, in flight (20 s to 80 s of the level).
 // BM_StartMenu, BM_StartLevel: a scene built and its first frame run, as the program starts (the
 // sounds decoded afresh each time; the shared meshes are built once per process and stay).
 
@@ -142,15 +142,30 @@ BENCHMARK(BM_FullLevel)->Unit(benchmark::kMillisecond);
 void BM_PhysicsStep(benchmark::State& state) {
     Setup setup;
     rb::Engine engine;
-    engine.LoadSceneNow(kGameScene);
-    long frame = 0;
-    for (; frame < 20 * 60; ++frame) {
-        Pilot(engine.scene(), frame);
-        engine.Tick(1.0f / 60);
-    }
+    long frame = 0;  // the pilot's frames, of 1/60 s
+    double seconds = 0;
+    // Timed only in flight, from 20 s to 80 s of the level (whose clock stops it at 90 s): then the
+    // level starts again, untimed.
+    auto flyToMidLevel = [&] {
+        engine.LoadSceneNow(kGameScene);
+        for (frame = 0; frame < 20 * 60; ++frame) {
+            Pilot(engine.scene(), frame);
+            engine.Tick(1.0f / 60);
+        }
+        seconds = 20;
+    };
+    flyToMidLevel();
     for (auto _ : state) {
-        Pilot(engine.scene(), frame++);
-        engine.Tick(rb::Time::fixedDeltaTime());  // one frame holding exactly one physics step
+        if (seconds >= 80) {
+            state.PauseTiming();
+            flyToMidLevel();
+            state.ResumeTiming();
+        }
+        // One frame holding exactly one physics step, the run button as the pilot's schedule has it then.
+        seconds += rb::Time::fixedDeltaTime();
+        for (; frame <= std::lround(seconds * 60); ++frame)
+            Pilot(engine.scene(), frame);
+        engine.Tick(rb::Time::fixedDeltaTime());
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
