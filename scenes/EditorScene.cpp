@@ -611,7 +611,7 @@ void BuildEditor(rb::Scene& scene) {
     rb::Button& save = TextButton(levels, {.name = "btn_save", .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}}, "Save", kButton);
     rb::Button& share = TextButton(levels, {.name = "btn_share", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}}, "Share", kButton);
     rb::Button& close = TextButton(levels, {.name = "btn_close", .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}}, "Close");
-    ui.link = rb::Handle(&Label(Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 170}}), "", 22));
+    ui.link = rb::Handle(&Label(Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}), "", 30));
     constexpr int kRows = 6;
     std::vector<std::pair<rb::Button*, rb::Button*>> rows;
     for (int r = 0; r < kRows; ++r) {
