@@ -105,21 +105,8 @@ WrittenLevel WriteLevel(const EditableLevel& level) {
 StrBersaglio OnlyFieldsRead(const StrBersaglio& record) {
     StrBersaglio kept;
     kept._Tipo = record._Tipo;
-    for (std::string_view field : FieldsReadBy(record._Tipo)) {
-        if (field == "_NomeBersaglio") kept._NomeBersaglio = record._NomeBersaglio;
-        if (field == "_Posizione") kept._Posizione = record._Posizione;
-        if (field == "_Points") kept._Points = record._Points;
-        if (field == "_BaseColor") kept._BaseColor = record._BaseColor;
-        if (field == "_EmissiveColor") kept._EmissiveColor = record._EmissiveColor;
-        if (field == "_OnlyOn") kept._OnlyOn = record._OnlyOn;
-        if (field == "_StartSec") kept._StartSec = record._StartSec;
-        if (field == "_EndSec") kept._EndSec = record._EndSec;
-        if (field == "_RepeatAfterSec") kept._RepeatAfterSec = record._RepeatAfterSec;
-        if (field == "_RotateVelocity") kept._RotateVelocity = record._RotateVelocity;
-        if (field == "_Altitudine") kept._Altitudine = record._Altitudine;
-        if (field == "_TipoMovOndulatorio") kept._TipoMovOndulatorio = record._TipoMovOndulatorio;
-        if (field == "_Message") kept._Message = record._Message;
-    }
+    for (std::string_view field : FieldsReadBy(record._Tipo))
+        Ext::CopyField(kept, record, field);
     return kept;
 }
 

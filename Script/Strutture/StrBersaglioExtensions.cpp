@@ -204,6 +204,16 @@ float StrBersaglioExtensions::GetReal(const StrBersaglio& record, std::string_vi
     return field ? record.*field->member : 0.0f;
 }
 
+bool StrBersaglioExtensions::CopyField(StrBersaglio& to, const StrBersaglio& from, std::string_view key) {
+    auto copy = [&](const auto& fields) {
+        const auto* field = FindField(fields, key);
+        if (field) to.*field->member = from.*field->member;
+        return field != nullptr;
+    };
+    return copy(realFields) || copy(flagFields) || copy(colorFields) || copy(integerFields) ||
+           copy(textFields) || copy(tipoFields) || copy(nomeFields) || copy(tipoMovimentoFields);
+}
+
 std::optional<std::int32_t> StrBersaglioExtensions::ParseInteger(std::string_view text) {
     std::string_view number = Trim(text);
     std::size_t firstDigit = !number.empty() && (number.front() == '+' || number.front() == '-') ? 1 : 0;

@@ -38,6 +38,8 @@ class StrBersaglioExtensions {
     static std::string Get(const StrBersaglio& record, std::string_view key);
     // The real field named `key` (_Posizione, _Altitudine...); 0 for any other key.
     static float GetReal(const StrBersaglio& record, std::string_view key);
+    // Copies the field named `key` from `from` into `to`; false, copying nothing, for an unknown key.
+    static bool CopyField(StrBersaglio& to, const StrBersaglio& from, std::string_view key);
 
     // The value syntax. White space means space, tab, and the line and page breaks.
     // Integer: decimal, 32-bit, optional sign, white space around ignored.
