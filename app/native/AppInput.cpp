@@ -4,6 +4,8 @@
 #include <atomic>
 #include <optional>
 
+#include "platform/sdl/Sdl.h"
+
 namespace {
 
 std::atomic<bool> backgroundNote{false};
@@ -39,16 +41,20 @@ std::optional<PlayerInput::Key> KeyOf(SDL_Keycode key) {
 }  // namespace
 
 AppInput::AppInput() {
+    const rb::SdlLibrary* sdl = rb::Sdl();
+    if (!sdl) return;
     // Touches arrive as touches only; the mouse is read as a finger of its own.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    sdl->SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl->SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The back key comes to the program instead of closing it.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    sdl->SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 void AppInput::WatchForBackground() {
-    SDL_DelEventWatch(NoteBackground, nullptr);
-    SDL_AddEventWatch(NoteBackground, nullptr);
+    const rb::SdlLibrary* sdl = rb::Sdl();
+    if (!sdl) return;
+    sdl->DelEventWatch(NoteBackground, nullptr);
+    sdl->AddEventWatch(NoteBackground, nullptr);
 }
 
 bool AppInput::TakeBackgroundNote() {

@@ -1,9 +1,8 @@
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -17,26 +16,27 @@
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/WindowContext.h"
+#include "platform/sdl/Sdl.h"
 #include "platform/ui/draw/Pictures.h"
 
 namespace {
 
-void SetWindowIcon(SDL_Window* window) {
+void SetWindowIcon(const rb::SdlLibrary& sdl, SDL_Window* window) {
     const std::optional<rb::Pictures::Pixels> icon = rb::Pictures::Read("icon");
     if (!window || !icon) return;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
+        sdl.CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon->rgba.data()), icon->width,
                                            icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
-    SDL_SetWindowIcon(window, surface);
-    SDL_FreeSurface(surface);
+    sdl.SetWindowIcon(window, surface);
+    sdl.FreeSurface(surface);
 }
 
 // Without vsync the frames are held to the display's rate, so that a fast machine does not spin.
-double DisplayFrameSeconds(SDL_Window* window) {
+double DisplayFrameSeconds(const rb::SdlLibrary& sdl, SDL_Window* window) {
     SDL_DisplayMode mode;
-    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
-    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0)
+    const int display = window ? sdl.GetWindowDisplayIndex(window) : 0;
+    if (sdl.GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0)
         return 1.0 / 60;
     return 1.0 / mode.refresh_rate;
 }
@@ -44,24 +44,30 @@ double DisplayFrameSeconds(SDL_Window* window) {
 }  // namespace
 
 bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
+    const rb::SdlLibrary* sdlLibrary = rb::Sdl();
+    if (!sdlLibrary) {
+        std::fprintf(stderr, "rotorbit: no display (%s)\n", rb::SdlLoadError().c_str());
+        return false;
+    }
+    const rb::SdlLibrary& sdl = *sdlLibrary;
     // Before the video subsystem starts: touches must not come as mouse clicks too.
     AppInput input;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "rotorbit: no display (%s)\n", SDL_GetError());
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "rotorbit: no display (%s)\n", sdl.GetError());
         return false;
     }
     // SDL falls back to its offscreen driver when there is no display; a window there shows nobody anything.
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    const std::string_view driver = sdl.GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
         std::fprintf(stderr, "rotorbit: no display found\n");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     std::string error;
     std::unique_ptr<rb::WindowContext> window = rb::WindowContext::Create("Rotorbit", 1280, 720, &error);
     if (!window) {
         std::fprintf(stderr, "rotorbit: cannot open a window with OpenGL ES 3 (%s)\n", error.c_str());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     std::unique_ptr<FrameDrawer> drawer;
@@ -70,7 +76,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", failure.what());
         window.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     if (window->rendererName().find("llvmpipe") != std::string::npos ||
@@ -83,11 +89,11 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         [&] { drawer->Draw(engine.scene(), window->drawableWidth(), window->drawableHeight()); });
     const std::unique_ptr<rb::AudioDevice> audio = rb::OpenAudioDevice(rb::AudioMixer::Main());
     FrameStats stats;
-    SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
-    SetWindowIcon(sdlWindow);
+    SDL_Window* sdlWindow = sdl.GL_GetCurrentWindow();
+    SetWindowIcon(sdl, sdlWindow);
     AppInput::WatchForBackground();
-    const bool vsync = SDL_GL_GetSwapInterval() != 0;
-    const double displayFrameSeconds = DisplayFrameSeconds(sdlWindow);
+    const bool vsync = sdl.GL_GetSwapInterval() != 0;
+    const double displayFrameSeconds = DisplayFrameSeconds(sdl, sdlWindow);
     // Away from the window (or in the background) the game is paused and silent; back, the sound
     // returns, and play waits for the player's tap on the pause popup.
     const auto suspend = [&] {
@@ -95,26 +101,26 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         audio->SetPaused(true);
     };
 
-    Uint64 previous = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = sdl.GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(sdl.GetPerformanceFrequency());
     double elapsed = 0;
     bool running = true;
     while (running) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        const Uint64 frameStart = sdl.GetPerformanceCounter();
         if (AppInput::TakeBackgroundNote()) suspend();
         int pointsWide = 0, pointsHigh = 0;
-        SDL_GetWindowSize(sdlWindow, &pointsWide, &pointsHigh);
+        sdl.GetWindowSize(sdlWindow, &pointsWide, &pointsHigh);
         input.SetWindowSize(
             {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)},
             {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (sdl.PollEvent(&event)) {
             switch (input.Handle(event)) {
                 case AppInput::Action::Quit:
                     running = false;
                     break;
                 case AppInput::Action::ToggleFullscreen:
-                    SDL_SetWindowFullscreen(sdlWindow, (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
+                    sdl.SetWindowFullscreen(sdlWindow, (sdl.GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
                                                            ? 0
                                                            : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     break;
@@ -129,7 +135,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
             }
         }
 
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 now = sdl.GetPerformanceCounter();
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a burst of catch-up.
         const float frameSeconds = std::min(static_cast<float>((now - previous) / ticksPerSecond), 0.1f);
         previous = now;
@@ -145,9 +151,9 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         window->Present();
         if (!vsync) {
             const double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+                static_cast<double>(sdl.GetPerformanceCounter() - frameStart) / ticksPerSecond;
             if (spent < displayFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((displayFrameSeconds - spent) * 1000));
+                sdl.Delay(static_cast<Uint32>((displayFrameSeconds - spent) * 1000));
         }
 
         if (rb::QuitRequested()) running = false;
@@ -157,7 +163,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     engine.SetRenderer(nullptr);
     drawer.reset();
     window.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     exitCode = 0;
     return true;
 }

@@ -75,8 +75,8 @@ class FilePreferences final : public PreferenceStore {
     bool mayReplaceFile_ = true;
 };
 
-// "prefs.txt" in the user's folder for the game (SDL_GetPrefPath), or in the working folder when there is
-// none.
+// "prefs.txt" in the user's folder for the game (on the desktop ~/.local/share/rotorbit/rotorbit/), or in
+// the working folder when there is none.
 std::string DefaultPreferencesPath();
 
 // The store the game reads and writes. Until Use() is called, an in-memory store.

@@ -7,7 +7,8 @@
 //   auto bytes = rb::TextResources::LoadBytes("sounds/crash.wav");
 //
 // The folder is ROTORBIT_RESOURCES when that variable is set, else "resources" next to the executable.
-// Files are read through SDL_RWops, so the same calls read the assets of an Android package.
+// Each platform's storage backend reads the files (the desktop's from its file system, the browser's from
+// the package the page loaded).
 
 #include <cstddef>
 #include <optional>

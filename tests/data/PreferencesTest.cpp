@@ -1,4 +1,5 @@
 #include "platform/data/Preferences.h"
+#include "platform/data/SavedFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -410,6 +412,43 @@ TEST_F(FilePreferencesTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
         lastReported = stored;
     }
     EXPECT_GT(lastReported, 200) << "the children hardly ever got a save done";
+}
+
+// The player's saves stay where earlier versions kept them: $XDG_DATA_HOME/rotorbit/rotorbit/, else
+// ~/.local/share/rotorbit/rotorbit/, made on the way; the working folder ("") when neither is known or the
+// folder cannot be made.
+TEST_F(FilePreferencesTest, TheDefaultFolderFollowsTheDesktopsDataFolder) {
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> data = saved("XDG_DATA_HOME"), home = saved("HOME");
+    Write((folder_ / "plain").string(), "not a folder");
+    const std::string base = folder_.string();
+    struct Case {
+        std::optional<std::string> data, home;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {base + "/data", base + "/home", base + "/data/rotorbit/rotorbit/"},
+        {base + "/data/", std::nullopt, base + "/data/rotorbit/rotorbit/"},
+        {"", base + "/home", base + "/home/.local/share/rotorbit/rotorbit/"},
+        {std::nullopt, base + "/home", base + "/home/.local/share/rotorbit/rotorbit/"},
+        {std::nullopt, std::nullopt, ""},
+        {base + "/plain", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("XDG_DATA_HOME=" + c.data.value_or("(unset)") + " HOME=" + c.home.value_or("(unset)"));
+        c.data ? ::setenv("XDG_DATA_HOME", c.data->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home->c_str(), 1) : ::unsetenv("HOME");
+        EXPECT_EQ(rb::PreferencesFolder(), c.folder);
+        if (!c.folder.empty()) {
+            EXPECT_TRUE(fs::is_directory(c.folder));
+            EXPECT_EQ(fs::status(c.folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+    }
+    data ? ::setenv("XDG_DATA_HOME", data->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +59,33 @@ TEST(SystemLanguage, OverrideIsUpperCaseAndClearsBackToTheSystem) {
     std::string system = rb::SystemLanguage();
     ASSERT_EQ(system.size(), 2u);
     EXPECT_TRUE(system[0] >= 'A' && system[0] <= 'Z' && system[1] >= 'A' && system[1] <= 'Z') << system;
+}
+
+// The desktop's language is LANG's, else the first of LANGUAGE's; English where the locale names none.
+TEST(SystemLanguage, ComesFromTheLocaleVariables) {
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> lang = saved("LANG"), language = saved("LANGUAGE");
+    struct Case {
+        std::optional<std::string> lang, language;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fr_FR.UTF-8", "de:en", "FR"}, {"it", std::nullopt, "IT"},   {"es.UTF-8", std::nullopt, "ES"},
+        {"pt@euro", std::nullopt, "PT"}, {std::nullopt, "de:en", "DE"}, {"", "nl", "NL"},
+        {"C.UTF-8", "de", "EN"},         {"POSIX", std::nullopt, "EN"}, {std::nullopt, std::nullopt, "EN"},
+    };
+    rb::SetSystemLanguage("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("LANG=" + c.lang.value_or("(unset)") + " LANGUAGE=" + c.language.value_or("(unset)"));
+        c.lang ? ::setenv("LANG", c.lang->c_str(), 1) : ::unsetenv("LANG");
+        c.language ? ::setenv("LANGUAGE", c.language->c_str(), 1) : ::unsetenv("LANGUAGE");
+        EXPECT_EQ(rb::SystemLanguage(), c.expected);
+    }
+    lang ? ::setenv("LANG", lang->c_str(), 1) : ::unsetenv("LANG");
+    language ? ::setenv("LANGUAGE", language->c_str(), 1) : ::unsetenv("LANGUAGE");
 }
 
 TEST(Quit, RequestIsSeenByTheLoop) {

@@ -2,8 +2,9 @@
 """The layering rule, read from the sources' #include lines.
 
 Dependencies point down only: app -> scenes -> editor -> Script -> platform. The game's own layers
-(Script, editor, scenes) see the engine's headers only: no system library and no backend folder (sdl/, web/). A
-module's internal headers are in its detail/ folder, and only the module includes them.
+(Script, editor, scenes) see the engine's headers only: no system library, no backend folder (native/,
+web/) and not SDL's loader (platform/sdl). A module's internal headers are in its detail/ folder, and only
+the module includes them.
 
     layering.py [--root DIR]      # prints every broken rule, exit status 1 if there is one
 """
@@ -52,7 +53,7 @@ def check_include(source, quoted, header):
         tested = top == "tests" and len(source.split("/")) > 2 and theirs == "platform/" + source.split("/")[1]
         if own != theirs and (own, theirs) not in SHARED_DETAIL and not tested:
             yield f"{header} is internal to {theirs}"
-    if top in GAME_LAYERS and ("sdl" in parts or "web" in parts):
+    if top in GAME_LAYERS and ({"native", "sdl", "web"} & set(parts)):
         yield f"{top}/ includes the backend header {header}"
 
 

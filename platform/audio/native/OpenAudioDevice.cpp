@@ -1,9 +1,8 @@
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/sdl/Sdl.h"
 
 namespace rb {
 
@@ -11,17 +10,17 @@ namespace {
 
 class SdlAudioDevice final : public AudioDevice {
   public:
-    explicit SdlAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
+    SdlAudioDevice(const SdlLibrary& sdl, AudioMixer& mixer) : sdl_(sdl), mixer_(mixer) {}
     ~SdlAudioDevice() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (device_ != 0) sdl_.CloseAudioDevice(device_);
+        if (initialised_) sdl_.QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Opens the default output and starts pulling; false (with SDL's reason in `error`) when it fails.
     bool Open(std::string& error) {
-        initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        initialised_ = sdl_.InitSubSystem(SDL_INIT_AUDIO) == 0;
         if (!initialised_) {
-            error = SDL_GetError();
+            error = sdl_.GetError();
             return false;
         }
         SDL_AudioSpec wanted{};
@@ -33,19 +32,19 @@ class SdlAudioDevice final : public AudioDevice {
         wanted.userdata = this;
         // No changes allowed: SDL converts our rate and format to whatever the hardware takes.
         SDL_AudioSpec obtained{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+        device_ = sdl_.OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device_ == 0) {
-            error = SDL_GetError();
+            error = sdl_.GetError();
             return false;
         }
-        SDL_PauseAudioDevice(device_, 0);
+        sdl_.PauseAudioDevice(device_, 0);
         return true;
     }
 
     // The callback only mixes what this decodes ahead of it.
     void Update(float) override { mixer_.DecodeAhead(); }
     void SetPaused(bool paused) override {
-        if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+        if (device_ != 0) sdl_.PauseAudioDevice(device_, paused ? 1 : 0);
     }
 
   private:
@@ -55,6 +54,7 @@ class SdlAudioDevice final : public AudioDevice {
         self->mixer_.Render(reinterpret_cast<float*>(stream), frames);
     }
 
+    const SdlLibrary& sdl_;
     AudioMixer& mixer_;
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
@@ -63,9 +63,11 @@ class SdlAudioDevice final : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer) {
-    auto device = std::make_unique<SdlAudioDevice>(mixer);
-    std::string error;
-    if (device->Open(error)) return device;
+    std::string error = SdlLoadError();
+    if (const SdlLibrary* sdl = Sdl()) {
+        auto device = std::make_unique<SdlAudioDevice>(*sdl, mixer);
+        if (device->Open(error)) return device;
+    }
     static bool told = false;
     if (!told) {
         std::fprintf(stderr, "audio: no output device (%s); playing silently\n", error.c_str());

@@ -1,14 +1,16 @@
 #include "platform/render/OffscreenContext.h"
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <array>
 
+#include "platform/sdl/Sdl.h"
+
 namespace rb {
 
 struct OffscreenContext::Handles {
+    const SdlLibrary* sdl = nullptr;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     GLuint drawFramebuffer = 0;  // multisampled, drawn into
@@ -31,32 +33,38 @@ struct OffscreenContext::Handles {
 OffscreenContext::OffscreenContext() : handles_(std::make_unique<Handles>()) {}
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* error) {
+    const SdlLibrary* sdl = Sdl();
+    if (!sdl) {
+        if (error) *error = SdlLoadError();
+        return nullptr;
+    }
     auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + SDL_GetError();
+        if (error) *error = std::string(what) + ": " + sdl->GetError();
         return nullptr;
     };
     // A program that already has a video driver (the window build) keeps it; otherwise there is
     // no display to ask for, so take the offscreen one.
     // The video subsystem, and with it the GL driver, stays loaded for the rest of the program:
     // later contexts start faster, and Mesa drops its allocations on the floor when unloaded.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+    if (!sdl->WasInit(SDL_INIT_VIDEO)) {
+        sdl->SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
     }
     static bool driverLoaded = false;
     if (!driverLoaded) {
-        if (SDL_GL_LoadLibrary(nullptr) != 0) return fail("GL library");
+        if (sdl->GL_LoadLibrary(nullptr) != 0) return fail("GL library");
         driverLoaded = true;
     }
 
     std::unique_ptr<OffscreenContext> context(new OffscreenContext());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    context->handles_->sdl = sdl;
+    sdl->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl->GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl->GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     context->handles_->window =
-        SDL_CreateWindow("rotorbit", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        sdl->CreateWindow("rotorbit", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!context->handles_->window) return fail("GL window");
-    context->handles_->context = SDL_GL_CreateContext(context->handles_->window);
+    context->handles_->context = sdl->GL_CreateContext(context->handles_->window);
     if (!context->handles_->context) return fail("GL ES 3 context");
     context->Resize(width, height);
     return context;
@@ -67,9 +75,9 @@ OffscreenContext::~OffscreenContext() {
         for (GLsync end : handles_->frameEnds)
             if (end) glDeleteSync(end);
         handles_->ReleaseTargets();
-        SDL_GL_DeleteContext(handles_->context);
+        handles_->sdl->GL_DeleteContext(handles_->context);
     }
-    if (handles_->window) SDL_DestroyWindow(handles_->window);
+    if (handles_->window) handles_->sdl->DestroyWindow(handles_->window);
 }
 
 void OffscreenContext::Resize(int width, int height) {
