@@ -96,8 +96,7 @@ MeshRef House(Color walls, Color roof) {
 
 // Scenery placed around the centre: trees in loose groves, boulders and farms outside the targets'
 // circles, hills behind them and mountains on the horizon.
-MeshRef Scenery() {
-    std::vector<MeshPart> parts;
+void AddScenery(std::vector<MeshPart>& parts) {
     Scatter scatter(20240611u);
     const MeshRef pine = PineTree();
     const MeshRef oak = RoundTree(paint::Foliage);
@@ -167,13 +166,12 @@ MeshRef Scenery() {
                          .rotation = {0, scatter.Between(0, 360), 0},
                          .scale = {height * scatter.Between(0.8f, 1.2f), height, height}});
     }
-    return Meshes::Merge(parts);
 }
 
 // The flight circle: a sandy track with pale edges, on which the targets stand.
-MeshRef Track() {
+void AddTrack(std::vector<MeshPart>& parts) {
     constexpr float kRadius = 6.8f;
-    return Meshes::Merge({
+    parts.insert(parts.end(), {
         {.mesh = Meshes::Torus(kRadius, 0.85f, 64, 8),
          .position = {0, 0.01f, 0},
          .scale = {1, 0.02f, 1},
@@ -190,8 +188,8 @@ MeshRef Track() {
 }
 
 // The footing of the mast the arm turns on: a stepped concrete plinth with a hazard band.
-MeshRef Pylon() {
-    return Meshes::Merge({
+void AddPylon(std::vector<MeshPart>& parts) {
+    parts.insert(parts.end(), {
         {.mesh = Meshes::Cylinder(1.5f, 0.3f, 8), .position = {0, 0.15f, 0}, .color = paint::Concrete},
         {.mesh = Meshes::Cylinder(0.9f, 0.35f, 8), .position = {0, 0.47f, 0}, .color = paint::Concrete},
         {.mesh = Meshes::Cylinder(0.92f, 0.12f, 8), .position = {0, 0.5f, 0}, .color = paint::Hazard},
@@ -256,13 +254,14 @@ void AddWorld(rb::Scene& scene, Vector3 center) {
     // call, built once for every level the program plays.
     static rb::MeshCache models;
     const rb::CachedMesh& land = models.Get("world", [] {
-        return Meshes::Merge({
+        std::vector<MeshPart> parts = {
             {.mesh = Meshes::Cylinder(320, 0.2f, 48), .position = {0, -0.1f, 0}, .color = paint::Grass},
             {.mesh = Meshes::Cylinder(12.5f, 0.008f, 48), .position = {0, 0.004f, 0}, .color = paint::Meadow},
-            {.mesh = Track()},
-            {.mesh = Pylon()},
-            {.mesh = Scenery()},
-        });
+        };
+        AddTrack(parts);
+        AddPylon(parts);
+        AddScenery(parts);
+        return Meshes::Merge(parts);
     });
     scene.CreateRoot({.name = "World", .position = center}).Add<rb::MeshRenderer>({.mesh = land.mesh});
 }

@@ -14,6 +14,9 @@ constexpr float kPi = 3.14159265358979f;
 // Collects triangles, turning each one so that its face normal points along `outward`.
 class MeshBuilder {
   public:
+    // Room for the triangles the shape will have, so that building never copies what it has made.
+    explicit MeshBuilder(std::size_t triangles) { mesh_.vertices.reserve(3 * triangles); }
+
     void Triangle(Vector3 a, Vector3 b, Vector3 c, Vector3 outward) {
         Vector3 n = glm::cross(b - a, c - a);
         const float length = glm::length(n);
@@ -64,7 +67,7 @@ Bounds Mesh::bounds() const {
 
 MeshRef Meshes::Box(Vector3 size) {
     const Vector3 h = size * 0.5f;
-    MeshBuilder builder;
+    MeshBuilder builder(12);
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {-1.0f, 1.0f}) {
             const int u = (axis + 1) % 3;
@@ -88,7 +91,7 @@ MeshRef Meshes::Box(Vector3 size) {
 MeshRef Meshes::Plane(float width, float depth) {
     const float x = width * 0.5f;
     const float z = depth * 0.5f;
-    MeshBuilder builder;
+    MeshBuilder builder(2);
     builder.Quad({-x, 0, -z}, {x, 0, -z}, {x, 0, z}, {-x, 0, z}, axes::Up);
     return builder.Build();
 }
@@ -97,7 +100,7 @@ MeshRef Meshes::Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     const float top = height * 0.5f;
     const float bottom = -top;
-    MeshBuilder builder;
+    MeshBuilder builder(4 * static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         const Vector3 b0 = Around(radius, i, segments, bottom);
         const Vector3 b1 = Around(radius, i + 1, segments, bottom);
@@ -115,7 +118,7 @@ MeshRef Meshes::Cone(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     const Vector3 tip{0, height * 0.5f, 0};
     const Vector3 base{0, -height * 0.5f, 0};
-    MeshBuilder builder;
+    MeshBuilder builder(2 * static_cast<std::size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         const Vector3 b0 = Around(radius, i, segments, base.y);
         const Vector3 b1 = Around(radius, i + 1, segments, base.y);
@@ -132,7 +135,7 @@ MeshRef Meshes::Sphere(float radius, int segments, int rings) {
         const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
         return Around(radius * std::sin(polar), i, segments, radius * std::cos(polar));
     };
-    MeshBuilder builder;
+    MeshBuilder builder(2 * static_cast<std::size_t>(segments) * static_cast<std::size_t>(rings));
     for (int ring = 0; ring < rings; ++ring) {
         for (int i = 0; i < segments; ++i) {
             const Vector3 a = point(i, ring);
@@ -152,7 +155,7 @@ MeshRef Meshes::Torus(float radius, float tubeRadius, int segments, int sides) {
         const float tube = 2 * kPi * static_cast<float>(j) / static_cast<float>(sides);
         return Around(radius + tubeRadius * std::cos(tube), i, segments, tubeRadius * std::sin(tube));
     };
-    MeshBuilder builder;
+    MeshBuilder builder(2 * static_cast<std::size_t>(segments) * static_cast<std::size_t>(sides));
     for (int i = 0; i < segments; ++i) {
         for (int j = 0; j < sides; ++j) {
             const Vector3 a = point(i, j);
@@ -179,15 +182,21 @@ MeshRef Meshes::Merge(const std::vector<MeshPart>& parts) {
     merged.vertices.reserve(total);
     for (const MeshPart& part : parts) {
         if (!part.mesh) continue;
+        const std::vector<Vertex>& source = part.mesh->vertices;
+        const auto end = source.begin() + static_cast<std::ptrdiff_t>(source.size() / 3 * 3);
+        const bool placed = part.position != Vector3(0) || part.rotation != Vector3(0) || part.scale != Vector3(1);
+        if (!placed && part.color == colors::White) {
+            merged.vertices.insert(merged.vertices.end(), source.begin(), end);
+            continue;
+        }
         const glm::mat4 model = glm::translate(glm::mat4(1), part.position) *
                                 glm::mat4_cast(Euler(part.rotation)) * glm::scale(glm::mat4(1), part.scale);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const bool mirrored = part.scale.x * part.scale.y * part.scale.z < 0;
-        const std::vector<Vertex>& source = part.mesh->vertices;
-        for (std::size_t t = 0; t + 2 < source.size(); t += 3) {
+        for (auto vertex = source.begin(); vertex != end; vertex += 3) {
             Vertex triangle[3];
             for (int k = 0; k < 3; ++k) {
-                const Vertex& v = source[t + k];
+                const Vertex& v = vertex[k];
                 const Color& c = v.color;
                 triangle[k] = {
                     Vector3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal),

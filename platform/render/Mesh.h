@@ -72,7 +72,8 @@ struct Meshes {
     // A ring lying in the xz plane: `radius` from the centre to the middle of the tube.
     static MeshRef Torus(float radius, float tubeRadius, int segments = 20, int sides = 8);
     // One mesh from many parts. A part's colour multiplies its vertex colours; a mirroring scale
-    // keeps the faces turned outwards. Parts without a mesh are skipped.
+    // keeps the faces turned outwards. Parts without a mesh are skipped; a part left in place, unturned,
+    // unscaled and white is copied as it stands.
     static MeshRef Merge(std::initializer_list<MeshPart> parts);
     static MeshRef Merge(const std::vector<MeshPart>& parts);
 };
