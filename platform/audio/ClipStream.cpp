@@ -8,6 +8,13 @@ namespace rb::detail {
 
 ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, bool loop, std::size_t prefillFrames)
     : clip_(std::move(clip)), channels_(clip_->channels()) {
+    if (prefillFrames > 0) Refill(prefillFrames, loop);
+}
+
+ClipStream::~ClipStream() = default;
+
+void ClipStream::Open() {
+    opened_ = true;
     // About a second: refilled every frame, it stays nearly full, and covers a main loop that stalls
     // for half a second.
     capacity_ = 1;
@@ -16,12 +23,10 @@ ClipStream::ClipStream(std::shared_ptr<const AudioClip> clip, bool loop, std::si
     ring_.assign(capacity_ * static_cast<std::size_t>(channels_), 0.0f);
     scratch_.resize(kBlockFrames * static_cast<std::size_t>(channels_));
     decoder_ = clip_->OpenDecoder();
-    Refill(prefillFrames, loop);
 }
 
-ClipStream::~ClipStream() = default;
-
 void ClipStream::Refill(std::size_t aheadFrames, bool loop) {
+    if (!opened_) Open();
     if (!decoder_) return;
     const std::uint64_t length = clip_->frames();
     const std::uint64_t played = played_.load(std::memory_order_acquire);

@@ -254,6 +254,22 @@ TEST_F(Streaming, AVoiceThatRanAheadOfItsStreamIsCaughtUpWhereItIs) {
     EXPECT_EQ(FirstDifference(played, expected), played.size());
 }
 
+// Started where nobody hears it (a headless run), a stream opens its file only once it is heard, and
+// then sounds from where its voice has got to.
+TEST_F(Streaming, AStreamStartedUnheardSoundsFromWhereItIsOnceHeard) {
+    mixer.SetHeard(false);
+    rb::AudioVoice voice = mixer.CreateVoice();
+    voice.SetClip(clip);
+    voice.Play();
+    const std::size_t skipped = clip->frames() * 3 / 4;
+    rb::BufferAudioDevice(mixer, 0).Render(skipped);
+    EXPECT_TRUE(voice.isPlaying());
+
+    mixer.SetHeard(true);
+    const std::vector<float> played = Next(4410);
+    EXPECT_EQ(FirstDifference(played, Expected(skipped, 4410)), played.size());
+}
+
 TEST_F(Streaming, TwoVoicesOfOneClipEachPlayTheirOwnPlace) {
     rb::AudioVoice first = mixer.CreateVoice();
     first.SetClip(clip);

@@ -59,7 +59,8 @@ class ClipDecoder {
 class ClipStream {
   public:
     // Decodes the first `prefillFrames` at once, so the voice has something to play before the next
-    // refill.
+    // refill. The decoder and the ring are made on the first refill: a voice nobody hears (a headless
+    // run, muted music) never opens the file.
     ClipStream(std::shared_ptr<const AudioClip> clip, bool loop, std::size_t prefillFrames);
     ~ClipStream();
 
@@ -74,7 +75,10 @@ class ClipStream {
     void Played(std::uint64_t n) { played_.store(n, std::memory_order_release); }
 
   private:
+    void Open();
+
     std::shared_ptr<const AudioClip> clip_;
+    bool opened_ = false;
     // Gone once damage is found: the voice plays silence from there.
     std::unique_ptr<ClipDecoder> decoder_;
     std::size_t capacity_ = 0;  // a power of two, in frames
