@@ -71,4 +71,14 @@ float RoundHalfEven(float value) {
     return std::fmod(floor, 2.0f) == 0 ? floor : floor + 1;
 }
 
+std::uint32_t PackColor(Color c) {
+    const auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+    return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24;
+}
+
+Color UnpackColor(std::uint32_t packed) {
+    const auto channel = [&](int shift) { return static_cast<float>((packed >> shift) & 0xFFu) / 255.0f; };
+    return {channel(0), channel(8), channel(16), channel(24)};
+}
+
 }  // namespace rb

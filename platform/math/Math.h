@@ -5,6 +5,8 @@
 // A point at circle angle t, radius r and height h sits at (r cos t, h, r sin t); turning it
 // about the world vertical by +a degrees moves it to angle t - a.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -85,5 +87,10 @@ inline Color Lerp(Color a, Color b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
+
+// A colour as the GPU reads it: RGBA bytes, red in the lowest byte, each channel clamped to 0..1.
+std::uint32_t PackColor(Color color);
+Color UnpackColor(std::uint32_t packed);
+inline constexpr std::uint32_t kPackedWhite = 0xFFFFFFFFu;
 
 }  // namespace rb

@@ -15,10 +15,6 @@ namespace rb {
 
 namespace {
 
-std::uint32_t ToByte(float v) {
-    return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f));
-}
-
 template <class T>
 std::vector<const T*> Enabled(const Scene& scene) {
     std::vector<const T*> found;
@@ -65,10 +61,6 @@ void AppendBillboard(std::vector<SpriteVertex>& out, Vector3 center, Vector3 rig
 }
 
 }  // namespace
-
-std::uint32_t PackColor(Color c) {
-    return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24;
-}
 
 std::array<std::uint16_t, 4> PackColor16(Color c) {
     auto to16 = [](float v) { return static_cast<std::uint16_t>(std::lround(Clamp01(v) * 65535.0f)); };

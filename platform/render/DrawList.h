@@ -23,9 +23,8 @@ class GlyphAtlas;
 class ParticleSystem;
 class WorldText;
 
-// Colours travel as RGBA bytes, red in the lowest byte.
-std::uint32_t PackColor(Color color);
-// The same as fractions in 16 bits, red first: the precision of the float colour they multiply.
+// A colour as fractions in 16 bits, red first: the precision of the float colour they multiply (the
+// vertices' colours travel as PackColor's bytes).
 std::array<std::uint16_t, 4> PackColor16(Color color);
 
 // One object's mesh as drawn: where it stands and its material's colours; 64 bytes.

@@ -53,6 +53,13 @@ Vector3 Around(float radius, int i, int n, float y) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
+// A vertex colour multiplied by a part's; white vertices, most of them, take the part's as it stands.
+std::uint32_t Painted(std::uint32_t color, Color paint) {
+    if (paint == colors::White) return color;
+    const Color c = UnpackColor(color);
+    return PackColor({c.r * paint.r, c.g * paint.g, c.b * paint.b, c.a * paint.a});
+}
+
 }  // namespace
 
 Bounds Mesh::bounds() const {
@@ -193,14 +200,13 @@ MeshRef Meshes::Merge(const std::vector<MeshPart>& parts) {
                                 glm::mat4_cast(Euler(part.rotation)) * glm::scale(glm::mat4(1), part.scale);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         const bool mirrored = part.scale.x * part.scale.y * part.scale.z < 0;
+        const std::uint32_t paint = PackColor(part.color);
         for (auto vertex = source.begin(); vertex != end; vertex += 3) {
             Vertex triangle[3];
             for (int k = 0; k < 3; ++k) {
                 const Vertex& v = vertex[k];
-                const Color& c = v.color;
-                triangle[k] = {
-                    Vector3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal),
-                    Color{c.r * part.color.r, c.g * part.color.g, c.b * part.color.b, c.a * part.color.a}};
+                triangle[k] = {Vector3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal),
+                               v.color == kPackedWhite ? paint : Painted(v.color, part.color)};
             }
             if (mirrored) std::swap(triangle[1], triangle[2]);
             merged.vertices.insert(merged.vertices.end(), triangle, triangle + 3);

@@ -11,6 +11,7 @@
 //       {.mesh = rb::Meshes::Sphere(0.4f), .position = {0, 3.2f, 0}, .color = rb::colors::Yellow},
 //   });
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -23,10 +24,11 @@
 
 namespace rb {
 
+// As the GPU reads it, so that a mesh is sent as it stands.
 struct Vertex {
     Vector3 position;
     Vector3 normal;
-    Color color = colors::White;
+    std::uint32_t color = kPackedWhite;  // PackColor's bytes
 };
 
 struct Bounds {

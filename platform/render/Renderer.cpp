@@ -173,12 +173,6 @@ void SetColor3(GLint location, Color c, float scale = 1) {
 }
 
 // A mesh's vertex as the GPU keeps it.
-struct MeshVertex {
-    Vector3 position;
-    Vector3 normal;
-    std::uint32_t color;
-};
-
 // A mesh on the GPU. It goes when its mesh does: the weak reference tells, and also tells a new
 // mesh made at a freed one's address from the old.
 struct GpuMesh {
@@ -375,10 +369,10 @@ struct Renderer::Impl {
             glGenVertexArrays(1, &gpu.array);
             glBindVertexArray(gpu.array);
             glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-            constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-            gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, position));
-            gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(MeshVertex, normal));
-            gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(MeshVertex, color));
+            constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+            gl::VertexAttribute(0, 3, GL_FLOAT, false, stride, offsetof(Vertex, position));
+            gl::VertexAttribute(1, 3, GL_FLOAT, false, stride, offsetof(Vertex, normal));
+            gl::VertexAttribute(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, color));
             for (GLuint a = kInstanceAttribute; a < kInstanceAttribute + 5; ++a) {
                 glEnableVertexAttribArray(a);
                 glVertexAttribDivisor(a, 1);
@@ -386,20 +380,14 @@ struct Renderer::Impl {
             glBindVertexArray(0);
         }
         gpu.mesh = mesh;
-        std::vector<MeshVertex> vertices;
-        vertices.reserve(mesh->vertices.size());
         const std::size_t count = mesh->vertices.size() / 3 * 3;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vertex& v = mesh->vertices[i];
-            vertices.push_back({v.position, v.normal, PackColor(v.color)});
-        }
         gpu.vertices = static_cast<GLsizei>(count);
         const Bounds bounds = mesh->bounds();
         gpu.sphere = {bounds.center(), glm::length(bounds.size()) * 0.5f};
+        const auto bytes = static_cast<GLsizeiptr>(count * sizeof(Vertex));
         glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        stats.residentBytes += static_cast<long>(vertices.size() * sizeof(MeshVertex));
+        glBufferData(GL_ARRAY_BUFFER, bytes, mesh->vertices.data(), GL_STATIC_DRAW);
+        stats.residentBytes += static_cast<long>(bytes);
         return gpu;
     }
 

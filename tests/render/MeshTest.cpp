@@ -80,8 +80,8 @@ TEST(MeshMerge, PlacesTurnsScalesAndPaintsEachPart) {
     EXPECT_NEAR(bounds.min.x, -0.5f, 1e-4f);
     EXPECT_NEAR(bounds.max.y, 1.0f, 1e-4f);
     EXPECT_NEAR(bounds.min.y, -0.5f, 1e-4f);
-    EXPECT_EQ(merged->vertices.front().color, rb::colors::White);
-    EXPECT_EQ(merged->vertices.back().color, rb::colors::Red);
+    EXPECT_EQ(merged->vertices.front().color, rb::PackColor(rb::colors::White));
+    EXPECT_EQ(merged->vertices.back().color, rb::PackColor(rb::colors::Red));
 }
 
 TEST(MeshMerge, AMirroredPartStillFacesOutwards) {
