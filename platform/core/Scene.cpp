@@ -158,18 +158,26 @@ void Transform::Invalidate() {
 
 void Transform::SetLocalRotation(Quaternion rotation) {
     localRotation_ = glm::normalize(rotation);
-    Invalidate();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
     localScale_ = scale;
+    LocalChanged();
+}
+
+void Transform::LocalChanged() {
+    localStale_ = true;
     Invalidate();
 }
 
 const glm::mat4& Transform::World() const {
     if (worldStale_) {
-        const glm::mat4 local = LocalMatrix(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent() ? parent()->World() * local : local;
+        if (localStale_) {
+            local_ = LocalMatrix(localPosition_, localRotation_, localScale_);
+            localStale_ = false;
+        }
+        localToWorld_ = parent() ? parent()->World() * local_ : local_;
         worldStale_ = false;
         static std::uint64_t lastVersion = 0;
         worldVersion_ = ++lastVersion;
@@ -200,7 +208,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 position) {
     localPosition_ = parent() ? Vector3(parent()->worldToLocalMatrix() * glm::vec4(position, 1)) : position;
-    Invalidate();
+    LocalChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -249,7 +257,7 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
         // A root, as every target is: its world pose is its local one, set in place.
         localPosition_ = point + turn * (localPosition_ - point);
         localRotation_ = glm::normalize(turn * localRotation_);
-        Invalidate();
+        LocalChanged();
         return;
     }
     SetPosition(point + turn * (position() - point));
@@ -310,7 +318,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         const Vector3 parentScale = newParent ? newParent->transform_.lossyScale() : Vector3(1);
         localScale_ = worldScale / parentScale;
-        Invalidate();
+        LocalChanged();
     }
     scene.RefreshActive(object);
 }

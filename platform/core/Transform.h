@@ -81,6 +81,8 @@ class Transform {
     // Marks the world matrix of this object and its descendants out of date. A stale matrix
     // always has stale matrices below it, so the walk stops at the first one already stale.
     void Invalidate();
+    // The local pose changed: its matrix is made again, and the world matrices below are stale.
+    void LocalChanged();
     // The world matrix, brought up to date in place: the hot paths read it without a copy.
     const glm::mat4& World() const;
     // The inverse of the world matrix, kept like the matrix itself.
@@ -90,6 +92,9 @@ class Transform {
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    // The local pose as a matrix, made when it changes: a parent that moves leaves it as it is.
+    mutable glm::mat4 local_{1};
+    mutable bool localStale_ = true;
     mutable glm::mat4 localToWorld_{1};
     mutable bool worldStale_ = true;
     mutable std::uint64_t worldVersion_ = 0;
