@@ -52,7 +52,7 @@ rb::GameObject& AddModel(rb::GameObject& parent, const char* name, Build&& build
     const rb::CachedMesh& mesh = Models().Get(name, std::forward<Build>(build));
     rb::GameObject& model = parent.AddChild({.name = name, .tag = "Bersaglio", .position = position});
     // A soft shadow on the ground under the model tells its height and where it stands on the circle.
-    const rb::Vector3 size = mesh.bounds.size();
+    const rb::Vector3 size = mesh.bounds().size();
     model.Add<rb::BlobShadow>({.radius = 0.45f * std::max(size.x, size.z)});
     model.Add<rb::MeshRenderer>({.mesh = mesh.mesh, .color = rb::colors::White});
     model.Add<Base>();

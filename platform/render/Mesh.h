@@ -15,6 +15,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,13 +86,22 @@ struct Meshes {
 //
 //   static rb::MeshCache models;
 //   const rb::CachedMesh& pad = models.Get("pad", [] { return rb::Meshes::Box(2, 0.1f, 2); });
-//   ... pad.mesh, pad.bounds
+//   ... pad.mesh, pad.bounds()
 //
 // The first request for a name builds its mesh; later ones return it, whatever they would build.
 struct CachedMesh {
+    explicit CachedMesh(MeshRef built) : mesh(std::move(built)) {}
+
     MeshRef mesh;
-    // The mesh's bounds, measured once.
-    Bounds bounds;
+    // The mesh's bounds, measured on the first call: most shared meshes (the world's, the helicopter's)
+    // are never asked.
+    const Bounds& bounds() const {
+        if (!measured_) measured_ = mesh->bounds();
+        return *measured_;
+    }
+
+  private:
+    mutable std::optional<Bounds> measured_;
 };
 
 class MeshCache {
@@ -98,9 +109,7 @@ class MeshCache {
     template <class Build>
     const CachedMesh& Get(std::string_view name, Build&& build) {
         if (auto found = meshes_.find(name); found != meshes_.end()) return found->second;
-        MeshRef mesh = std::invoke(std::forward<Build>(build));
-        const Bounds bounds = mesh->bounds();
-        return meshes_.emplace(std::string(name), CachedMesh{std::move(mesh), bounds}).first->second;
+        return meshes_.emplace(std::string(name), CachedMesh(std::invoke(std::forward<Build>(build)))).first->second;
     }
 
   private:

@@ -108,7 +108,7 @@ TEST(MeshCache, BuildsEachNameOnceAndSharesIt) {
     const rb::MeshRef first = cache.Get("box", box).mesh;
     EXPECT_EQ(cache.Get("box", box).mesh, first);
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(cache.Get("box", box).bounds.size(), (Vector3{1, 1, 1}));
+    EXPECT_EQ(cache.Get("box", box).bounds().size(), (Vector3{1, 1, 1}));
     const rb::MeshRef other = cache.Get("other", box).mesh;
     EXPECT_NE(other, first);
     EXPECT_EQ(builds, 2);
