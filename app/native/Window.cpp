@@ -44,9 +44,10 @@ double DisplayFrameSeconds(const rb::SdlLibrary& sdl, SDL_Window* window) {
 }  // namespace
 
 bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
-    const rb::SdlLibrary* sdlLibrary = rb::Sdl();
+    std::string whyNot;
+    const rb::SdlLibrary* sdlLibrary = rb::Sdl(&whyNot);
     if (!sdlLibrary) {
-        std::fprintf(stderr, "rotorbit: no display (%s)\n", rb::SdlLoadError().c_str());
+        std::fprintf(stderr, "rotorbit: no display (%s)\n", whyNot.c_str());
         return false;
     }
     const rb::SdlLibrary& sdl = *sdlLibrary;

@@ -52,13 +52,11 @@ const Opened& Library() {
 
 }  // namespace
 
-const SdlLibrary* Sdl() {
+const SdlLibrary* Sdl(std::string* whyNot) {
     const Opened& opened = Library();
-    return opened.library ? &*opened.library : nullptr;
-}
-
-const std::string& SdlLoadError() {
-    return Library().error;
+    if (opened.library) return &*opened.library;
+    if (whyNot) *whyNot = opened.error;
+    return nullptr;
 }
 
 }  // namespace rb

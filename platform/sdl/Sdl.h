@@ -3,8 +3,9 @@
 // opens a window, an offscreen context or a sound device (a headless flight, a tool, most tests) maps
 // neither SDL nor the many libraries it links (X11, Wayland, PulseAudio, ALSA and theirs).
 //
-//   const rb::SdlLibrary* sdl = rb::Sdl();
-//   if (!sdl) return fail(rb::SdlLoadError());
+//   std::string error;
+//   const rb::SdlLibrary* sdl = rb::Sdl(&error);
+//   if (!sdl) return fail(error);
 //   if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(sdl->GetError());
 //
 // Each member has the type of SDL's own declaration of SDL_<name>, so a call that does not match the
@@ -33,8 +34,7 @@ struct SdlLibrary {
 };
 
 // The library with every function above found, opened on the first call and kept for the rest of the
-// program; nullptr when it cannot be opened or lacks one of them, and then SdlLoadError() says why.
-const SdlLibrary* Sdl();
-const std::string& SdlLoadError();
+// program; nullptr when it cannot be opened or lacks one of them, with the reason in `whyNot` if given.
+const SdlLibrary* Sdl(std::string* whyNot = nullptr);
 
 }  // namespace rb

@@ -63,8 +63,8 @@ class SdlAudioDevice final : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(AudioMixer& mixer) {
-    std::string error = SdlLoadError();
-    if (const SdlLibrary* sdl = Sdl()) {
+    std::string error;
+    if (const SdlLibrary* sdl = Sdl(&error)) {
         auto device = std::make_unique<SdlAudioDevice>(*sdl, mixer);
         if (device->Open(error)) return device;
     }

@@ -33,11 +33,8 @@ struct OffscreenContext::Handles {
 OffscreenContext::OffscreenContext() : handles_(std::make_unique<Handles>()) {}
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height, std::string* error) {
-    const SdlLibrary* sdl = Sdl();
-    if (!sdl) {
-        if (error) *error = SdlLoadError();
-        return nullptr;
-    }
+    const SdlLibrary* sdl = Sdl(error);
+    if (!sdl) return nullptr;
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + sdl->GetError();
         return nullptr;

@@ -16,11 +16,8 @@ WindowContext::WindowContext() : handles_(std::make_unique<Handles>()) {}
 
 std::unique_ptr<WindowContext> WindowContext::Create(const std::string& title, int width, int height,
                                                      std::string* error) {
-    const SdlLibrary* sdl = Sdl();
-    if (!sdl) {
-        if (error) *error = SdlLoadError();
-        return nullptr;
-    }
+    const SdlLibrary* sdl = Sdl(error);
+    if (!sdl) return nullptr;
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + sdl->GetError();
         return nullptr;
