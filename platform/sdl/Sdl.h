@@ -9,7 +9,8 @@
 //   if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(sdl->GetError());
 //
 // Each member has the type of SDL's own declaration of SDL_<name>, so a call that does not match the
-// library's header does not compile. SDL's types, constants and macros come from <SDL.h> as usual.
+// library's header does not compile. A backend that needs another function adds its name to the list
+// below. SDL's types, constants and macros come from <SDL.h> as usual.
 
 #include <SDL.h>
 
