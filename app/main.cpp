@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/data/SavedFiles.h"
 #include "platform/device/Device.h"
 #include "platform/services/Advertising.h"
 #include "platform/services/DemoAdvertising.h"
@@ -52,8 +53,8 @@ int main(int argc, char** argv) {
     rb::FilePreferences preferences(options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs);
     // The player's levels live beside the preferences.
     if (!options->prefs.empty()) {
-        const std::size_t slash = options->prefs.find_last_of('/');
-        rb::UserLevels::UseDefaultFolder(slash == std::string::npos ? "./" : options->prefs.substr(0, slash + 1));
+        const std::string folder = rb::FolderOf(options->prefs);
+        rb::UserLevels::UseDefaultFolder(folder.back() == '/' ? folder : folder + "/");
     }
     rb::Preferences::Use(preferences);
 

@@ -186,13 +186,6 @@ std::optional<ParseFailure> Deserialize(std::string_view text, Values& values) {
     return ParseFailure{lineNumber + 1, "truncated: the end line is missing"};
 }
 
-std::string Folder(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 void ReportSystemError(const std::string& path, const char* what) {
     std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), what, std::strerror(errno));
 }
@@ -274,7 +267,7 @@ std::string FollowLinks(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
         target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : Folder(path) + "/" + target;
+        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
     }
     return path;
 }

@@ -19,6 +19,9 @@ namespace rb {
 // The folder of the player's preferences, ending in '/', or "" for the working folder.
 std::string PreferencesFolder();
 
+// The folder a file's path names: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path);
+
 // "<path>.tmp": where ReplaceFileAtomically writes before the rename, and what a crash may leave behind.
 std::string TemporaryPathOf(const std::string& path);
 

@@ -63,7 +63,7 @@ class BackgroundProgram {
     std::string endReason_;
 };
 
-// The program of that name installed beside this one, as BackgroundProgram starts it.
+// The program (or the folder) of that name installed beside this one, as BackgroundProgram starts it.
 std::string ProgramBesideThis(std::string_view name);
 
 }  // namespace rb

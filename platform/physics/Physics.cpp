@@ -50,6 +50,10 @@ std::vector<Registered>& Colliders() {
     static std::vector<Registered> colliders;
     return colliders;
 }
+
+void ForgetCollider(const Collider* collider) {
+    std::erase_if(Colliders(), [collider](const Registered& registered) { return registered.collider == collider; });
+}
 std::vector<KinematicBody*>& Bodies() {
     static std::vector<KinematicBody*> bodies;
     return bodies;
@@ -193,12 +197,22 @@ bool ShapesTouch(const Shape& a, const Shape& b) {
     return ShapesOverlap(a, b).has_value();
 }
 
+// A body as a step found it: the object that holds it, and whether it was switched on.
+struct SeenBody {
+    const KinematicBody* body;
+    const GameObject* object;
+    bool active;
+    bool operator==(const SeenBody&) const = default;
+};
+
 // The nearest active, enabled body on the object or above it; on each object only its first body
-// counts. `holders` are the objects that hold a body.
-KinematicBody* BodyOf(const Collider& collider, const std::vector<const GameObject*>& holders) {
-    if (holders.empty()) return nullptr;
+// counts. `bodies` are every body, as this step sees them.
+KinematicBody* BodyOf(const Collider& collider, const std::vector<SeenBody>& bodies) {
+    if (bodies.empty()) return nullptr;
     for (GameObject* object = &collider.gameObject(); object; object = object->parent()) {
-        if (std::find(holders.begin(), holders.end(), object) == holders.end()) continue;
+        const bool holdsBody = std::any_of(bodies.begin(), bodies.end(),
+                                           [object](const SeenBody& body) { return body.object == object; });
+        if (!holdsBody) continue;
         if (auto* body = object->GetComponent<KinematicBody>(); body && body->isActiveAndEnabled())
             return body;
     }
@@ -243,7 +257,7 @@ class PhysicsWorld {
         for (Registered& registered : Colliders()) {
             Place(registered);
             if (registered.bodyEpoch != bodyEpoch_ || registered.bodyVersion != registered.worldVersion) {
-                registered.body = BodyOf(*registered.collider, holders_);
+                registered.body = BodyOf(*registered.collider, bodies_);
                 registered.bodyEpoch = bodyEpoch_;
                 registered.bodyVersion = registered.worldVersion;
             }
@@ -285,7 +299,7 @@ class PhysicsWorld {
             Deliver(delivery);
     }
 
-    // The objects that hold a body; a new epoch whenever a body came, went or was switched on or off.
+    // The bodies as they are now; a new epoch whenever a body came, went or was switched on or off.
     void SeeBodies() {
         seen_.clear();
         for (const KinematicBody* body : Bodies())
@@ -293,9 +307,6 @@ class PhysicsWorld {
         if (seen_ == bodies_) return;
         std::swap(seen_, bodies_);
         ++bodyEpoch_;
-        holders_.clear();
-        for (const SeenBody& body : bodies_)
-            holders_.push_back(body.object);
     }
 
     static void OrientOnce(Entry& entry) {
@@ -343,16 +354,9 @@ class PhysicsWorld {
     }
 
     std::vector<Pair> touching_;
-    // The bodies as the last step found them, the epoch of that finding, and their objects.
-    struct SeenBody {
-        const KinematicBody* body;
-        const GameObject* object;
-        bool active;
-        bool operator==(const SeenBody&) const = default;
-    };
+    // The bodies as the last step found them, and the epoch of that finding.
     std::vector<SeenBody> bodies_;
     std::uint64_t bodyEpoch_ = 1;
-    std::vector<const GameObject*> holders_;
     // Reused from step to step.
     std::vector<SeenBody> seen_;
     std::vector<Entry> entries_;
@@ -369,7 +373,7 @@ std::uint64_t Collider::NextOrder() {
 }
 
 Collider::~Collider() {
-    std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
+    ForgetCollider(this);
 }
 
 void Collider::OnEnable() {
@@ -383,7 +387,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    std::erase_if(Colliders(), [this](const Registered& registered) { return registered.collider == this; });
+    ForgetCollider(this);
 }
 
 KinematicBody::~KinematicBody() {

@@ -544,18 +544,19 @@ std::string JsonList(std::string_view name, const std::vector<std::string>& text
     return JsonString(name) + ":[" + list + "]";
 }
 
+std::string Decimals(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
 std::string SolutionJsonMembers(const LevelSolution& s) {
-    auto number = [](double value, int decimals) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        return std::string(text);
-    };
     return "\"level\":" + std::to_string(s.level) + ",\"landed\":" + (s.landed ? "true" : "false") +
-           ",\"stars\":" + number(s.stars, 4) + ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
+           ",\"stars\":" + Decimals(s.stars, 4) + ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
            ",\"points\":" + std::to_string(s.points) + ",\"minimum\":" + std::to_string(s.minimum) +
            ",\"maximum\":" + std::to_string(s.maximum) + ",\"time\":" + std::to_string(s.time) +
-           ",\"time_left\":" + number(s.timeLeft, 2) + ",\"hold\":" + JsonString(FormatHolds(s.holds)) +
-           ",\"forgiveness\":" + number(s.forgiveness, 2);
+           ",\"time_left\":" + Decimals(s.timeLeft, 2) + ",\"hold\":" + JsonString(FormatHolds(s.holds)) +
+           ",\"forgiveness\":" + Decimals(s.forgiveness, 2);
 }
 
 FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds) {

@@ -78,5 +78,7 @@ Verdict Judge(const LevelSolution& solution);
 std::string JsonString(std::string_view text);
 std::string JsonList(std::string_view name, const std::vector<std::string>& texts);
 std::string SolutionJsonMembers(const LevelSolution& solution);
+// A number with that many decimals, as levelsolve's reports give it.
+std::string Decimals(double value, int decimals);
 
 }  // namespace rb

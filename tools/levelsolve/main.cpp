@@ -34,12 +34,6 @@ struct Report {
     std::optional<bool> reproduced;
 };
 
-std::string Number(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string Collapse(const std::string& text) {
     std::string out;
     bool space = false;
@@ -159,8 +153,8 @@ void WriteMarkdown(const fs::path& path, const std::string& file, const std::vec
             kinds += (kinds.empty() ? "" : ", ") + k;
         out << "| " << s.level << " | " << r.teaches << " | " << kinds << " | " << s.minimum << " | "
             << s.maximum << " | " << s.time << " | "
-            << (s.landed ? Number(s.stars, 2) : std::string("not landed")) << " | " << s.points << " | "
-            << Number(s.timeLeft, 1) << " | " << Number(s.forgiveness, 2) << " |\n";
+            << (s.landed ? rb::Decimals(s.stars, 2) : std::string("not landed")) << " | " << s.points << " | "
+            << rb::Decimals(s.timeLeft, 1) << " | " << rb::Decimals(s.forgiveness, 2) << " |\n";
     }
 }
 
@@ -171,8 +165,8 @@ void WritePlaytests(const fs::path& path, const std::vector<Report>& reports) {
     for (const Report& r : reports) {
         const rb::LevelSolution& s = r.solution;
         if (!s.landed) continue;
-        out << "\n# " << s.points << " points, " << Number(s.timeLeft, 1) << " s left, forgiveness "
-            << Number(s.forgiveness, 2) << "\nrotorbit_flight(level_" << s.level << " " << s.level << " "
+        out << "\n# " << s.points << " points, " << rb::Decimals(s.timeLeft, 1) << " s left, forgiveness "
+            << rb::Decimals(s.forgiveness, 2) << "\nrotorbit_flight(level_" << s.level << " " << s.level << " "
             << int(std::floor(s.stars)) << "\n  \"" << rb::FormatHolds(s.holds) << "\")\n";
     }
 }

@@ -1,7 +1,8 @@
 #include "platform/data/detail/Storage.h"
 
+#include "platform/device/BackgroundProgram.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -13,15 +14,6 @@ namespace rb::detail {
 
 namespace {
 
-// The folder of the running program, ending in '/', or "" when the system does not say.
-std::string ProgramFolder() {
-    std::string path(4096, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
-    path.resize(static_cast<std::size_t>(length));
-    return path.substr(0, path.find_last_of('/') + 1);
-}
-
 // Makes every folder along `path` (which ends in '/') that is missing, for the player alone.
 bool MakeFolders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -32,7 +24,7 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 std::string DefaultResourcesFolder() {
-    return ProgramFolder() + "resources";
+    return ProgramBesideThis("resources");
 }
 
 // A read error (a folder opened as a file, a failing device) gives nullopt rather than a silently
