@@ -106,8 +106,8 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
 }
 
 void AddEditorOptions(CLI::App& cli, AppOptions& options) {
-    CLI::Option* edit =
-        cli.add_option("--edit", options.editFile, "Open the level editor on this level file")->type_name("FILE");
+    CLI::Option* edit = cli.add_option("--edit", options.editFile, "Open the level editor on this level file")
+                            ->type_name("FILE");
     CLI::Option* shared =
         cli.add_option("--shared", options.sharedCode,
                        "Open the level editor on the level of a shared link (the text after \"#level=\")")

@@ -34,7 +34,8 @@ bool OpenLevelForEditor(const AppOptions& options) {
     else
         return false;
     const rb::EditorArrival& arrival = rb::PendingArrival();
-    if (arrival.kind == rb::EditorArrival::Kind::Refused) std::fprintf(stderr, "rotorbit: %s\n", arrival.message.c_str());
+    if (arrival.kind == rb::EditorArrival::Kind::Refused)
+        std::fprintf(stderr, "rotorbit: %s\n", arrival.message.c_str());
     return true;
 }
 

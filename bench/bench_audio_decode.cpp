@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kSounds[] = {"sounds/engine", "sounds/collision", "sounds/cloud",   "sounds/crash",
+const char* const kSounds[] = {"sounds/engine",   "sounds/collision",  "sounds/cloud",   "sounds/crash",
                                "sounds/pointsup", "sounds/pointsdown", "sounds/landing", "sounds/music"};
 
 // What a level start pays for its sounds: every clip loaded (checked, not decoded), the music started

@@ -209,8 +209,9 @@ std::vector<LevelProblem> LevelEditor::Problems() const {
     std::vector<LevelProblem> problems;
     for (const LevelFinding& finding : CheckLevelFile("level", written.text)) {
         LevelProblem problem;
-        problem.severity = finding.severity == LevelFinding::Severity::Error ? LevelProblem::Severity::Error
-                                                                             : LevelProblem::Severity::Warning;
+        problem.severity = finding.severity == LevelFinding::Severity::Error
+                               ? LevelProblem::Severity::Error
+                               : LevelProblem::Severity::Warning;
         auto line = std::find(written.targetLines.begin(), written.targetLines.end(), finding.line);
         if (line != written.targetLines.end())
             problem.target = static_cast<int>(line - written.targetLines.begin());

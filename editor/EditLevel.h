@@ -54,8 +54,8 @@ struct LevelProblem {
     std::string message;
 };
 
-using FieldValue =
-    std::variant<std::int32_t, float, bool, std::string, rb::Color, Bersaglio::Nome, Bersaglio::TipoMovimentoOnulatorio>;
+using FieldValue = std::variant<std::int32_t, float, bool, std::string, rb::Color, Bersaglio::Nome,
+                                Bersaglio::TipoMovimentoOnulatorio>;
 
 enum class HeaderField { Number, Minimum, Time };
 

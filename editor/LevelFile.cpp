@@ -13,8 +13,8 @@ namespace {
 using Ext = StrBersaglioExtensions;
 using Tipo = Bersaglio::Tipo;
 
-constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", "black", "yellow",
-                                            "cyan", "magenta", "gray", "clear"};
+constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
+                                            "yellow", "cyan",  "magenta", "gray",  "clear"};
 
 // The shortest text that reads back as the same float, with "." whatever the C library's locale.
 std::string Real(float value) {
@@ -32,11 +32,20 @@ std::string Escaped(std::string_view text) {
     std::string escaped;
     for (char c : text) {
         switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '\r': escaped += "&#13;"; break;
-            default: escaped += c;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '\r':
+                escaped += "&#13;";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -125,7 +134,9 @@ std::optional<EditableLevel> ReadLevel(std::string_view fileName, std::string_vi
     XmlError xmlError;
     std::optional<XmlDocument> document = XmlDocument::Parse(text, fileName, xmlError);
     std::optional<XmlNode> number;
-    if (document) number = document->root().SelectFirst("lvl:livello/lvl:numerolivello", {{"lvl", "urn:livelli-schema"}});
+    if (document)
+        number =
+            document->root().SelectFirst("lvl:livello/lvl:numerolivello", {{"lvl", "urn:livelli-schema"}});
     std::optional<std::int32_t> value = number ? Ext::ParseInteger(number->text()) : std::nullopt;
     if (!value) {
         error = file + ": the first level has no numerolivello that is a whole number";

@@ -2,7 +2,8 @@
 
 // A level as a short text for a link's fragment ("#level=<code>"): a version byte, then the level's
 // records in a compact binary form (variable-length numbers, names by index), then a CRC-32 of the
-// records, all in base64url without padding. Decoding checks everything a link could have spoilt and refuses with a message instead.
+// records, all in base64url without padding. Decoding checks everything a link could have spoilt and refuses
+// with a message instead.
 //
 //   std::string code = rb::EncodeShareCode(editor.level());
 //   std::string error;

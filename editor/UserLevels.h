@@ -28,10 +28,10 @@ std::optional<std::string> NameOfFile(std::string_view fileName);
 
 class UserLevels {
   public:
-    UserLevels();                                        // the default folder
+    UserLevels();  // the default folder
     // The default folder, "" for the preferences' folder (the program sets the folder of its --prefs).
     static void UseDefaultFolder(std::string folder);
-    explicit UserLevels(std::string folder);             // ends in '/', or "" for the working folder
+    explicit UserLevels(std::string folder);  // ends in '/', or "" for the working folder
 
     // The names of the saved levels, sorted.
     std::vector<std::string> List() const;

@@ -13,13 +13,13 @@
 #include "editor/LevelFile.h"
 #include "editor/ShareCode.h"
 #include "editor/UserLevels.h"
-#include "platform/data/SavedFiles.h"
 #include "platform/core/Input.h"
-#include "platform/device/BackgroundProgram.h"
-#include "platform/device/Device.h"
-#include "platform/core/Time.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/data/SavedFiles.h"
+#include "platform/device/BackgroundProgram.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -46,8 +46,8 @@ constexpr int kNames = static_cast<int>(Nome::Score_PlusSec) + 1;
 constexpr float kGrab = 8;
 
 const char* ShortName(Nome nome) {
-    static const char* names[kNames] = {"Low pole", "Mid pole", "High pole", "Pole tree", "Pad",    "Rock",
-                                        "Tree",     "Barrel",   "Bonfire",   "Balloon",   "Plane",  "Truck",
+    static const char* names[kNames] = {"Low pole", "Mid pole", "High pole", "Pole tree", "Pad",   "Rock",
+                                        "Tree",     "Barrel",   "Bonfire",   "Balloon",   "Plane", "Truck",
                                         "Police",   "Fire car", "Cloud",     "+Seconds"};
     return names[static_cast<int>(nome)];
 }
@@ -76,7 +76,8 @@ rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const std::st
 }
 
 Color IconColor(const StrBersaglio& target) {
-    if (Ext::NameOf(target._NomeBersaglio).find("Fire") != std::string_view::npos) return {0.95f, 0.35f, 0.2f, 1};
+    if (Ext::NameOf(target._NomeBersaglio).find("Fire") != std::string_view::npos)
+        return {0.95f, 0.35f, 0.2f, 1};
     switch (target._Tipo) {
         case Tipo::Fisso:
             return target._NomeBersaglio == Nome::Fisso_Base ? Color{0.3f, 0.85f, 0.35f, 1}
@@ -98,8 +99,8 @@ std::string IconText(const StrBersaglio& target) {
     if (target._Tipo == Tipo::InMovimento) {
         if (target._Altitudine != 0) text += "<br>h " + Number(target._Altitudine);
         if (target._RotateVelocity != 0)
-            text += std::string("<br>") + (target._RotateVelocity > 0 ? "+" : "") + Number(target._RotateVelocity) +
-                    " deg/s";
+            text += std::string("<br>") + (target._RotateVelocity > 0 ? "+" : "") +
+                    Number(target._RotateVelocity) + " deg/s";
     }
     return text;
 }
@@ -116,8 +117,8 @@ const std::vector<std::string>& MessageChoices() {
     return choices;
 }
 
-constexpr std::string_view kColorNames[] = {"red",  "green",   "blue", "white", "black", "yellow",
-                                            "cyan", "magenta", "gray", "clear"};
+constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
+                                            "yellow", "cyan",  "magenta", "gray",  "clear"};
 
 }  // namespace
 
@@ -131,7 +132,8 @@ void EditorScreen::Start() {
         if (desc_.arrivalText) {
             desc_.arrivalText->SetText(
                 refused ? "This level cannot be opened:<br>" + arrival.message
-                        : std::string(arrival.kind == rb::EditorArrival::Kind::Shared ? "A shared level" : "A level file") +
+                        : std::string(arrival.kind == rb::EditorArrival::Kind::Shared ? "A shared level"
+                                                                                      : "A level file") +
                               "<br>" + std::to_string(level.targets.size()) + " targets, " +
                               std::to_string(level.header._tempo) + " s, " +
                               std::to_string(level.header._punteggioMinimo) + " points to light the pad");
@@ -173,17 +175,19 @@ void EditorScreen::Update() {
         static const char* spinner[] = {"|", "/", "-", "\\"};
         const auto seconds = static_cast<int>(rb::Time::unscaledTime() - proveStart_);
         if (desc_.prove)
-            desc_.prove->SetText("Proving " + std::string(spinner[seconds % 4]) + " " + std::to_string(seconds) + " s");
+            desc_.prove->SetText("Proving " + std::string(spinner[seconds % 4]) + " " +
+                                 std::to_string(seconds) + " s");
         return;
     }
     if (desc_.proveCaption) desc_.proveCaption->SetText("Prove");
-    if (desc_.replay) desc_.replay->SetActive(state == rb::SolverChild::State::Done && prove_->answer()->landed);
+    if (desc_.replay)
+        desc_.replay->SetActive(state == rb::SolverChild::State::Done && prove_->answer()->landed);
     if (!desc_.prove) return;
     if (state == rb::SolverChild::State::Done) {
         const rb::SolverChild::Answer& answer = *prove_->answer();
-        desc_.prove->SetText(answer.landed ? "Lands: " + Number(std::floor(answer.stars * 100) / 100) + " stars, " +
-                                                 std::to_string(answer.points) + " points, forgiveness " +
-                                                 Number(answer.forgiveness)
+        desc_.prove->SetText(answer.landed ? "Lands: " + Number(std::floor(answer.stars * 100) / 100) +
+                                                 " stars, " + std::to_string(answer.points) +
+                                                 " points, forgiveness " + Number(answer.forgiveness)
                                            : "No landing found");
     } else {
         desc_.prove->SetText(prove_->failure());
@@ -241,7 +245,8 @@ void EditorScreen::DragTo(Vector2 canvasPoint) {
 }
 
 void EditorScreen::Release() {
-    if (pressed_ && dragging_ >= 0) rb::EditorSession().Move(dragging_, dragAngle_, rb::Snap::Off);  // as dragged
+    if (pressed_ && dragging_ >= 0)
+        rb::EditorSession().Move(dragging_, dragAngle_, rb::Snap::Off);  // as dragged
     pressed_ = false;
     dragging_ = -1;
     Refresh();
@@ -277,7 +282,8 @@ void EditorScreen::StepField(int step) {
     const std::string field = fieldName();
     if (selected_ < 0) {
         const StrLivello& header = editor.level().header;
-        if (field == "Minimum points") editor.SetHeader(rb::HeaderField::Minimum, header._punteggioMinimo + 5 * step);
+        if (field == "Minimum points")
+            editor.SetHeader(rb::HeaderField::Minimum, header._punteggioMinimo + 5 * step);
         if (field == "Time") editor.SetHeader(rb::HeaderField::Time, header._tempo + 5 * step);
         if (field == "Number") editor.SetHeader(rb::HeaderField::Number, header._numero + step);
         Refresh();
@@ -309,7 +315,8 @@ void EditorScreen::StepField(int step) {
         }
         case Ext::FieldType::TipoMovimento:
             editor.Edit(selected_, field,
-                        static_cast<Bersaglio::TipoMovimentoOnulatorio>(cycle(static_cast<int>(target._TipoMovOndulatorio), 6)));
+                        static_cast<Bersaglio::TipoMovimentoOnulatorio>(
+                            cycle(static_cast<int>(target._TipoMovOndulatorio), 6)));
             break;
         case Ext::FieldType::Color: {
             const rb::Color& color = field == "_BaseColor" ? target._BaseColor : target._EmissiveColor;
@@ -324,7 +331,8 @@ void EditorScreen::StepField(int step) {
             int at = 0;
             for (std::size_t i = 0; i < choices.size(); ++i)
                 if (choices[i] == target._Message) at = static_cast<int>(i);
-            editor.Edit(selected_, field, choices[static_cast<std::size_t>(cycle(at, static_cast<int>(choices.size())))]);
+            editor.Edit(selected_, field,
+                        choices[static_cast<std::size_t>(cycle(at, static_cast<int>(choices.size())))]);
             break;
         }
         default:
@@ -433,7 +441,8 @@ void EditorScreen::Remove(int row) {
 void EditorScreen::RefreshLevels() {
     savedNames_ = rb::UserLevels().List();
     const std::string& name = rb::EditorSessionName();
-    if (desc_.levelName) desc_.levelName->SetText(name.empty() ? "This level is not saved yet" : "This level: " + name);
+    if (desc_.levelName)
+        desc_.levelName->SetText(name.empty() ? "This level is not saved yet" : "This level: " + name);
     for (std::size_t i = 0; i < desc_.levelRows.size(); ++i) {
         const bool shown = i < savedNames_.size();
         if (desc_.levelRows[i]) desc_.levelRows[i]->SetActive(shown);
@@ -464,16 +473,21 @@ void EditorScreen::Refresh() {
             rect->anchoredPosition = {desc_.radius * std::cos(radians), desc_.radius * std::sin(radians)};
         bool flagged = false;
         for (const rb::LevelProblem& problem : problems)
-            flagged = flagged || (problem.target == index && problem.severity == rb::LevelProblem::Severity::Error);
-        if (desc_.iconImages[i]) desc_.iconImages[i]->color = index == selected_ ? kChosen : IconColor(target);
+            flagged =
+                flagged || (problem.target == index && problem.severity == rb::LevelProblem::Severity::Error);
+        if (desc_.iconImages[i])
+            desc_.iconImages[i]->color = index == selected_ ? kChosen : IconColor(target);
         if (desc_.iconLabels[i]) {
             desc_.iconLabels[i]->SetText((flagged ? "! " : "") + IconText(target));
             desc_.iconLabels[i]->color = flagged ? kError : rb::colors::White;
         }
     }
     if (desc_.angle) {
-        const float angle = dragging_ >= 0 ? dragAngle_ : selected_ >= 0 ? editor.target(selected_)._Posizione : -1;
-        desc_.angle->SetText(angle >= 0 ? Number(angle) + " deg" : "Kind: " + std::string(ShortName(static_cast<Nome>(chosenKind_))));
+        const float angle = dragging_ >= 0   ? dragAngle_
+                            : selected_ >= 0 ? editor.target(selected_)._Posizione
+                                             : -1;
+        desc_.angle->SetText(angle >= 0 ? Number(angle) + " deg"
+                                        : "Kind: " + std::string(ShortName(static_cast<Nome>(chosenKind_))));
     }
     if (desc_.field) {
         const std::string field = fieldName();
@@ -487,18 +501,31 @@ void EditorScreen::Refresh() {
         } else {
             const StrBersaglio& target = editor.target(selected_);
             switch (Ext::TypeOf(field)) {
-                case Ext::FieldType::Integer: value = std::to_string(target._Points); break;
-                case Ext::FieldType::Flag: value = target._OnlyOn ? "True" : "False"; break;
-                case Ext::FieldType::Nome: value = ShortName(target._NomeBersaglio); break;
-                case Ext::FieldType::TipoMovimento: value = std::string(Ext::NameOf(target._TipoMovOndulatorio)); break;
-                case Ext::FieldType::Color:
-                    value = std::string(rb::ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor).value_or("?"));
+                case Ext::FieldType::Integer:
+                    value = std::to_string(target._Points);
                     break;
-                case Ext::FieldType::Text: value = "\"" + target._Message + "\""; break;
+                case Ext::FieldType::Flag:
+                    value = target._OnlyOn ? "True" : "False";
+                    break;
+                case Ext::FieldType::Nome:
+                    value = ShortName(target._NomeBersaglio);
+                    break;
+                case Ext::FieldType::TipoMovimento:
+                    value = std::string(Ext::NameOf(target._TipoMovOndulatorio));
+                    break;
+                case Ext::FieldType::Color:
+                    value = std::string(
+                        rb::ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor)
+                            .value_or("?"));
+                    break;
+                case Ext::FieldType::Text:
+                    value = "\"" + target._Message + "\"";
+                    break;
                 case Ext::FieldType::Real:
                     value = Number(Ext::GetReal(target, field));
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         desc_.field->SetText(field + ": " + value);
@@ -508,7 +535,8 @@ void EditorScreen::Refresh() {
         for (const rb::LevelProblem& problem : problems) {
             if (problem.target != selected_) continue;
             if (!text.empty()) text += "<br>";
-            text += (problem.severity == rb::LevelProblem::Severity::Error ? "error: " : "warning: ") + problem.message;
+            text += (problem.severity == rb::LevelProblem::Severity::Error ? "error: " : "warning: ") +
+                    problem.message;
         }
         desc_.problem->SetText(text.empty() ? "No problems" : text);
     }
@@ -557,24 +585,30 @@ void BuildEditor(rb::Scene& scene) {
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = "target_" + std::to_string(i);
         GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {150, 110}, .active = false});
-        ui.iconImages.push_back(rb::Handle(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20})));
+        ui.iconImages.push_back(
+            rb::Handle(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20})));
         ui.iconLabels.push_back(rb::Handle(&Label(Stretched(icon, "Text"), "", 26, rb::colors::White)));
         ui.icons.push_back(icon.handle());
     }
     ui.angle = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "", 44));
+        Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "",
+        44));
 
     rb::Button& proveButton = TextButton(
-        canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}}, "Prove", kButton);
+        canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}},
+        "Prove", kButton);
     ui.proveCaption = rb::Handle(proveButton.gameObject().GetComponentInChildren<rb::Text>());
     rb::Button& replayButton = TextButton(
-        canvas, {.name = "btn_replay", .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}}, "Replay", kButton);
+        canvas, {.name = "btn_replay", .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}},
+        "Replay", kButton);
     replayButton.gameObject().SetActive(false);
     ui.replay = replayButton.gameObject().handle();
     ui.prove = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "", 34));
+        Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "",
+        34));
 
-    GameObject& palette = Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
+    GameObject& palette =
+        Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     std::vector<rb::Button*> kinds;
     for (int n = 0; n < kNames; ++n) {
@@ -585,44 +619,79 @@ void BuildEditor(rb::Scene& scene) {
                                     ShortName(static_cast<Nome>(n)), kSecondButton, 32));
     }
 
-    GameObject& fields = Widget(canvas, {.name = "pnl_fields", .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
+    GameObject& fields = Widget(
+        canvas, {.name = "pnl_fields", .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
     fields.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
-    ui.field = rb::Handle(&Label(Widget(fields, {.name = "txt_field", .position = {0, 80}, .size = {860, 100}}), "", 40));
-    rb::Button& prev = TextButton(fields, {.name = "btn_prev", .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
-    rb::Button& minus = TextButton(fields, {.name = "btn_minus", .position = {-110, -60}, .size = {180, kTouchSide}}, "-", kButton, 60);
-    rb::Button& plus = TextButton(fields, {.name = "btn_plus", .position = {110, -60}, .size = {180, kTouchSide}}, "+", kButton, 60);
-    rb::Button& next = TextButton(fields, {.name = "btn_next", .position = {330, -60}, .size = {180, kTouchSide}}, ">");
+    ui.field = rb::Handle(
+        &Label(Widget(fields, {.name = "txt_field", .position = {0, 80}, .size = {860, 100}}), "", 40));
+    rb::Button& prev =
+        TextButton(fields, {.name = "btn_prev", .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
+    rb::Button& minus = TextButton(
+        fields, {.name = "btn_minus", .position = {-110, -60}, .size = {180, kTouchSide}}, "-", kButton, 60);
+    rb::Button& plus = TextButton(
+        fields, {.name = "btn_plus", .position = {110, -60}, .size = {180, kTouchSide}}, "+", kButton, 60);
+    rb::Button& next =
+        TextButton(fields, {.name = "btn_next", .position = {330, -60}, .size = {180, kTouchSide}}, ">");
 
     ui.problem = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_problem", .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}), "", 24, kError));
+        Widget(canvas, {.name = "txt_problem", .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}),
+        "", 24, kError));
 
-    GameObject& commands = Widget(canvas, {.name = "pnl_commands", .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
+    GameObject& commands = Widget(
+        canvas, {.name = "pnl_commands", .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
     const char* names[] = {"btn_undo", "btn_redo", "btn_delete", "btn_play", "btn_levels", "btn_back"};
     const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
     rb::Button* buttons[6];
     for (int i = 0; i < 6; ++i)
-        buttons[i] = &TextButton(commands, {.name = names[i], .position = {-367.5f + static_cast<float>(i) * 147, 0}, .size = {141, kTouchSide}},
+        buttons[i] = &TextButton(commands,
+                                 {.name = names[i],
+                                  .position = {-367.5f + static_cast<float>(i) * 147, 0},
+                                  .size = {141, kTouchSide}},
                                  captions[i], i == 3 ? kButton : kSecondButton, 34);
 
-    GameObject& levels = Widget(canvas, {.name = "pnl_levels", .anchor = {1, 0.5f}, .position = {-20, 0}, .size = {880, 1040}, .active = false});
+    GameObject& levels = Widget(canvas, {.name = "pnl_levels",
+                                         .anchor = {1, 0.5f},
+                                         .position = {-20, 0},
+                                         .size = {880, 1040},
+                                         .active = false});
     levels.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     ui.levels = levels.handle();
-    ui.levelName = rb::Handle(&Label(Widget(levels, {.name = "txt_name", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}), "", 38));
-    rb::Button& save = TextButton(levels, {.name = "btn_save", .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}}, "Save", kButton);
-    rb::Button& share = TextButton(levels, {.name = "btn_share", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}}, "Share", kButton);
-    rb::Button& close = TextButton(levels, {.name = "btn_close", .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}}, "Close");
-    ui.link = rb::Handle(&Label(Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}), "", 30));
+    ui.levelName = rb::Handle(&Label(
+        Widget(levels, {.name = "txt_name", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}),
+        "", 38));
+    rb::Button& save = TextButton(
+        levels,
+        {.name = "btn_save", .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}},
+        "Save", kButton);
+    rb::Button& share = TextButton(
+        levels, {.name = "btn_share", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}},
+        "Share", kButton);
+    rb::Button& close = TextButton(
+        levels,
+        {.name = "btn_close", .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}},
+        "Close");
+    ui.link = rb::Handle(&Label(
+        Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}),
+        "", 30));
     constexpr int kRows = 6;
     std::vector<std::pair<rb::Button*, rb::Button*>> rows;
     for (int r = 0; r < kRows; ++r) {
         const std::string open = "btn_open_" + std::to_string(r);
         const std::string remove = "btn_remove_" + std::to_string(r);
         const std::string row = "row_" + std::to_string(r);
-        GameObject& line = Widget(levels, {.name = row.c_str(), .anchor = {0.5f, 1}, .position = {0, -280.0f - static_cast<float>(r) * 96}, .size = {840, 88}, .active = false});
-        rb::Button& openButton = TextButton(line, {.name = open.c_str(), .position = {-110, 0}, .size = {600, 88}}, "", kSecondButton, 34);
-        rb::Button& removeButton = TextButton(line, {.name = remove.c_str(), .position = {310, 0}, .size = {200, 88}}, "Remove", kSecondButton, 30);
+        GameObject& line = Widget(levels, {.name = row.c_str(),
+                                           .anchor = {0.5f, 1},
+                                           .position = {0, -280.0f - static_cast<float>(r) * 96},
+                                           .size = {840, 88},
+                                           .active = false});
+        rb::Button& openButton = TextButton(
+            line, {.name = open.c_str(), .position = {-110, 0}, .size = {600, 88}}, "", kSecondButton, 34);
+        rb::Button& removeButton =
+            TextButton(line, {.name = remove.c_str(), .position = {310, 0}, .size = {200, 88}}, "Remove",
+                       kSecondButton, 30);
         ui.levelRows.push_back(line.handle());
-        ui.levelRowNames.push_back(rb::Handle(openButton.gameObject().GetComponentInChildren<rb::Text>(true)));
+        ui.levelRowNames.push_back(
+            rb::Handle(openButton.gameObject().GetComponentInChildren<rb::Text>(true)));
         rows.emplace_back(&openButton, &removeButton);
     }
 
@@ -630,9 +699,14 @@ void BuildEditor(rb::Scene& scene) {
     arrival.Add<rb::Image>({.color = {0.05f, 0.08f, 0.14f, 0.92f}});
     arrival.SetActive(false);
     ui.arrival = arrival.handle();
-    ui.arrivalText = rb::Handle(&Label(Widget(arrival, {.name = "txt_arrival", .position = {0, 180}, .size = {1700, 300}}), "", 48));
-    rb::Button& arrivalPlay = TextButton(arrival, {.name = "btn_arrival_play", .position = {-250, -120}, .size = {420, 180}}, "Play", kButton, 64);
-    rb::Button& arrivalEdit = TextButton(arrival, {.name = "btn_arrival_edit", .position = {250, -120}, .size = {420, 180}}, "Edit", kSecondButton, 64);
+    ui.arrivalText = rb::Handle(
+        &Label(Widget(arrival, {.name = "txt_arrival", .position = {0, 180}, .size = {1700, 300}}), "", 48));
+    rb::Button& arrivalPlay =
+        TextButton(arrival, {.name = "btn_arrival_play", .position = {-250, -120}, .size = {420, 180}},
+                   "Play", kButton, 64);
+    rb::Button& arrivalEdit =
+        TextButton(arrival, {.name = "btn_arrival_edit", .position = {250, -120}, .size = {420, 180}}, "Edit",
+                   kSecondButton, 64);
     ui.arrivalPlay = arrivalPlay.gameObject().handle();
 
     EditorScreen& screen = canvas.Add<EditorScreen>(ui);

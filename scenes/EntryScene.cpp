@@ -105,8 +105,9 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
         menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}},
         "Leaderboard", kSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
-    buttons.create = &TextButton(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}},
-                                 "Create", kSecondButton);
+    buttons.create =
+        &TextButton(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}, "Create",
+                    kSecondButton);
     return buttons;
 }
 

@@ -13,7 +13,8 @@ ReplayPilot::ReplayPilot(const Desc& holds) {
         std::string_view part = text.substr(0, comma);
         std::size_t dash = part.find('-');
         auto from = StrBersaglioExtensions::ParseReal(part.substr(0, dash));
-        auto to = dash == std::string_view::npos ? std::nullopt : StrBersaglioExtensions::ParseReal(part.substr(dash + 1));
+        auto to = dash == std::string_view::npos ? std::nullopt
+                                                 : StrBersaglioExtensions::ParseReal(part.substr(dash + 1));
         if (!from || !to || *to <= *from || (!holds_.empty() && *from < holds_.back().second)) {
             holds_.clear();  // a schedule not as levelsolve writes it is not flown at all
             return;

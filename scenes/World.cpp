@@ -172,29 +172,31 @@ void AddScenery(std::vector<MeshPart>& parts) {
 void AddTrack(std::vector<MeshPart>& parts) {
     constexpr float kRadius = 6.8f;
     parts.insert(parts.end(), {
-        {.mesh = Meshes::Torus(kRadius, 0.85f, 64, 8),
-         .position = {0, 0.01f, 0},
-         .scale = {1, 0.02f, 1},
-         .color = paint::Track},
-        {.mesh = Meshes::Torus(kRadius + 0.85f, 0.08f, 64, 4),
-         .position = {0, 0.015f, 0},
-         .scale = {1, 0.3f, 1},
-         .color = paint::TrackEdge},
-        {.mesh = Meshes::Torus(kRadius - 0.85f, 0.08f, 64, 4),
-         .position = {0, 0.015f, 0},
-         .scale = {1, 0.3f, 1},
-         .color = paint::TrackEdge},
-    });
+                                  {.mesh = Meshes::Torus(kRadius, 0.85f, 64, 8),
+                                   .position = {0, 0.01f, 0},
+                                   .scale = {1, 0.02f, 1},
+                                   .color = paint::Track},
+                                  {.mesh = Meshes::Torus(kRadius + 0.85f, 0.08f, 64, 4),
+                                   .position = {0, 0.015f, 0},
+                                   .scale = {1, 0.3f, 1},
+                                   .color = paint::TrackEdge},
+                                  {.mesh = Meshes::Torus(kRadius - 0.85f, 0.08f, 64, 4),
+                                   .position = {0, 0.015f, 0},
+                                   .scale = {1, 0.3f, 1},
+                                   .color = paint::TrackEdge},
+                              });
 }
 
 // The footing of the mast the arm turns on: a stepped concrete plinth with a hazard band.
 void AddPylon(std::vector<MeshPart>& parts) {
-    parts.insert(parts.end(), {
-        {.mesh = Meshes::Cylinder(1.5f, 0.3f, 8), .position = {0, 0.15f, 0}, .color = paint::Concrete},
-        {.mesh = Meshes::Cylinder(0.9f, 0.35f, 8), .position = {0, 0.47f, 0}, .color = paint::Concrete},
-        {.mesh = Meshes::Cylinder(0.92f, 0.12f, 8), .position = {0, 0.5f, 0}, .color = paint::Hazard},
-        {.mesh = Meshes::Cylinder(0.3f, 1.4f, 8), .position = {0, 1.3f, 0}, .color = paint::Concrete},
-    });
+    parts.insert(
+        parts.end(),
+        {
+            {.mesh = Meshes::Cylinder(1.5f, 0.3f, 8), .position = {0, 0.15f, 0}, .color = paint::Concrete},
+            {.mesh = Meshes::Cylinder(0.9f, 0.35f, 8), .position = {0, 0.47f, 0}, .color = paint::Concrete},
+            {.mesh = Meshes::Cylinder(0.92f, 0.12f, 8), .position = {0, 0.5f, 0}, .color = paint::Hazard},
+            {.mesh = Meshes::Cylinder(0.3f, 1.4f, 8), .position = {0, 1.3f, 0}, .color = paint::Concrete},
+        });
 }
 
 // Keeps a camera at a fixed place relative to the helicopter's position on its circle: `behind`

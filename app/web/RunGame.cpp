@@ -190,7 +190,8 @@ std::optional<PlayerInput::Key> KeyOf(const char* code) {
     if (!std::strcmp(code, "KeyC")) return PlayerInput::Key::MainCamera;
     if (!std::strcmp(code, "KeyV")) return PlayerInput::Key::SecondaryCamera;
     if (!std::strcmp(code, "KeyM")) return PlayerInput::Key::Audio;
-    if (!std::strcmp(code, "ShiftLeft") || !std::strcmp(code, "ShiftRight")) return PlayerInput::Key::Modifier;
+    if (!std::strcmp(code, "ShiftLeft") || !std::strcmp(code, "ShiftRight"))
+        return PlayerInput::Key::Modifier;
     return std::nullopt;
 }
 
@@ -277,7 +278,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rotorbit_widget_centre(const char* path, dou
 // The text the active widget at `path` shows; empty when there is none there, or it shows no text.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_widget_text(const char* path) {
     static std::string text;
-    const rb::GameObject* widget = rb::Engine::exists() ? rb::SceneManager::activeScene().Find(path) : nullptr;
+    const rb::GameObject* widget =
+        rb::Engine::exists() ? rb::SceneManager::activeScene().Find(path) : nullptr;
     const auto* label = widget && widget->activeInHierarchy() ? widget->GetComponent<rb::Text>() : nullptr;
     text = label ? label->text() : std::string();
     return text.c_str();

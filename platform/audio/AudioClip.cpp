@@ -12,7 +12,8 @@
 
 namespace rb {
 
-std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int sampleRate, int channels, std::size_t frames) {
+std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int sampleRate, int channels,
+                                           std::size_t frames) {
     assert(sampleRate > 0 && (channels == 1 || channels == 2));
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
     clip->name = std::move(name);
@@ -27,7 +28,8 @@ AudioClip::~AudioClip() = default;
 std::shared_ptr<const AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
                                                       std::vector<float> samples) {
     assert(samples.size() % static_cast<std::size_t>(channels) == 0);
-    auto clip = Make(std::move(name), sampleRate, channels, samples.size() / static_cast<std::size_t>(channels));
+    auto clip =
+        Make(std::move(name), sampleRate, channels, samples.size() / static_cast<std::size_t>(channels));
     clip->samples_ = std::move(samples);
     clip->kept_.store(clip->samples_.data());
     clip->available_.store(clip->frames_);
@@ -42,7 +44,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromInt16(std::string name, int samp
     return FromFloat(std::move(name), sampleRate, channels, std::move(converted));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromOggVorbis(std::string name, std::string bytes, std::string file) {
+std::shared_ptr<const AudioClip> AudioClip::FromOggVorbis(std::string name, std::string bytes,
+                                                          std::string file) {
     detail::ClipDecoder::Shape shape;
     std::string problem;
     if (!detail::ClipDecoder::Inspect(bytes, shape, problem, kStreamAfterSeconds)) {
@@ -81,8 +84,7 @@ void AudioClip::DecodeTo(std::size_t frame) const {
     std::size_t available = available_.load(std::memory_order_relaxed);
     std::string problem;
     while (available < target) {
-        const long got = decoder_->Read(samples_.data() + available * channels,
-                                        frames_ - available, problem);
+        const long got = decoder_->Read(samples_.data() + available * channels, frames_ - available, problem);
         if (got <= 0) {
             if (got < 0) ReportDamage(problem);
             // What the file lacks stays silent: the samples were zeros from the start.
@@ -109,7 +111,8 @@ std::vector<float> AudioClip::Decode(std::size_t maxFrames) const {
     if (!streamed_) {
         DecodeTo(frames);
         if (samples_.empty()) return std::vector<float>(frames * channels, 0.0f);
-        return std::vector<float>(samples_.begin(), samples_.begin() + static_cast<std::ptrdiff_t>(frames * channels));
+        return std::vector<float>(samples_.begin(),
+                                  samples_.begin() + static_cast<std::ptrdiff_t>(frames * channels));
     }
     std::vector<float> samples;
     std::unique_ptr<detail::ClipDecoder> decoder = OpenDecoder();

@@ -107,7 +107,8 @@ void MixVoice(Voice& voice, float gain, int outputRate, float* out, std::size_t 
         if (at) {
             if (!next) next = at;
             out[frame * AudioMixer::kChannels] += (at[0] + (next[0] - at[0]) * fraction) * gain;
-            out[frame * AudioMixer::kChannels + 1] += (at[right] + (next[right] - at[right]) * fraction) * gain;
+            out[frame * AudioMixer::kChannels + 1] +=
+                (at[right] + (next[right] - at[right]) * fraction) * gain;
         }
         voice.position += step;
         if (!PastTheEnd(voice, static_cast<double>(length))) return;
@@ -241,10 +242,13 @@ void AudioMixer::DecodeAhead(std::size_t frames) {
     }
     const double outputFrames = static_cast<double>(frames) + kDecodeAheadSeconds * sampleRate_;
     for (const Work& item : work) {
-        const auto ahead = static_cast<std::size_t>(
-            std::ceil(outputFrames * item.clip->sampleRate() / static_cast<double>(sampleRate_))) + 1;
-        if (item.stream) item.stream->Refill(ahead, item.loop);
-        else item.clip->DecodeTo(static_cast<std::size_t>(item.position) + ahead);
+        const auto ahead = static_cast<std::size_t>(std::ceil(outputFrames * item.clip->sampleRate() /
+                                                              static_cast<double>(sampleRate_))) +
+                           1;
+        if (item.stream)
+            item.stream->Refill(ahead, item.loop);
+        else
+            item.clip->DecodeTo(static_cast<std::size_t>(item.position) + ahead);
     }
 }
 
@@ -266,7 +270,8 @@ AudioVoice::~AudioVoice() {
     Voice gone;
     std::lock_guard lock(mixer_->mutex);
     auto& voices = mixer_->voices;
-    auto found = std::find_if(voices.begin(), voices.end(), [this](const Voice& voice) { return voice.id == id_; });
+    auto found =
+        std::find_if(voices.begin(), voices.end(), [this](const Voice& voice) { return voice.id == id_; });
     if (found == voices.end()) return;
     gone = std::move(*found);
     voices.erase(found);
@@ -320,8 +325,10 @@ void AudioVoice::Play() {
     // play before the main loop next decodes ahead; nothing for a voice that starts unheard.
     const std::size_t prefill = heard ? static_cast<std::size_t>(clip->sampleRate() / 10) : 0;
     std::shared_ptr<detail::ClipStream> stream;
-    if (clip->streamed()) stream = std::make_shared<detail::ClipStream>(clip, loop, prefill);
-    else clip->DecodeTo(prefill);
+    if (clip->streamed())
+        stream = std::make_shared<detail::ClipStream>(clip, loop, prefill);
+    else
+        clip->DecodeTo(prefill);
     WithVoice(mixer_.get(), id_, [&](Voice& voice) {
         std::swap(voice.stream, stream);
         voice.position = 0.0;

@@ -17,8 +17,9 @@
 //
 // Voices advance only while the mixer renders, so the position of every voice follows the audio that has
 // actually been produced. Clips from files are decoded by DecodeAhead, outside the lock; a frame that is
-// not decoded when it is rendered is silence, and the voice goes on in time. The voice list is shared with the device's audio thread under a lock; every
-// call here is safe from the main thread while a device renders.
+// not decoded when it is rendered is silence, and the voice goes on in time. The voice list is shared with
+// the device's audio thread under a lock; every call here is safe from the main thread while a device
+// renders.
 
 #include <cstddef>
 #include <cstdint>

@@ -200,9 +200,12 @@ struct ClipDecoder::File {
         auto* file = static_cast<File*>(source);
         const auto size = static_cast<ogg_int64_t>(file->bytes->size());
         ogg_int64_t base = 0;
-        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(file->at);
-        else if (whence == SEEK_END) base = size;
-        else if (whence != SEEK_SET) return -1;
+        if (whence == SEEK_CUR)
+            base = static_cast<ogg_int64_t>(file->at);
+        else if (whence == SEEK_END)
+            base = size;
+        else if (whence != SEEK_SET)
+            return -1;
         if (offset < -base || offset > size - base) return -1;
         file->at = static_cast<std::size_t>(base + offset);
         return 0;

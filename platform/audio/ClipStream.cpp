@@ -68,10 +68,11 @@ void ClipStream::Refill(std::size_t aheadFrames, bool loop) {
             got = static_cast<long>(wanted);
         }
         for (long frame = 0; frame < got; ++frame) {
-            const std::size_t slot = static_cast<std::size_t>(written + static_cast<std::uint64_t>(frame)) &
-                                     (capacity_ - 1);
-            std::copy_n(scratch_.begin() + frame * channels_, channels_,
-                        ring_.begin() + static_cast<std::ptrdiff_t>(slot * static_cast<std::size_t>(channels_)));
+            const std::size_t slot =
+                static_cast<std::size_t>(written + static_cast<std::uint64_t>(frame)) & (capacity_ - 1);
+            std::copy_n(
+                scratch_.begin() + frame * channels_, channels_,
+                ring_.begin() + static_cast<std::ptrdiff_t>(slot * static_cast<std::size_t>(channels_)));
         }
         written += static_cast<std::uint64_t>(got);
         passEnded_ = written % length == 0;
@@ -81,7 +82,8 @@ void ClipStream::Refill(std::size_t aheadFrames, bool loop) {
 
 const float* ClipStream::Frame(std::uint64_t n) const {
     if (n >= written_.load(std::memory_order_acquire)) return nullptr;
-    return ring_.data() + (static_cast<std::size_t>(n) & (capacity_ - 1)) * static_cast<std::size_t>(channels_);
+    return ring_.data() +
+           (static_cast<std::size_t>(n) & (capacity_ - 1)) * static_cast<std::size_t>(channels_);
 }
 
 }  // namespace rb::detail

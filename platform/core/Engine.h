@@ -45,7 +45,6 @@ class Engine {
     void SetInputHandler(std::function<void()> handler);
     void SetRenderer(std::function<void()> render);
 
-
     // One T per engine, made on first use and destroyed with the engine after its scene.
     template <class T>
     T& Subsystem() {

@@ -52,7 +52,8 @@ std::vector<Registered>& Colliders() {
 }
 
 void ForgetCollider(const Collider* collider) {
-    std::erase_if(Colliders(), [collider](const Registered& registered) { return registered.collider == collider; });
+    std::erase_if(Colliders(),
+                  [collider](const Registered& registered) { return registered.collider == collider; });
 }
 std::vector<KinematicBody*>& Bodies() {
     static std::vector<KinematicBody*> bodies;

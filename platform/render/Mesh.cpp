@@ -191,7 +191,8 @@ MeshRef Meshes::Merge(const std::vector<MeshPart>& parts) {
         if (!part.mesh) continue;
         const std::vector<Vertex>& source = part.mesh->vertices;
         const auto end = source.begin() + static_cast<std::ptrdiff_t>(source.size() / 3 * 3);
-        const bool placed = part.position != Vector3(0) || part.rotation != Vector3(0) || part.scale != Vector3(1);
+        const bool placed =
+            part.position != Vector3(0) || part.rotation != Vector3(0) || part.scale != Vector3(1);
         if (!placed && part.color == colors::White) {
             merged.vertices.insert(merged.vertices.end(), source.begin(), end);
             continue;
@@ -205,7 +206,8 @@ MeshRef Meshes::Merge(const std::vector<MeshPart>& parts) {
             Vertex triangle[3];
             for (int k = 0; k < 3; ++k) {
                 const Vertex& v = vertex[k];
-                triangle[k] = {Vector3(model * glm::vec4(v.position, 1)), glm::normalize(normalMatrix * v.normal),
+                triangle[k] = {Vector3(model * glm::vec4(v.position, 1)),
+                               glm::normalize(normalMatrix * v.normal),
                                v.color == kPackedWhite ? paint : Painted(v.color, part.color)};
             }
             if (mirrored) std::swap(triangle[1], triangle[2]);

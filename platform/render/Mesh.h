@@ -15,11 +15,11 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
-#include <optional>
-#include <utility>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -109,7 +109,8 @@ class MeshCache {
     template <class Build>
     const CachedMesh& Get(std::string_view name, Build&& build) {
         if (auto found = meshes_.find(name); found != meshes_.end()) return found->second;
-        return meshes_.emplace(std::string(name), CachedMesh(std::invoke(std::forward<Build>(build)))).first->second;
+        return meshes_.emplace(std::string(name), CachedMesh(std::invoke(std::forward<Build>(build))))
+            .first->second;
     }
 
   private:

@@ -18,6 +18,7 @@
 
 namespace rb {
 
+// clang-format off
 #define RB_SDL_FUNCTIONS(X)                                                                              \
     X(AddEventWatch) X(CloseAudioDevice) X(CreateRGBSurfaceWithFormatFrom) X(CreateWindow)               \
     X(DelEventWatch) X(Delay) X(DestroyWindow) X(FreeSurface) X(GL_CreateContext) X(GL_DeleteContext)    \
@@ -27,6 +28,7 @@ namespace rb {
     X(GetWindowDisplayIndex) X(GetWindowFlags) X(GetWindowSize) X(InitSubSystem) X(OpenAudioDevice)      \
     X(PauseAudioDevice) X(PollEvent) X(QuitSubSystem) X(SetHint) X(SetWindowFullscreen) X(SetWindowIcon) \
     X(WasInit)
+// clang-format on
 
 struct SdlLibrary {
 #define RB_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;

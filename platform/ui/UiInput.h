@@ -21,8 +21,8 @@
 // The release always goes to the object that got the press; a click follows it when the pointer
 // is released over that same object.
 
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/core/Handle.h"

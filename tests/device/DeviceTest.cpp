@@ -73,7 +73,7 @@ TEST(SystemLanguage, ComesFromTheLocaleVariables) {
         std::string expected;
     };
     const Case cases[] = {
-        {"fr_FR.UTF-8", "de:en", "FR"}, {"it", std::nullopt, "IT"},   {"es.UTF-8", std::nullopt, "ES"},
+        {"fr_FR.UTF-8", "de:en", "FR"},  {"it", std::nullopt, "IT"},    {"es.UTF-8", std::nullopt, "ES"},
         {"pt@euro", std::nullopt, "PT"}, {std::nullopt, "de:en", "DE"}, {"", "nl", "NL"},
         {"C.UTF-8", "de", "EN"},         {"POSIX", std::nullopt, "EN"}, {std::nullopt, std::nullopt, "EN"},
     };

@@ -18,8 +18,8 @@ TEST(LevelEditor, AnglesGoRoundTheCircleAndSnapToFiveDegrees) {
         Snap snap;
         float expected;
     } cases[] = {
-        {47, Snap::On, 45},     {47.5f, Snap::On, 50}, {358, Snap::On, 0},   {-10, Snap::On, 350},
-        {725, Snap::On, 5},     {92.5f, Snap::Off, 92.5f}, {-0.5f, Snap::Off, 359.5f}, {360, Snap::Off, 0},
+        {47, Snap::On, 45}, {47.5f, Snap::On, 50},     {358, Snap::On, 0},         {-10, Snap::On, 350},
+        {725, Snap::On, 5}, {92.5f, Snap::Off, 92.5f}, {-0.5f, Snap::Off, 359.5f}, {360, Snap::Off, 0},
     };
     for (const Case& c : cases) {
         LevelEditor editor;
@@ -71,15 +71,15 @@ TEST(LevelEditor, RefusedEditsChangeNothingAndLeaveNoStep) {
         const char* field;
         rb::FieldValue value;
     } cases[] = {
-        {balloon, "_EndSec", 3.0f},                       // a field its kind does not read
-        {balloon, "_Altitudine", std::int32_t{3}},        // of the wrong type
+        {balloon, "_EndSec", 3.0f},                 // a field its kind does not read
+        {balloon, "_Altitudine", std::int32_t{3}},  // of the wrong type
         {balloon, "_Altitudine", std::numeric_limits<float>::infinity()},
         {balloon, "_NomeBersaglio", Nome::Fisso_Roccia},  // a name of another kind
         {balloon, "_Points", std::int32_t{10}},           // the value it already has
         {bonus, "_Message", std::string("a\nb")},
         {bonus, "_Message", std::string(LevelEditor::maxMessage + 1, 'x')},
         {0, "_NomeBersaglio", Nome::Mov_Cloud},
-        {7, "_Points", std::int32_t{1}},                  // no such target
+        {7, "_Points", std::int32_t{1}},  // no such target
     };
     for (const Case& c : cases)
         EXPECT_FALSE(editor.Edit(c.target, c.field, c.value)) << c.field;

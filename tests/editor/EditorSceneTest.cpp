@@ -6,8 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Script/GameEngine.h"
@@ -177,9 +177,11 @@ TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
         {28.7f, 30.0f}, {31.4f, 32.6f}, {33.9f, 34.4f}};
     const float start = rb::Time::time();
     for (const auto& [from, to] : holds) {
-        while (rb::Time::time() - start + 1e-4f < from) h.Frame();
+        while (rb::Time::time() - start + 1e-4f < from)
+            h.Frame();
         h.Press(kRunButtonPath);
-        while (rb::Time::time() - start + 1e-4f < to) h.Frame();
+        while (rb::Time::time() - start + 1e-4f < to)
+            h.Frame();
         h.Release(kRunButtonPath);
     }
     h.Seconds(8);  // the landing, and the success popup after it
@@ -277,7 +279,8 @@ TEST_F(EditorSceneTest, ProveShowsTheSolversAnswerOrCancels) {
     const fs::path folder = fs::temp_directory_path() / ("rb_prove_scene_" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path solver = folder / "solver";
-    std::ofstream(solver) << "#!/bin/sh\n[ -f \"$1\" ] || exit 3\nsleep \"$(cat " << (folder / "delay").string()
+    std::ofstream(solver) << "#!/bin/sh\n[ -f \"$1\" ] || exit 3\nsleep \"$(cat "
+                          << (folder / "delay").string()
                           << ")\"\necho '{\"landed\":true,\"stars\":2.5,\"points\":30,\"hold\":\"0.0-3.2\","
                              "\"forgiveness\":0.96}'\n";
     fs::permissions(solver, fs::perms::owner_all);

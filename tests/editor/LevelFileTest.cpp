@@ -58,7 +58,8 @@ TEST(LevelFile, TheLoaderReadsBackTheSameRecords) {
 TEST(LevelFile, LevelcheckFindsNothingToSayAboutTheFormItself) {
     // What levelcheck says of a written level is about the level's play, never about the file's form.
     for (const rb::LevelFinding& finding : rb::CheckLevelFile("mine.xml", rb::WriteLevel(EveryKind()).text)) {
-        for (const char* form : {"is ignored", "is not a field", "given twice", "before _Tipo", "names no member"})
+        for (const char* form :
+             {"is ignored", "is not a field", "given twice", "before _Tipo", "names no member"})
             EXPECT_EQ(finding.message.find(form), std::string::npos) << finding.message;
     }
     rb::EditableLevel plain = rb::NewLevel();
@@ -95,7 +96,8 @@ TEST(LevelFile, ADamagedFileIsRefusedNamingTheFileAndLine) {
         {"<livelli xmlns=\"urn:livelli-schema\"><livello><tempo>3</tempo></livello></livelli>",
          "theirs.xml: the first level has no numerolivello"},
         {"<livelli xmlns=\"urn:livelli-schema\"><livello><numerolivello>1</numerolivello>"
-         "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio></bersaglio></livello></livelli>",
+         "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Mov_Cloud</_NomeBersaglio></bersaglio></livello></"
+         "livelli>",
          "theirs.xml: target 1: _NomeBersaglio Mov_Cloud is not a Fisso target"},
     };
     for (const Case& c : cases) {
@@ -113,11 +115,16 @@ TEST(UserLevels, ANameBecomesAFileNameOnlyByTheRule) {
         const char* name;
         std::optional<std::string> file;
     } cases[] = {
-        {"Windy hill", "level-Windy_hill.xml"}, {"a-1", "level-a-1.xml"},
-        {"", std::nullopt},                     {"../prefs", std::nullopt},
-        {"a/b", std::nullopt},                  {"x_y", std::nullopt},
-        {" lead", std::nullopt},                {"trail ", std::nullopt},
-        {"caf\xc3\xa9", std::nullopt},           {"0123456789012345678901234567890123", std::nullopt},
+        {"Windy hill", "level-Windy_hill.xml"},
+        {"a-1", "level-a-1.xml"},
+        {"", std::nullopt},
+        {"../prefs", std::nullopt},
+        {"a/b", std::nullopt},
+        {"x_y", std::nullopt},
+        {" lead", std::nullopt},
+        {"trail ", std::nullopt},
+        {"caf\xc3\xa9", std::nullopt},
+        {"0123456789012345678901234567890123", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rb::FileNameOf(c.name), c.file) << c.name;

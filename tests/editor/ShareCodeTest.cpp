@@ -113,7 +113,8 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_TRUE(rb::DecodeShareCode(Wrap({1, 0, 60, 0}), error)) << error;  // the same wrapping, sound records
+    EXPECT_TRUE(rb::DecodeShareCode(Wrap({1, 0, 60, 0}), error))
+        << error;  // the same wrapping, sound records
 }
 
 // Every code one character away from a sound one is refused or reads as a level: never a crash.

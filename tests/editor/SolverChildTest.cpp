@@ -47,8 +47,11 @@ TEST_F(SolverChildTest, TheArgumentsReachTheSolverAsTheyAreAndItsAnswerIsRead) {
     // A file name a shell would take apart: it must arrive whole, as one argument.
     const std::string file = (folder / "a b;touch pwned$(id).xml").string();
     const std::string program = Program(
-        "[ \"$#\" = 5 ] && [ \"$2\" = --level ] && [ \"$3\" = 7 ] && [ \"$4\" = --json ] && [ -f \"$1\" ] || exit 3\n"
-        "echo '{\"level\":7,\"landed\":true,\"stars\":2.5,\"saved_stars\":2,\"points\":45,\"hold\":\"0.0-3.2,5.3-6.6\","
+        "[ \"$#\" = 5 ] && [ \"$2\" = --level ] && [ \"$3\" = 7 ] && [ \"$4\" = --json ] && [ -f \"$1\" ] || "
+        "exit 3\n"
+        "echo "
+        "'{\"level\":7,\"landed\":true,\"stars\":2.5,\"saved_stars\":2,\"points\":45,\"hold\":\"0.0-3.2,5.3-"
+        "6.6\","
         "\"forgiveness\":0.81,\"errors\":[]}'");
     std::ofstream(file) << "level";
     rb::SolverChild child;
@@ -87,7 +90,8 @@ TEST_F(SolverChildTest, FailuresSayWhy) {
 
 TEST_F(SolverChildTest, CancelStopsTheSolverAndTheWorkersItForked) {
     const fs::path worker = folder / "worker-pid";
-    const std::string program = Program("sleep 30 &\necho $! > '" + worker.string() + "'\nsleep 30\necho late");
+    const std::string program =
+        Program("sleep 30 &\necho $! > '" + worker.string() + "'\nsleep 30\necho late");
     rb::SolverChild child;
     std::string error;
     ASSERT_TRUE(child.Start(program, "level.xml", 1, error)) << error;

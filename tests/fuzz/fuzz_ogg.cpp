@@ -32,7 +32,8 @@ std::string WithChecksums(std::string bytes) {
             body += static_cast<unsigned char>(bytes[at + 27 + i]);
         if (at + 27 + segments + body > bytes.size()) break;
         auto* header = reinterpret_cast<unsigned char*>(bytes.data() + at);
-        ogg_page page{header, static_cast<long>(27 + segments), header + 27 + segments, static_cast<long>(body)};
+        ogg_page page{header, static_cast<long>(27 + segments), header + 27 + segments,
+                      static_cast<long>(body)};
         ogg_page_checksum_set(&page);
         at += 27 + segments + body;
     }

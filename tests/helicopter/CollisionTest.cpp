@@ -1,5 +1,5 @@
-#include "tests/helicopter/HeliScene.h"
 #include "Script/GameEngine.h"
+#include "tests/helicopter/HeliScene.h"
 
 namespace {
 

@@ -120,8 +120,8 @@ class PointsCounter : public rb::Component {
 
 TEST_F(Reach, ATouchedPoleScoresOnceForTheWholeHelicopter) {
     Bersagli bersagli;
-    bersagli.CreateBersaglioMobile(Bersaglio::Nome::Mobile_AstaBassa, 90, rb::colors::White, rb::colors::Yellow,
-                                   false, 0, 0, 0, 5);
+    bersagli.CreateBersaglioMobile(Bersaglio::Nome::Mobile_AstaBassa, 90, rb::colors::White,
+                                   rb::colors::Yellow, false, 0, 0, 0, 5);
     auto& counter = h.scene().CreateRoot({.name = "Counter"}).Add<PointsCounter>();
     Step();
     bool touched = false;

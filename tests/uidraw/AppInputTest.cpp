@@ -8,12 +8,12 @@
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
-#include "platform/device/Device.h"
 #include "tests/harness/Harness.h"
 
 namespace {

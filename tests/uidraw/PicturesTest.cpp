@@ -91,7 +91,8 @@ TEST(Pictures, EmptyTruncatedDamagedAndOversizedFilesAreRefusedOnceByName) {
         const std::string messages = testing::internal::GetCapturedStderr();
         const auto first = messages.find("pictures/fixture.png");
         EXPECT_NE(first, std::string::npos) << c.what << ": " << messages;
-        EXPECT_EQ(messages.find("pictures/fixture.png", first + 1), std::string::npos) << c.what << ": " << messages;
+        EXPECT_EQ(messages.find("pictures/fixture.png", first + 1), std::string::npos)
+            << c.what << ": " << messages;
         EXPECT_NE(pictures.Find("sprite/lock"), nullptr) << c.what;
         EXPECT_TRUE(pictures.pages().size() == 1u) << c.what << ": nothing of the refused one was placed";
     }

@@ -552,7 +552,8 @@ std::string Decimals(double value, int decimals) {
 
 std::string SolutionJsonMembers(const LevelSolution& s) {
     return "\"level\":" + std::to_string(s.level) + ",\"landed\":" + (s.landed ? "true" : "false") +
-           ",\"stars\":" + Decimals(s.stars, 4) + ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
+           ",\"stars\":" + Decimals(s.stars, 4) +
+           ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
            ",\"points\":" + std::to_string(s.points) + ",\"minimum\":" + std::to_string(s.minimum) +
            ",\"maximum\":" + std::to_string(s.maximum) + ",\"time\":" + std::to_string(s.time) +
            ",\"time_left\":" + Decimals(s.timeLeft, 2) + ",\"hold\":" + JsonString(FormatHolds(s.holds)) +

@@ -129,9 +129,9 @@ void PrintLine(const Report& r) {
 std::string JsonLine(const Report& r) {
     return "{" + rb::SolutionJsonMembers(r.solution) +
            ",\"reproduced\":" + (r.reproduced ? (*r.reproduced ? "true" : "false") : "null") +
-           ",\"flights\":" + std::to_string(r.solution.flights) + ",\"teaches\":" + rb::JsonString(r.teaches) +
-           "," + rb::JsonList("kinds", r.kinds) + "," + rb::JsonList("errors", r.errors) + "," +
-           rb::JsonList("warnings", r.warnings) + "}";
+           ",\"flights\":" + std::to_string(r.solution.flights) +
+           ",\"teaches\":" + rb::JsonString(r.teaches) + "," + rb::JsonList("kinds", r.kinds) + "," +
+           rb::JsonList("errors", r.errors) + "," + rb::JsonList("warnings", r.warnings) + "}";
 }
 
 void WriteMarkdown(const fs::path& path, const std::string& file, const std::vector<Report>& reports) {
@@ -166,8 +166,8 @@ void WritePlaytests(const fs::path& path, const std::vector<Report>& reports) {
         const rb::LevelSolution& s = r.solution;
         if (!s.landed) continue;
         out << "\n# " << s.points << " points, " << rb::Decimals(s.timeLeft, 1) << " s left, forgiveness "
-            << rb::Decimals(s.forgiveness, 2) << "\nrotorbit_flight(level_" << s.level << " " << s.level << " "
-            << int(std::floor(s.stars)) << "\n  \"" << rb::FormatHolds(s.holds) << "\")\n";
+            << rb::Decimals(s.forgiveness, 2) << "\nrotorbit_flight(level_" << s.level << " " << s.level
+            << " " << int(std::floor(s.stars)) << "\n  \"" << rb::FormatHolds(s.holds) << "\")\n";
     }
 }
 

@@ -17,7 +17,7 @@ EM_JS(void, BrowserLanguage, (char* out, int size), {
 EM_JS(void, PageLink, (const char* fragment, char* out, int size), {
     const link = location.origin + location.pathname + location.search + UTF8ToString(fragment);
     history.replaceState(null, "", link);
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function () {});
+    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function(){});
     stringToUTF8(link, out, size);
 });
 

@@ -33,14 +33,14 @@ std::unique_ptr<WindowContext> WindowContext::Create(const std::string& title, i
     sdl->GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
     sdl->GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    made->handles_->window =
-        sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    made->handles_->window = sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                               width, height, flags);
     if (!made->handles_->window) {
         // Some displays offer no multisampled visual: ask again without it.
         sdl->GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         sdl->GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         made->handles_->window = sdl->CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (!made->handles_->window) return fail("window");
     made->handles_->context = sdl->GL_CreateContext(made->handles_->window);
