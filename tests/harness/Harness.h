@@ -1,12 +1,18 @@
 #pragma once
 // Headless driver for scene tests: an engine stepped at 60 frames per game second.
 //
+//   rb::MemoryPreferences prefs;  // made before the harness, so that it outlives the engine
 //   rb::Harness h;
-//   h.LoadScene("Game");
-//   h.Press("Canvas/Pnl_Game/btn_run");
+//   rb::Preferences::Use(prefs);
+//   RegisterScenes();
+//   Parameters::selectedLevel = 1;
+//   ASSERT_TRUE(h.LoadScene(kGameScene));
+//   h.Press(kRunButtonPath);          // "Canvas/Pnl_Game/pnl_info/btn_run"
 //   h.Seconds(2);
-//   h.Release("Canvas/Pnl_Game/btn_run");
-//   EXPECT_GT(h.Get<Move>("Heli")->tilt, 0);
+//   h.Release(kRunButtonPath);
+//   EXPECT_GT(h.Get<Move>("Accrocco")->state().angleTilt, 0);
+//
+// tests/game/HarnessExampleTest.cpp runs this example as it stands.
 //
 // Paths are from the scene's roots and find active objects only, as GameObject::Find does.
 // Press, Release and Click fail the current test when the object is missing or nothing on it
