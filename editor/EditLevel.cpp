@@ -8,7 +8,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
-#include "tools/levelcheck/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 namespace rb {
 namespace {

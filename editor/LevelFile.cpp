@@ -4,8 +4,8 @@
 
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "levels/LevelCheck.h"
 #include "platform/data/Xml.h"
-#include "tools/levelcheck/LevelCheck.h"
 
 namespace rb {
 namespace {

@@ -10,8 +10,8 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
+#include "levels/LevelCheck.h"
 #include "platform/data/Checksum.h"
-#include "tools/levelcheck/LevelCheck.h"
 
 namespace rb {
 namespace {

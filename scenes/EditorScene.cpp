@@ -13,6 +13,7 @@
 #include "editor/LevelFile.h"
 #include "editor/ShareCode.h"
 #include "editor/UserLevels.h"
+#include "levels/LevelCheck.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/UiBuild.h"
-#include "tools/levelcheck/LevelCheck.h"
 
 namespace {
 

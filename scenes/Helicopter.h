@@ -15,18 +15,10 @@
 //   RegisterHelicopterTemplate();
 //   scene.Instantiate(rb::Resources::LoadTemplate(kAccroccoTemplate), centre, rb::Quaternion{1, 0, 0, 0});
 
+#include "levels/FlightGeometry.h"
 #include "platform/core/GameObject.h"
 
 inline constexpr const char* kAccroccoTemplate = "Prefabs/Accrocco";
-
-// The flight geometry, in world units. The pivot stands kPivotHeight above the centre; at rest the
-// helicopter's centre is kArmReach out from it and kHeliDrop below it, the arm sloping down to it. The
-// drop keeps the helicopter's distance from the centre within 6.5 to 6.9 at every tilt, over the
-// targets' circles, while it climbs from just above the ground (touching ground targets) to 5.5 at
-// full tilt, clearing the tallest pole from about 32 degrees of tilt.
-inline constexpr float kPivotHeight = 3.2f;
-inline constexpr float kArmReach = 6.5f;
-inline constexpr float kHeliDrop = 2.37f;
 
 // Fills `root` (best named "Accrocco") with the arm, the two models, the countdown text, the smoke and
 // the Move component, whose sound clips are loaded from "sounds/".

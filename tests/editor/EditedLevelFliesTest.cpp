@@ -2,7 +2,7 @@
 
 #include "editor/EditLevel.h"
 #include "editor/LevelFile.h"
-#include "tools/levelsolve/Solver.h"
+#include "solver/Flight.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "Script/LoaderScene.h"
 #include "editor/UserLevels.h"
-#include "tools/levelcheck/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "editor/LevelFile.h"
-#include "tools/levelsolve/Solver.h"
+#include "solver/Report.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "Script/LoaderScene.h"
+#include "levels/LevelCheck.h"
 #include "tests/fuzz/Fuzz.h"
-#include "tools/levelcheck/LevelCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text = FuzzText(data, size);

@@ -6,9 +6,9 @@
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
+#include "levels/LevelCheck.h"
 #include "platform/physics/Physics.h"
 #include "tests/game/GameFixture.h"
-#include "tools/levelcheck/LevelCheck.h"
 
 namespace {
 

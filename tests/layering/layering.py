@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The layering rule, read from the sources' #include lines.
 
-Dependencies point down only: app -> scenes -> editor -> Script -> platform. The game's own layers
-(Script, editor, scenes) see the engine's headers only: no system library, no backend folder (native/,
-web/) and not SDL's loader (platform/sdl). A module's internal headers are in its detail/ folder, and only
+Dependencies point down only: app, server -> solver -> scenes -> editor -> levels -> Script -> platform.
+tools/ holds programs, which may include any layer and which nothing includes; bench/ and tests/ may
+include any layer. The game's own layers (Script, levels, editor, scenes, solver) see the engine's
+headers only: no system library, no backend folder (native/, web/) and not SDL's loader (platform/sdl). A module's internal headers are in its detail/ folder, and only
 the module includes them.
 
     layering.py [--root DIR]      # prints every broken rule, exit status 1 if there is one
@@ -14,9 +15,10 @@ import pathlib
 import re
 import sys
 
-LAYERS = {"platform": 0, "Script": 1, "editor": 2, "scenes": 3, "app": 4}
-GAME_LAYERS = ("Script", "editor", "scenes")
-SOURCE_FOLDERS = ["platform", "Script", "editor", "scenes", "app", "tools", "bench", "tests"]
+LAYERS = {"platform": 0, "Script": 1, "levels": 2, "editor": 3, "scenes": 4, "solver": 5, "app": 6, "server": 6}
+GAME_LAYERS = ("Script", "levels", "editor", "scenes", "solver")
+PROGRAMS = "tools"
+SOURCE_FOLDERS = list(LAYERS) + [PROGRAMS, "bench", "tests"]
 
 # Headers of the libraries below the engine, which only platform and app may include.
 SYSTEM_HEADER = re.compile(r"^(SDL|GL|GLES\d*|EGL|KHR|libxml|stb|vorbis|ogg|png|zlib|AL|emscripten)\b", re.I)
@@ -44,6 +46,9 @@ def check_include(source, quoted, header):
             yield f"{top}/ includes the system header <{header}>: it sees the engine's headers only"
         return
     parts = pathlib.PurePosixPath(header).parts
+    if parts and parts[0] == PROGRAMS and top != PROGRAMS:
+        yield f"{top}/ includes {header}: {PROGRAMS}/ holds programs, which nothing includes"
+        return
     if not parts or parts[0] not in LAYERS:
         return
     if top in LAYERS and LAYERS[parts[0]] > LAYERS[top]:

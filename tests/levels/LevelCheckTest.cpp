@@ -1,4 +1,4 @@
-#include "tools/levelcheck/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 #include <gtest/gtest.h>
 

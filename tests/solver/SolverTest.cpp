@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/levelsolve/Solver.h"
+#include "solver/Search.h"
 
 namespace {
 

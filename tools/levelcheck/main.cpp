@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelcheck/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 int main(int argc, char** argv) {
     CLI::App app{

@@ -1,4 +1,4 @@
-#include "tools/levelcheck/LevelCheck.h"
+#include "levels/LevelCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,9 @@
 
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "levels/FlightGeometry.h"
 #include "platform/data/Xml.h"
-#include "scenes/Helicopter.h"
+#include "platform/math/Math.h"
 
 namespace rb {
 namespace {

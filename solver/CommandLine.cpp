@@ -1,0 +1,142 @@
+#include "solver/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Script/LoaderScene.h"
+#include "Script/Strutture/StrBersaglioExtensions.h"
+#include "levels/LevelCheck.h"
+#include "platform/data/Resources.h"
+#include "solver/Report.h"
+
+namespace rb {
+namespace {
+
+// False, with levelcheck's errors printed, when the file is not fit to be solved.
+bool PassesLevelCheck(const std::string& file, const std::string& text) {
+    bool broken = false;
+    for (const LevelFinding& finding : CheckLevelFile(file, text)) {
+        if (finding.severity != LevelFinding::Severity::Error) continue;
+        std::printf("%s\n", FormatFinding(file, finding).c_str());
+        broken = true;
+    }
+    return !broken;
+}
+
+// --replay: the hold list flown once, and how it ended.
+int Replay(const LevelsolveOptions& options, const std::string& text) {
+    std::vector<Hold> holds;
+    const std::string& replay = options.replay;
+    for (std::size_t at = 0; at < replay.size();) {
+        Hold hold;
+        std::sscanf(replay.c_str() + at, "%f-%f", &hold.from, &hold.to);
+        holds.push_back(hold);
+        std::size_t comma = replay.find(',', at);
+        at = comma == std::string::npos ? replay.size() : comma + 1;
+    }
+    const FlightResult r = FlySchedule(text, options.only.value_or(1), holds);
+    std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed, r.wrecked,
+                r.points, r.stars, r.timeLeft, r.travelled);
+    return 0;
+}
+
+// One level solved, judged and, with a reproducer, replayed by the program.
+LevelReport SolveOne(const LevelsolveOptions& options, const std::string& text, int level,
+                     const std::vector<std::pair<int, std::string>>& comments, const Reproducer& reproduces) {
+    LevelReport r;
+    for (const auto& [number, comment] : comments)
+        if (number == level) r.teaches = comment;
+    LoaderScene loader(TextAsset{options.file, text});
+    loader.LoadLevel(level);
+    std::set<std::string> seen;
+    for (const StrBersaglio& t : loader.BersagliData) {
+        std::string name(StrBersaglioExtensions::NameOf(t._NomeBersaglio));
+        if (seen.insert(name).second) r.kinds.push_back(name);
+    }
+    r.solution = SolveLevel(text, level, options.settings);
+    Verdict verdict = Judge(r.solution);
+    r.errors = verdict.errors;
+    r.warnings = verdict.warnings;
+    if (r.solution.landed && reproduces) {
+        r.reproduced = reproduces(text, r.solution);
+        if (r.reproduced && !*r.reproduced)
+            r.errors.push_back("the program does not repeat the solver's landing");
+    }
+    return r;
+}
+
+}  // namespace
+
+std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv, int& status) {
+    CLI::App app{
+        "Finds the best landing of each level of a Rotorbit level file by flying it in the game, "
+        "headless, on every core. Errors (exit status 1): a level that cannot be landed with a "
+        "star, or whose points can be farmed beyond its maximum."};
+    LevelsolveOptions options;
+    SolveSettings& settings = options.settings;
+    app.add_option("FILE", options.file, "the level file")->required();
+    app.add_option("--level", options.only, "solve this level only");
+    app.add_flag("--json", options.json, "print one JSON object per level");
+    app.add_option("--jobs", settings.workers, "worker processes (default: one per core)");
+    app.add_option("--rounds", settings.rounds, "rounds of the search");
+    app.add_option("--per-round", settings.perRound, "candidates per round (default: 12 per worker)");
+    app.add_option("--samples", settings.forgivenessSamples, "jittered schedules for the forgiveness");
+    app.add_option("--seed", settings.seed, "seed of the search");
+    app.add_option("--game", options.game,
+                   "the program that replays each schedule (default: rotorbit next to this tool)");
+    app.add_flag("!--no-verify", options.verify, "do not replay the schedules with the program");
+    app.add_option("--replay", options.replay,
+                   "fly this hold list in the solver's own game (with --level) and print the end");
+    app.add_option("--markdown", options.markdown, "write the table of levels here");
+    app.add_option("--playtests", options.playtests, "write the playtests' schedules here (CMake)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        status = app.exit(error) == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+    return options;
+}
+
+int RunLevelsolve(const LevelsolveOptions& options, const Reproducer& reproduces) {
+    const std::string& file = options.file;
+    const std::optional<std::string> text = ReadLevelFile(file);
+    if (!text) {
+        std::printf("%s: error: cannot be read\n", file.c_str());
+        return 1;
+    }
+    if (!PassesLevelCheck(file, *text)) return 1;
+    if (!options.replay.empty()) return Replay(options, *text);
+
+    const std::vector<std::pair<int, std::string>> comments = LevelComments(file, *text);
+    LoaderScene counter(TextAsset{file, *text});
+    const int count = counter.CountLevel();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<LevelReport> reports;
+    int errors = 0;
+    for (int level = 1; level <= count; ++level) {
+        if (options.only && level != *options.only) continue;
+        LevelReport r = SolveOne(options, *text, level, comments, reproduces);
+        errors += r.errors.empty() ? 0 : 1;
+        if (options.json)
+            std::printf("%s\n", ReportJsonLine(r).c_str());
+        else
+            std::fputs(ReportText(r).c_str(), stdout);
+        std::fflush(stdout);
+        reports.push_back(std::move(r));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!options.json)
+        std::printf("%zu level%s solved in %.1f s: %d with errors\n", reports.size(),
+                    reports.size() == 1 ? "" : "s", seconds, errors);
+    if (!options.markdown.empty()) WriteMarkdown(options.markdown, file, reports);
+    if (!options.playtests.empty()) WritePlaytests(options.playtests, reports);
+    return errors > 0 ? 1 : 0;
+}
+
+}  // namespace rb

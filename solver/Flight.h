@@ -1,0 +1,63 @@
+#pragma once
+
+// One flight of a level in the real "Game" scene, headless, in this process: either a fixed schedule
+// pressed as `rotorbit --headless --hold ...` presses it, or a pilot who looks at the game every tenth of
+// a second and presses or lets go of the run button then, never for less than 0.3 s (nor lets go for
+// less), so that the holds it makes are a schedule a player could press.
+//
+//   rb::FlightResult r = rb::FlySchedule(levelText, 3, {{0, 2.5f}, {3.6f, 4.3f}});
+//   if (r.landed) std::printf("%d points\n", r.points);
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rb {
+
+inline constexpr float kFlightFrameSeconds = 1.0f / 60.0f;
+inline constexpr int kPilotTicksPerSecond = 10;  // the pilot looks at the game every tenth of a second
+inline constexpr int kPilotMinTicks = 3;         // and holds, or lets go, for at least 0.3 s
+
+struct Hold {
+    float from = 0;  // game seconds
+    float to = 0;
+};
+
+// "1-2.5,3.6-4.3"; the hold list `--hold` reads.
+std::string FormatHolds(const std::vector<Hold>& holds);
+
+// What one flight came to.
+struct FlightResult {
+    bool landed = false;
+    bool wrecked = false;
+    std::int32_t points = 0;
+    float stars = 0;      // unrounded
+    float timeLeft = 0;   // the countdown when the flight ended
+    float travelled = 0;  // degrees round the circle from the pad, net of being pushed back
+    std::vector<Hold> holds;
+};
+
+// Flies the level of `levelText` (a whole level file) with a fixed schedule.
+FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds);
+
+// What the pilot sees of the game at a tick.
+struct PilotView {
+    long tick = 0;
+    float tilt = 0;
+    float travelled = 0;
+    bool canPress = true;
+};
+
+// Decides at each tick whether the run button should be held.
+using Pilot = std::function<bool(const PilotView&, bool holding)>;
+
+// Flies the level with the pilot deciding; the result's holds are the ones it made.
+FlightResult FlyWithPilot(std::string_view levelText, int level, const Pilot& pilot);
+
+// A flight's result as one line of text and back, for a worker to send.
+std::string SerialiseFlight(const FlightResult& result);
+FlightResult DeserialiseFlight(const std::string& text);
+
+}  // namespace rb

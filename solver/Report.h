@@ -1,0 +1,47 @@
+#pragma once
+
+// What levelsolve says of each level it solved: a line of text, or one JSON object a line (--json, which
+// the editor's Prove reads), the table of levels in markdown and the playtests' schedules.
+//
+//   rb::LevelReport report{.solution = rb::SolveLevel(text, 3, settings)};
+//   std::puts(rb::ReportJsonLine(report).c_str());
+//   // {"level":3,"landed":true,"stars":2.7183,...,"errors":[],"warnings":[]}
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "solver/Search.h"
+
+namespace rb {
+
+struct LevelReport {
+    LevelSolution solution;
+    std::string teaches;  // the comment at the top of the level
+    std::vector<std::string> kinds;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::optional<bool> reproduced;  // by the program, when it replayed the schedule
+};
+
+// The first comment inside each level, its white space collapsed, by the level's number.
+std::vector<std::pair<int, std::string>> LevelComments(const std::string& file, const std::string& text);
+
+// "level 3: 2 stars (2.72), ..." and the hold list, then the errors and warnings, a line each.
+std::string ReportText(const LevelReport& report);
+std::string ReportJsonLine(const LevelReport& report);
+// The table of docs/levels.md, made from `file`, and the playtests' CMake schedules.
+void WriteMarkdown(const std::string& path, const std::string& file, const std::vector<LevelReport>& reports);
+void WritePlaytests(const std::string& path, const std::vector<LevelReport>& reports);
+
+// levelsolve --json's line is made of these: the text as a JSON string, a list of texts as the member
+// `name`, and the solution's members from "level" to "forgiveness".
+std::string JsonString(std::string_view text);
+std::string JsonList(std::string_view name, const std::vector<std::string>& texts);
+std::string SolutionJsonMembers(const LevelSolution& solution);
+// A number with that many decimals, as levelsolve's reports give it.
+std::string Decimals(double value, int decimals);
+
+}  // namespace rb

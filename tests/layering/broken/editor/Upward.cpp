@@ -1,0 +1,2 @@
+#include "levels/LevelCheck.h"
+#include "scenes/GameScene.h"

@@ -1,0 +1,2 @@
+#include "editor/EditLevel.h"
+#include "platform/data/Xml.h"

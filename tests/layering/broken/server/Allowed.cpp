@@ -1,0 +1,2 @@
+#include "app/Options.h"
+#include "solver/Search.h"

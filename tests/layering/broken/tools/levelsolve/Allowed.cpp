@@ -1,0 +1,4 @@
+#include <SDL.h>
+#include "app/Options.h"
+#include "server/Rooms.h"
+#include "solver/Search.h"
