@@ -84,4 +84,12 @@ struct Engine::State {
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> subsystems;
 };
 
+namespace detail {
+
+inline RoutineScheduler& Routines() {
+    return Engine::current().state().routines;
+}
+
+}  // namespace detail
+
 }  // namespace rb
