@@ -5,19 +5,11 @@
 #include "platform/data/Resources.h"
 #include "platform/data/SavedFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The file, line by line:
 //   rotorbit-preferences 1
@@ -186,134 +178,8 @@ std::optional<ParseFailure> Deserialize(std::string_view text, Values& values) {
     return ParseFailure{lineNumber + 1, "truncated: the end line is missing"};
 }
 
-void ReportSystemError(const std::string& path, const char* what) {
-    std::fprintf(stderr, "%s: %s: %s\n", path.c_str(), what, std::strerror(errno));
-}
-
-// What kind of thing is at `path` when it is not a regular file, for messages; nullptr for a file.
-const char* NotAFile(mode_t mode) {
-    if (S_ISREG(mode)) return nullptr;
-    if (S_ISDIR(mode)) return "it is a folder, not a file";
-    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-    if (S_ISSOCK(mode)) return "it is a socket, not a file";
-    if (S_ISLNK(mode)) return "it is a symbolic link that leads too far";
-    return "it is not a regular file";
-}
-
-// Only a regular file is read: opening a pipe would wait for a writer, a device may never end. The
-// check before opening spares a device the open; the one after it holds should the path change between
-// the two, and O_NONBLOCK keeps even that open from waiting.
-FileContents ReadWhole(const std::string& path) {
-    FileContents contents;
-    auto fail = [&contents](std::string why) {
-        contents.outcome = FileContents::Outcome::Failed;
-        contents.error = std::move(why);
-        contents.bytes.clear();
-        return contents;
-    };
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) return contents;
-        return fail(std::strerror(errno));
-    }
-    if (const char* what = NotAFile(status.st_mode)) return fail(what);
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return contents;
-        return fail(std::strerror(errno));
-    }
-    const bool opened = ::fstat(fd, &status) == 0;
-    if (!opened || NotAFile(status.st_mode)) {
-        const std::string why = opened ? NotAFile(status.st_mode) : std::strerror(errno);
-        ::close(fd);
-        return fail(why);
-    }
-    if (status.st_size > static_cast<off_t>(kMaxFileBytes)) {
-        ::close(fd);
-        return fail("larger than the 1 MB a preferences file may be");
-    }
-    char chunk[8192];
-    for (;;) {
-        ssize_t count = ::read(fd, chunk, sizeof chunk);
-        if (count < 0 && errno == EINTR) continue;
-        if (count < 0) {
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            return fail(why);
-        }
-        if (count == 0) break;
-        if (contents.bytes.size() + static_cast<std::size_t>(count) > kMaxFileBytes) {
-            ::close(fd);
-            return fail("larger than the 1 MB a preferences file may be");
-        }
-        contents.bytes.append(chunk, static_cast<std::size_t>(count));
-    }
-    ::close(fd);
-    contents.outcome = FileContents::Outcome::Read;
-    return contents;
-}
-
-// The file a path names once the symbolic links at its end are followed, so that saving replaces the
-// link's target and keeps the link. A link that goes nowhere names the file it would lead to; a loop
-// stops after as many links as the system follows, and opening what is left then fails.
-std::string FollowLinks(std::string path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        // Not sized by st_size: emscripten's file system reports the link's text but reads back the
-        // whole path it leads to.
-        std::string target(4096, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
-        target.resize(static_cast<std::size_t>(length));
-        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
-    }
-    return path;
-}
-
-// Moves a corrupt file aside as "<file>.corrupt", keeping the earlier copies as ".corrupt.1" (the one
-// before) up to ".corrupt.<kCorruptCopies - 1>", the oldest going first. Nothing moves unless every
-// copy's place holds a file or nothing; false with errno or `why` set otherwise.
+// How many corrupt files are kept aside, the newest as "<file>.corrupt".
 constexpr int kCorruptCopies = 5;
-
-std::string CorruptCopy(const std::string& file, int age) {
-    return file + ".corrupt" + (age == 0 ? std::string() : "." + std::to_string(age));
-}
-
-bool MoveAside(const std::string& file, std::string& why) {
-    bool present[kCorruptCopies] = {};
-    for (int age = 0; age < kCorruptCopies; ++age) {
-        struct stat status {};
-        const std::string copy = CorruptCopy(file, age);
-        if (::lstat(copy.c_str(), &status) == 0) {
-            if (NotAFile(status.st_mode)) {
-                why = copy + ": " + NotAFile(status.st_mode);
-                return false;
-            }
-            present[age] = true;
-        } else if (errno != ENOENT) {
-            why = copy + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    if (present[kCorruptCopies - 1] && ::unlink(CorruptCopy(file, kCorruptCopies - 1).c_str()) != 0) {
-        why = CorruptCopy(file, kCorruptCopies - 1) + ": " + std::strerror(errno);
-        return false;
-    }
-    for (int age = kCorruptCopies - 2; age >= 0; --age) {
-        if (present[age] &&
-            std::rename(CorruptCopy(file, age).c_str(), CorruptCopy(file, age + 1).c_str()) != 0) {
-            why = CorruptCopy(file, age) + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    if (std::rename(file.c_str(), CorruptCopy(file, 0).c_str()) != 0) {
-        why = file + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 template <class T>
 T Read(const Values& values, std::string_view key, T defaultValue) {
@@ -363,31 +229,34 @@ void PreferenceStore::DeleteAll() {
     values_.clear();
 }
 
-FilePreferences::FilePreferences(std::string path) : FilePreferences(std::move(path), ReadWhole) {}
+FilePreferences::FilePreferences(std::string path)
+    : FilePreferences(std::move(path),
+                      [](const std::string& file) { return ReadWholeFile(file, kMaxFileBytes); }) {}
 
 FilePreferences::FilePreferences(std::string path, const FileReader& read) : path_(std::move(path)) {
     const std::string file = FollowLinks(path_);
     // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
-    const std::string temporary = TemporaryPathOf(file);
-    struct stat status {};
-    if (::lstat(temporary.c_str(), &status) == 0 && ::unlink(temporary.c_str()) != 0)
-        ReportSystemError(temporary, "cannot remove the leftover temporary file");
+    std::string error;
+    if (!RemoveLeftoverTemporary(file, error)) std::fprintf(stderr, "%s\n", error.c_str());
 
     const FileContents contents = read(file);
     if (contents.outcome == FileContents::Outcome::Missing) return;
-    if (contents.outcome == FileContents::Outcome::Failed) {
+    if (contents.outcome != FileContents::Outcome::Read) {
         mayReplaceFile_ = false;
+        const std::string why = contents.outcome == FileContents::Outcome::TooLarge
+                                    ? "larger than the 1 MB a preferences file may be"
+                                    : contents.error;
         std::fprintf(stderr,
                      "%s: cannot read the preferences: %s; using defaults, and the file is left as it is\n",
-                     path_.c_str(), contents.error.c_str());
+                     path_.c_str(), why.c_str());
         return;
     }
     if (auto failure = Deserialize(contents.bytes, values_)) {
         values_.clear();
         std::fprintf(stderr, "%s:%d: %s; preferences reset to defaults, the file is kept as %s\n",
-                     path_.c_str(), failure->line, failure->message.c_str(), CorruptCopy(file, 0).c_str());
+                     path_.c_str(), failure->line, failure->message.c_str(), CorruptCopyOf(file).c_str());
         std::string why;
-        if (!MoveAside(file, why)) {
+        if (!MoveAsideAsCorrupt(file, kCorruptCopies, why)) {
             mayReplaceFile_ = false;
             std::fprintf(stderr, "%s: cannot move the corrupt file aside, so it is left as it is: %s\n",
                          path_.c_str(), why.c_str());
@@ -405,9 +274,8 @@ bool FilePreferences::Save() {
     }
     // Through a symbolic link, the link's target is replaced and the link stays.
     const std::string file = FollowLinks(path_);
-    struct stat status {};
-    if (::lstat(file.c_str(), &status) == 0 && NotAFile(status.st_mode)) {
-        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), NotAFile(status.st_mode));
+    if (const char* what = NotAFileAt(file)) {
+        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), what);
         return false;
     }
     std::string error;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/data/SavedFiles.h"
+
 namespace rb {
 
 class PreferenceStore {
@@ -44,13 +46,6 @@ class MemoryPreferences final : public PreferenceStore {
     bool Save() override { return true; }
 };
 
-// What reading a whole file gave.
-struct FileContents {
-    enum class Outcome { Read, Missing, Failed };
-    Outcome outcome = Outcome::Missing;
-    std::string bytes;  // when Read
-    std::string error;  // when Failed: why, for the message
-};
 using FileReader = std::function<FileContents(const std::string& path)>;
 
 // Backed by a text file. The constructor loads it: a missing file gives an empty store; a corrupt or

@@ -1,5 +1,6 @@
 #include "platform/data/Resources.h"
 
+#include "platform/data/SavedFiles.h"
 #include "platform/data/detail/Storage.h"
 
 #include <cstdlib>
@@ -51,10 +52,10 @@ std::optional<TextAsset> TextResources::Load(std::string_view path, ResourceRefu
     }
     for (const char* extension : {"", ".xml", ".txt"}) {
         std::string file = InFolder(path) + extension;
-        bool tooLarge = false;
-        if (auto text = detail::ReadWholeFile(file, kMaxTextBytes, tooLarge))
-            return TextAsset{.name = std::move(file), .text = std::move(*text)};
-        if (tooLarge) {
+        FileContents contents = ReadWholeFile(file, kMaxTextBytes);
+        if (contents.outcome == FileContents::Outcome::Read)
+            return TextAsset{.name = std::move(file), .text = std::move(contents.bytes)};
+        if (contents.outcome == FileContents::Outcome::TooLarge) {
             if (refusal)
                 *refusal = {.file = std::move(file),
                             .reason = "larger than the " + std::to_string(kMaxTextBytes / (1024 * 1024)) +
@@ -68,8 +69,9 @@ std::optional<TextAsset> TextResources::Load(std::string_view path, ResourceRefu
 std::optional<std::string> TextResources::LoadBytes(std::string_view path) {
     const auto& assets = InMemoryAssets();
     if (auto found = assets.find(path); found != assets.end()) return found->second;
-    bool tooLarge = false;
-    return detail::ReadWholeFile(InFolder(path), kMaxBytes, tooLarge);
+    FileContents contents = ReadWholeFile(InFolder(path), kMaxBytes);
+    if (contents.outcome != FileContents::Outcome::Read) return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 void TextResources::Put(std::string path, std::string text) {

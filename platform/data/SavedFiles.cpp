@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/data/detail/Storage.h"
 
@@ -28,6 +30,28 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+// What kind of thing is at `path` when it is not a regular file, for messages; nullptr for a file.
+const char* NotAFile(mode_t mode) {
+    if (S_ISREG(mode)) return nullptr;
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISLNK(mode)) return "it is a symbolic link that leads too far";
+    return "it is not a regular file";
+}
+
+// Closes the file when it goes out of scope.
+struct OpenFile {
+    explicit OpenFile(int descriptor) : descriptor(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    const int descriptor;
+};
 
 bool SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -103,20 +127,130 @@ bool RemoveSavedFile(const std::string& path, std::string& error) {
     return true;
 }
 
-std::optional<std::string> ReadSavedFile(const std::string& path, std::size_t limit, std::string& error) {
+// The check before opening spares a device the open; the one after it holds should the path change
+// between the two, and O_NONBLOCK keeps even that open from waiting.
+FileContents ReadWholeFile(const std::string& path, std::size_t limit) {
+    FileContents contents;
+    auto refuse = [&contents](FileContents::Outcome outcome, std::string why) {
+        contents.outcome = outcome;
+        contents.error = std::move(why);
+        contents.bytes.clear();
+        return contents;
+    };
+    auto fail = [&refuse](int error) {
+        if (error == ENOENT) return refuse(FileContents::Outcome::Missing, std::strerror(error));
+        if (error == ELOOP) return refuse(FileContents::Outcome::NotAFile, NotAFile(S_IFLNK));
+        return refuse(FileContents::Outcome::Failed, std::strerror(error));
+    };
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        error = SystemError(path, "cannot be read");
-        return std::nullopt;
+    if (::stat(path.c_str(), &status) != 0) return fail(errno);
+    if (const char* what = NotAFile(status.st_mode)) return refuse(FileContents::Outcome::NotAFile, what);
+    const OpenFile file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    const int fd = file.descriptor;
+    if (fd < 0) return fail(errno);
+    if (::fstat(fd, &status) != 0) return fail(errno);
+    if (const char* what = NotAFile(status.st_mode)) return refuse(FileContents::Outcome::NotAFile, what);
+    const std::string tooLarge = "larger than the " + std::to_string(limit) + " bytes it may be";
+    if (status.st_size > 0 && static_cast<std::uintmax_t>(status.st_size) > limit)
+        return refuse(FileContents::Outcome::TooLarge, tooLarge);
+    char chunk[16384];
+    for (;;) {
+        const ssize_t count = ::read(fd, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return fail(errno);
+        if (count == 0) break;
+        if (static_cast<std::size_t>(count) > limit - contents.bytes.size())
+            return refuse(FileContents::Outcome::TooLarge, tooLarge);
+        contents.bytes.append(chunk, static_cast<std::size_t>(count));
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = path + ": not a regular file";
-        return std::nullopt;
+    contents.outcome = FileContents::Outcome::Read;
+    return contents;
+}
+
+std::optional<std::string> ReadSavedFile(const std::string& path, std::size_t limit, std::string& error) {
+    FileContents contents = ReadWholeFile(path, limit);
+    switch (contents.outcome) {
+        case FileContents::Outcome::Read:
+            return std::move(contents.bytes);
+        case FileContents::Outcome::Missing:
+        case FileContents::Outcome::Failed:
+            error = path + ": cannot be read: " + contents.error;
+            break;
+        case FileContents::Outcome::NotAFile:
+            error = path + ": not a regular file";
+            break;
+        case FileContents::Outcome::TooLarge:
+            error = path + ": the file is too large";
+            break;
     }
-    bool tooLarge = false;
-    std::optional<std::string> bytes = detail::ReadWholeFile(path, limit, tooLarge);
-    if (!bytes) error = path + (tooLarge ? ": the file is too large" : ": cannot be read");
-    return bytes;
+    return std::nullopt;
+}
+
+const char* NotAFileAt(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? NotAFile(status.st_mode) : nullptr;
+}
+
+std::string FollowLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+        // Not sized by st_size: emscripten's file system reports the link's text but reads back the
+        // whole path it leads to.
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
+    }
+    return path;
+}
+
+bool RemoveLeftoverTemporary(const std::string& path, std::string& error) {
+    const std::string temporary = TemporaryPathOf(path);
+    struct stat status {};
+    if (::lstat(temporary.c_str(), &status) != 0 || ::unlink(temporary.c_str()) == 0) return true;
+    error = SystemError(temporary, "cannot remove the leftover temporary file");
+    return false;
+}
+
+std::string CorruptCopyOf(const std::string& path, int age) {
+    return path + ".corrupt" + (age == 0 ? std::string() : "." + std::to_string(age));
+}
+
+bool MoveAsideAsCorrupt(const std::string& path, int copies, std::string& error) {
+    std::vector<bool> present(static_cast<std::size_t>(copies));
+    for (int age = 0; age < copies; ++age) {
+        struct stat status {};
+        const std::string copy = CorruptCopyOf(path, age);
+        if (::lstat(copy.c_str(), &status) == 0) {
+            if (NotAFile(status.st_mode)) {
+                error = copy + ": " + NotAFile(status.st_mode);
+                return false;
+            }
+            present[static_cast<std::size_t>(age)] = true;
+        } else if (errno != ENOENT) {
+            error = copy + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    const std::string oldest = CorruptCopyOf(path, copies - 1);
+    if (present.back() && ::unlink(oldest.c_str()) != 0) {
+        error = oldest + ": " + std::strerror(errno);
+        return false;
+    }
+    for (int age = copies - 2; age >= 0; --age) {
+        if (present[static_cast<std::size_t>(age)] &&
+            std::rename(CorruptCopyOf(path, age).c_str(), CorruptCopyOf(path, age + 1).c_str()) != 0) {
+            error = CorruptCopyOf(path, age) + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    if (std::rename(path.c_str(), CorruptCopyOf(path, 0).c_str()) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace rb

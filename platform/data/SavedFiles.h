@@ -1,7 +1,8 @@
 #pragma once
 
 // The files the player's own data is kept in: written so that a crash at any moment leaves the old file
-// or the new one whole, and made to last where the file system alone does not (the browser's storage).
+// or the new one whole, and made to last where the file system alone does not (the browser's storage);
+// and the one reader of a whole file, for them and for the resources.
 //
 //   std::string error;
 //   if (!rb::ReplaceFileAtomically(rb::PreferencesFolder() + "level-Hill.xml", text, error))
@@ -33,7 +34,42 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
 // Removes the file at `path`, and the removal lasts. false with `error` set when it cannot be removed.
 bool RemoveSavedFile(const std::string& path, std::string& error);
 
-// The whole regular file at `path`, of at most `limit` bytes; nullopt with `error` set otherwise.
+// What reading a whole file gave.
+struct FileContents {
+    enum class Outcome { Read, Missing, NotAFile, TooLarge, Failed };
+    Outcome outcome = Outcome::Missing;
+    std::string bytes;  // when Read
+    std::string error;  // otherwise: why, for the message ("it is a folder, not a file", strerror's text)
+};
+
+// The whole regular file at `path` (symbolic links followed), of at most `limit` bytes. Only a regular
+// file is read: opening a pipe would wait for a writer, a device may never end; such a path is refused
+// without waiting on it. The size is checked before reading and the bytes are counted too, for a file
+// that cannot tell its size; a read error is Failed, never a silently shortened text.
+FileContents ReadWholeFile(const std::string& path, std::size_t limit);
+
+// ReadWholeFile's bytes; nullopt with `error` set, naming the file, otherwise.
 std::optional<std::string> ReadSavedFile(const std::string& path, std::size_t limit, std::string& error);
+
+// Why what is at `path` itself (a link not followed) is not a regular file ("it is a folder, not a
+// file"); nullptr for a regular file, or when there is nothing there.
+const char* NotAFileAt(const std::string& path);
+
+// The file a path names once the symbolic links at its end are followed, so that replacing it replaces
+// the link's target and keeps the link. A link that goes nowhere names the file it would lead to; a loop
+// stops after as many links as the system follows, and opening what is left then fails.
+std::string FollowLinks(std::string path);
+
+// Removes the temporary file an interrupted ReplaceFileAtomically of `path` left, if any. false with
+// `error` set when it is there and cannot be removed.
+bool RemoveLeftoverTemporary(const std::string& path, std::string& error);
+
+// "<path>.corrupt" for age 0, else "<path>.corrupt.<age>".
+std::string CorruptCopyOf(const std::string& path, int age = 0);
+
+// Moves a corrupt file aside as CorruptCopyOf(path), keeping the earlier copies as ".corrupt.1" (the one
+// before) up to ".corrupt.<copies - 1>", the oldest going first. Nothing moves unless every copy's place
+// holds a file or nothing; false with `error` set otherwise.
+bool MoveAsideAsCorrupt(const std::string& path, int copies, std::string& error);
 
 }  // namespace rb

@@ -5,10 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 namespace rb::detail {
 
@@ -25,32 +22,6 @@ bool MakeFolders(const std::string& path) {
 
 std::string DefaultResourcesFolder() {
     return ProgramBesideThis("resources");
-}
-
-// A read error (a folder opened as a file, a failing device) gives nullopt rather than a silently
-// shortened text. The size is checked before reading, and the bytes read are counted too, for a file
-// that cannot tell its size.
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& tooLarge) {
-    tooLarge = false;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return std::nullopt;
-    struct stat status {};
-    if (fstat(fileno(file.get()), &status) == 0 && status.st_size > 0 &&
-        static_cast<std::uintmax_t>(status.st_size) > limit) {
-        tooLarge = true;
-        return std::nullopt;
-    }
-    std::string bytes;
-    char chunk[16384];
-    while (const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get())) {
-        if (count > limit - bytes.size()) {
-            tooLarge = true;
-            return std::nullopt;
-        }
-        bytes.append(chunk, count);
-    }
-    if (std::ferror(file.get())) return std::nullopt;
-    return bytes;
 }
 
 // The desktop's folder for a program's data: $XDG_DATA_HOME/rotorbit/rotorbit/, or

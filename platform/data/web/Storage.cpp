@@ -1,7 +1,5 @@
 #include <emscripten.h>
 
-#include <cstdio>
-
 #include "platform/data/detail/Storage.h"
 
 // The files of the browser build: the resources are packed into the site and mounted at /resources
@@ -11,22 +9,6 @@ namespace rb::detail {
 
 std::string DefaultResourcesFolder() {
     return "/resources";
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit, bool& tooLarge) {
-    tooLarge = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string bytes;
-    char chunk[16384];
-    std::size_t count;
-    while (!tooLarge && (count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        tooLarge = count > limit - bytes.size();
-        if (!tooLarge) bytes.append(chunk, count);
-    }
-    const bool failed = std::ferror(file) != 0 || tooLarge;
-    if (std::fclose(file) != 0 || failed) return std::nullopt;
-    return bytes;
 }
 
 std::string PreferencesFolder() {
