@@ -24,37 +24,15 @@ using rb::Color;
 using rb::GameObject;
 using rb::Vector2;
 
-constexpr Color kSky{0.16f, 0.45f, 0.75f, 1};
-constexpr Color kPanel{0.1f, 0.14f, 0.22f, 1};
-constexpr Color kBackdrop{0, 0, 0, 0.6f};
-constexpr Color kButton{0.98f, 0.8f, 0.2f, 1};
-constexpr Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
-constexpr Color kError{1, 0.55f, 0.45f, 1};
-constexpr Color kRingTrack{1, 1, 1, 0.25f};
+using namespace palette;
 
-rb::Text& Label(GameObject& object, std::string text, int fontSize, Color color = rb::colors::White,
-                bool bold = false) {
-    return object.Add<rb::Text>({.text = std::move(text),
-                                 .fontSize = fontSize,
-                                 .color = color,
-                                 .alignment = rb::TextAnchor::MiddleCenter,
-                                 .bold = bold});
-}
+constexpr Color kRingTrack{1, 1, 1, 0.25f};
 
 // A full-screen panel with a background that takes every press, so nothing below it can be pressed.
 GameObject& Panel(GameObject& canvas, const char* name, Color background) {
     GameObject& panel = Stretched(canvas, name);
     panel.Add<rb::Image>({.color = background});
     return panel;
-}
-
-rb::Button& TextButton(GameObject& parent, const WidgetDesc& desc, const char* caption,
-                       Color color = kButton) {
-    GameObject& object = Widget(parent, desc);
-    object.Add<rb::Image>({.color = color, .cornerRadius = 36});
-    rb::Button& button = object.Add<rb::Button>();
-    Label(Stretched(object, "Text"), caption, 48, rb::colors::Black, true);
-    return button;
 }
 
 GameObject& Logo(GameObject& parent, const WidgetDesc& desc) {
@@ -67,7 +45,7 @@ void AddWelcome(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& welcome = Panel(canvas, "pnl_Welcome", kSky);
     Logo(welcome, {.name = "img_logo", .position = {0, 110}, .size = {1280, 320}});
     Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -120}, .size = {1600, 100}}),
-          "Fly round the circle, touch the targets, land on the lit pad", 52);
+          "Fly round the circle, touch the targets, land on the lit pad", {.fontSize = 52});
     ui.pnl_Welcome = welcome.handle();
 }
 
@@ -86,28 +64,31 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
     Logo(menu, {.name = "img_logo", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {960, 240}});
     GameObject& info =
         Widget(menu, {.name = "txt_info", .anchor = {0.5f, 1}, .position = {0, -270}, .size = {1000, 80}});
-    ui.txt_info = rb::Handle(&Label(info, "Points: 0", 56));
+    ui.txt_info = rb::Handle(&Label(info, "Points: 0", {.fontSize = 56}));
 
     MenuButtons buttons{};
-    buttons.play = &TextButton(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}, "Play");
+    buttons.play = &TextButton(Widget(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}),
+                               "Play", kMenuButton);
     // Where the program cannot end itself, Help stands alone under Play.
     const float helpX = rb::CanQuit() ? -300.0f : 0.0f;
     buttons.help =
-        &TextButton(menu, {.name = "btn_help", .position = {helpX, -180}, .size = {400, kTouchSide}}, "Help",
-                    kSecondButton);
-    buttons.quit = &TextButton(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}},
-                               "Quit", kSecondButton);
+        &TextButton(Widget(menu, {.name = "btn_help", .position = {helpX, -180}, .size = {400, kTouchSide}}),
+                    "Help", kMenuSecondButton);
+    buttons.quit =
+        &TextButton(Widget(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}}),
+                    "Quit", kMenuSecondButton);
     buttons.quit->gameObject().SetActive(rb::CanQuit());
     buttons.news = &TextButton(
-        menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}, "News",
-        kSecondButton);
+        Widget(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}),
+        "News", kMenuSecondButton);
     buttons.score = &TextButton(
-        menu, {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}},
-        "Leaderboard", kSecondButton);
+        Widget(menu,
+               {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}}),
+        "Leaderboard", kMenuSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
     buttons.create =
-        &TextButton(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}, "Create",
-                    kSecondButton);
+        &TextButton(Widget(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}),
+                    "Create", kMenuSecondButton);
     return buttons;
 }
 
@@ -124,7 +105,7 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     ui.pnl_Livelli = levels.handle();
     Label(
         Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
-        "Choose a level", 84, rb::colors::White, true);
+        "Choose a level", {.fontSize = 84, .bold = true});
 
     const Vector2 gridSize{1320, 600};
     GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 10}, .size = gridSize});
@@ -138,22 +119,25 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     LevelButtons buttons{};
     const Vector2 arrowSize{150, 220};
     const float arrowX = gridSize.x / 2 + 70 + arrowSize.x / 2;
-    buttons.left = &TextButton(levels, {.name = "btn_left", .position = {-arrowX, 10}, .size = arrowSize},
-                               "<", kSecondButton);
-    buttons.right = &TextButton(levels, {.name = "btn_right", .position = {arrowX, 10}, .size = arrowSize},
-                                ">", kSecondButton);
+    buttons.left =
+        &TextButton(Widget(levels, {.name = "btn_left", .position = {-arrowX, 10}, .size = arrowSize}), "<",
+                    kMenuSecondButton);
+    buttons.right =
+        &TextButton(Widget(levels, {.name = "btn_right", .position = {arrowX, 10}, .size = arrowSize}), ">",
+                    kMenuSecondButton);
     ui.btn_left = rb::Handle(buttons.left);
     ui.btn_right = rb::Handle(buttons.right);
     GameObject& pageText = Widget(
         levels, {.name = widgets::kTxtPage, .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
-    ui.txt_page = rb::Handle(&Label(pageText, "1/1", 60, rb::colors::White, true));
+    ui.txt_page = rb::Handle(&Label(pageText, "1/1", {.fontSize = 60, .bold = true}));
     buttons.back = &TextButton(
-        levels,
-        {.name = widgets::kBtnBack, .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}},
-        "Back", kSecondButton);
+        Widget(
+            levels,
+            {.name = widgets::kBtnBack, .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}}),
+        "Back", kMenuSecondButton);
     GameObject& error =
         Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
-    ui.txt_error = rb::Handle(&Label(error, "", 38, kError, true));
+    ui.txt_error = rb::Handle(&Label(error, "", {.fontSize = 38, .color = kError, .bold = true}));
     return buttons;
 }
 
@@ -162,10 +146,12 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
-          "32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!", 52);
+          "32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!",
+          {.fontSize = 52});
     rb::Button& close = TextButton(
-        box, {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, kTouchSide}},
-        "OK");
+        Widget(box,
+               {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, kTouchSide}}),
+        "OK", kMenuButton);
     ui.pnl_Comingsoon = news.handle();
     return close;
 }
@@ -180,16 +166,16 @@ void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
     GameObject& level =
         Widget(loading, {.name = "txt_waitLivello", .position = {300, 150}, .size = {800, 140}});
-    ui.txt_waitLivello = rb::Handle(&Label(level, "Level", 110, rb::colors::White, true));
+    ui.txt_waitLivello = rb::Handle(&Label(level, "Level", {.fontSize = 110, .bold = true}));
     GameObject& data = Widget(loading, {.name = "txt_waitData", .position = {300, -90}, .size = {800, 260}});
-    ui.txt_waitData = rb::Handle(&Label(data, "", 60));
+    ui.txt_waitData = rb::Handle(&Label(data, "", {.fontSize = 60}));
     ui.pnl_loading = loading.handle();
 }
 
 void AddRetry(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& retry = Panel(canvas, "pnl_retray", kSky);
-    Label(Widget(retry, {.name = "txt_retray", .size = {1600, 200}}), "Once more!", 120, rb::colors::White,
-          true);
+    Label(Widget(retry, {.name = "txt_retray", .size = {1600, 200}}), "Once more!",
+          {.fontSize = 120, .bold = true});
     ui.pnl_retray = retry.handle();
 }
 
@@ -241,7 +227,7 @@ void BuildLevelButton(GameObject& root) {
     button.onClick.Add(&script, &ScrBtnLevel::Click);
 
     GameObject& number = Widget(root, {.name = "Text", .position = {0, 20}, .size = {200, 130}});
-    Label(number, "1", 96, rb::colors::White, true);
+    Label(number, "1", {.fontSize = 96, .bold = true});
 
     GameObject& badges = Stretched(root, "btn_level");
     Widget(badges,

@@ -30,28 +30,15 @@ using rb::GameObject;
 using rb::Vector2;
 
 constexpr Color kBar{0.08f, 0.1f, 0.14f, 0.55f};
-constexpr Color kButton{0.95f, 0.95f, 0.95f, 0.9f};
-constexpr Color kBackdrop{0, 0, 0, 0.6f};
 constexpr Color kPanel{0.12f, 0.14f, 0.2f, 1};
 constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
-
-rb::Text& Label(GameObject& parent, const char* name, std::string text, int fontSize,
-                rb::TextAnchor alignment = rb::TextAnchor::MiddleCenter) {
-    GameObject& object = Stretched(parent, name);
-    return object.Add<rb::Text>(
-        {.text = std::move(text), .fontSize = fontSize, .color = rb::colors::White, .alignment = alignment});
-}
+constexpr ButtonStyle kPanelButton{.color = {0.95f, 0.95f, 0.95f, 0.9f},
+                                   .cornerRadius = 30,
+                                   .caption = {.fontSize = 40, .color = rb::colors::Black}};
 
 rb::Button& PictureButton(GameObject& object, const char* sprite) {
     object.Add<rb::Image>({.sprite = sprite, .preserveAspect = true});
     return object.Add<rb::Button>();
-}
-
-rb::Button& TextButton(GameObject& object, const char* caption) {
-    object.Add<rb::Image>({.color = kButton, .cornerRadius = 30});
-    rb::Button& button = object.Add<rb::Button>();
-    Label(object, "Text", caption, 40).color = rb::colors::Black;
-    return button;
 }
 
 // A box of the HUD's top bar: a caption over the value text that GameEngine writes.
@@ -59,17 +46,9 @@ void InfoBox(GameObject& bar, const char* name, const char* textName, const char
              const char* initial) {
     GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 120}});
     box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 24});
-    GameObject& captionObject = Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 40}});
-    captionObject.Add<rb::Text>({.text = caption,
-                                 .fontSize = 30,
-                                 .color = rb::colors::White,
-                                 .alignment = rb::TextAnchor::MiddleCenter});
-    GameObject& value = Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}});
-    value.Add<rb::Text>({.text = initial,
-                         .fontSize = 64,
-                         .color = rb::colors::White,
-                         .alignment = rb::TextAnchor::MiddleCenter,
-                         .bold = true});
+    Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 40}}), caption, {.fontSize = 30});
+    Label(Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}}), initial,
+          {.fontSize = 64, .bold = true});
 }
 
 struct Hud {
@@ -126,11 +105,14 @@ Hud AddHud(GameObject& canvas) {
 // HUD below cannot be pressed.
 GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
     GameObject& panel = Stretched(canvas, widgets::kPnlSettings);
-    panel.Add<rb::Image>({.color = kBackdrop});
+    panel.Add<rb::Image>({.color = palette::kBackdrop});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 720}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
-    Label(Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
-          "Text", "Audio", 64);
+    Label(
+        Stretched(
+            Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
+            "Text"),
+        "Audio", {.fontSize = 64});
 
     struct Row {
         const char* slider;
@@ -147,18 +129,14 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         slider.Add<rb::Image>({.color = kTrack, .cornerRadius = 20});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
-        GameObject& caption =
-            Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}});
-        caption.Add<rb::Text>({.text = row.caption,
-                               .fontSize = 40,
-                               .color = rb::colors::White,
-                               .alignment = rb::TextAnchor::MiddleRight});
+        Label(Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}}),
+              row.caption, {.fontSize = 40, .alignment = rb::TextAnchor::MiddleRight});
         y -= 100;
     }
 
     GameObject& close =
         Widget(panel, {.name = widgets::kBtnClose, .position = {0, -260}, .size = {320, kTouchSide}});
-    TextButton(close, "Close").onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
+    TextButton(close, "Close", kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
 

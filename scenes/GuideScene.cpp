@@ -21,9 +21,7 @@ namespace {
 
 using rb::GameObject;
 
-constexpr rb::Color kSky{0.16f, 0.45f, 0.75f, 1};
-constexpr rb::Color kItem{0.1f, 0.14f, 0.22f, 0.85f};
-constexpr rb::Color kButton{0.92f, 0.94f, 0.97f, 1};
+constexpr rb::Color kItem{palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 0.85f};
 
 // The screen's own words, in the language Guide picks for the entries (English for any it has not).
 struct Captions {
@@ -50,23 +48,17 @@ std::vector<std::string> GuidePictures() {
 void BuildGuide(rb::Scene& scene) {
     GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
     canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
-    GameObject& background = canvas.AddChild({.name = "pnl_background"});
-    background.Add<rb::RectTransform>().StretchToParent();
-    background.Add<rb::Image>({.color = kSky});
+    Stretched(canvas, "pnl_background").Add<rb::Image>({.color = palette::kSky});
 
     const Captions captions = CaptionsFor(rb::SystemLanguage());
-    Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}})
-        .Add<rb::Text>({.text = captions.title,
-                        .fontSize = 72,
-                        .color = rb::colors::White,
-                        .alignment = rb::TextAnchor::MiddleCenter,
-                        .bold = true});
+    Label(
+        Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}}),
+        captions.title, {.fontSize = 72, .bold = true});
 
     // Two columns of seven items fill the screen below the title and the back button.
     GameObject& panel =
         Widget(canvas, {.name = "pnl_grid", .anchor = {0.5f, 0}, .position = {0, 24}, .size = {1860, 890}});
-    GameObject& grid = panel.AddChild({.name = "Grid"});
-    grid.Add<rb::RectTransform>().StretchToParent();
+    GameObject& grid = Stretched(panel, "Grid");
     grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 118},
                                    .spacing = {20, 10},
                                    .childAlignment = rb::TextAnchor::UpperCenter,
@@ -78,15 +70,7 @@ void BuildGuide(rb::Scene& scene) {
 
     GameObject& back = Widget(
         canvas, {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, 140}});
-    back.Add<rb::Image>({.color = kButton, .cornerRadius = 36});
-    back.Add<rb::Button>().onClick.Add(&guide, &Guide::GotoHome);
-    GameObject& caption = back.AddChild({.name = "Text"});
-    caption.Add<rb::RectTransform>().StretchToParent();
-    caption.Add<rb::Text>({.text = captions.back,
-                           .fontSize = 48,
-                           .color = rb::colors::Black,
-                           .alignment = rb::TextAnchor::MiddleCenter,
-                           .bold = true});
+    TextButton(back, captions.back, kMenuSecondButton).onClick.Add(&guide, &Guide::GotoHome);
 }
 
 void BuildItem(GameObject& root) {
@@ -94,14 +78,13 @@ void BuildItem(GameObject& root) {
     root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
     Widget(root, {.name = "Image", .anchor = {0, 0.5f}, .position = {10, 0}, .size = {105, 105}})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
-    GameObject& text = root.AddChild({.name = "Text"});
-    text.Add<rb::RectTransform>({.anchorMin = {0, 0},
-                                 .anchorMax = {1, 1},
-                                 .pivot = {0, 0.5f},
-                                 .anchoredPosition = {130, 0},
-                                 .sizeDelta = {-145, -12}});
-    text.Add<rb::Text>(
-        {.text = "", .fontSize = 31, .color = rb::colors::White, .alignment = rb::TextAnchor::MiddleLeft});
+    Label(Widget(root, {.name = "Text"},
+                 {.anchorMin = {0, 0},
+                  .anchorMax = {1, 1},
+                  .pivot = {0, 0.5f},
+                  .anchoredPosition = {130, 0},
+                  .sizeDelta = {-145, -12}}),
+          "", {.fontSize = 31, .alignment = rb::TextAnchor::MiddleLeft});
 }
 
 }  // namespace

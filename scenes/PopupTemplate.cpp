@@ -10,10 +10,10 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/UiBuild.h"
 
 namespace {
 
-constexpr rb::Color kBackdrop{0, 0, 0, 0.6f};
 constexpr rb::Color kWindow{0.95f, 0.93f, 0.86f, 1};
 constexpr rb::Color kRewardArea{0.85f, 0.9f, 0.95f, 1};
 constexpr rb::Color kButton{0.2f, 0.45f, 0.75f, 1};
@@ -23,64 +23,31 @@ constexpr rb::Color kRewardButton{0.9f, 0.55f, 0.1f, 1};
 // still fit the window's row.
 constexpr rb::Vector2 kButtonSize{270, 140};
 
-rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc desc, rb::RectTransform::Desc rect) {
-    rb::GameObject& object = parent.AddChild(std::move(desc));
-    object.Add<rb::RectTransform>(rect);
-    return object;
+// A text of the window, across its width less `margin` and `height` tall, `top` units below its top.
+rb::Text& WindowText(rb::GameObject& parent, const char* name, float top, float margin, float height,
+                     int fontSize, bool bold = false) {
+    return Label(Widget(parent, {.name = name},
+                        {.anchorMin = {0, 1},
+                         .anchorMax = {1, 1},
+                         .pivot = {0.5f, 1},
+                         .anchoredPosition = {0, -top},
+                         .sizeDelta = {-margin, height}}),
+                 "", {.fontSize = fontSize, .color = rb::colors::Black, .bold = bold});
 }
 
-rb::Text& Label(rb::GameObject& parent, std::string name, rb::RectTransform::Desc rect, rb::Text::Desc text) {
-    return Widget(parent, {.name = std::move(name)}, rect).Add<rb::Text>(text);
+rb::Button& PopupButton(rb::GameObject& parent, const char* name, const char* caption, rb::Color color,
+                        bool active = true) {
+    return TextButton(Widget(parent, {.name = name, .active = active}, {.sizeDelta = kButtonSize}), caption,
+                      {.color = color, .cornerRadius = 36, .caption = {.fontSize = 44, .bold = true}});
 }
 
-rb::Button& TextButton(rb::GameObject& parent, std::string name, const char* caption, rb::Color color,
-                       bool active = true) {
-    rb::GameObject& object =
-        Widget(parent, {.name = std::move(name), .active = active}, {.sizeDelta = kButtonSize});
-    object.Add<rb::Image>({.color = color, .cornerRadius = 36});
-    rb::Button& button = object.Add<rb::Button>();
-    rb::GameObject& label = object.AddChild({.name = "Text"});
-    label.Add<rb::RectTransform>().StretchToParent();
-    label.Add<rb::Text>({.text = caption,
-                         .fontSize = 44,
-                         .color = rb::colors::White,
-                         .alignment = rb::TextAnchor::MiddleCenter,
-                         .bold = true});
-    return button;
-}
-
-rb::GameObject& Star(rb::GameObject& row, std::string name) {
-    rb::GameObject& star = Widget(row, {.name = std::move(name)}, {.sizeDelta = {110, 110}});
+rb::GameObject& Star(rb::GameObject& row, const char* name) {
+    rb::GameObject& star = Widget(row, {.name = name}, {.sizeDelta = {110, 110}});
     star.Add<rb::Image>({.sprite = "sprite/star", .color = rb::colors::Yellow, .preserveAspect = true});
     return star;
 }
 
-}  // namespace
-
-void BuildPopup(rb::GameObject& root) {
-    root.Add<rb::RectTransform>().StretchToParent();
-    root.Add<rb::Image>({.color = kBackdrop});
-
-    rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 780}});
-    window.Add<rb::Image>({.color = kWindow, .cornerRadius = 48});
-
-    PnlPopup::Desc ui;
-    ui.txt_title =
-        rb::Handle(&Label(window, "txt_title",
-                          {.anchorMin = {0, 1},
-                           .anchorMax = {1, 1},
-                           .pivot = {0.5f, 1},
-                           .anchoredPosition = {0, -30},
-                           .sizeDelta = {-80, 100}},
-                          {.fontSize = 80, .alignment = rb::TextAnchor::MiddleCenter, .bold = true}));
-    ui.txt_message = rb::Handle(&Label(window, "txt_message",
-                                       {.anchorMin = {0, 1},
-                                        .anchorMax = {1, 1},
-                                        .pivot = {0.5f, 1},
-                                        .anchoredPosition = {0, -140},
-                                        .sizeDelta = {-80, 80}},
-                                       {.fontSize = 56, .alignment = rb::TextAnchor::MiddleCenter}));
-
+void AddStars(rb::GameObject& window, PnlPopup::Desc& ui) {
     rb::GameObject& stars = Widget(window, {.name = "pnl_stars"},
                                    {.anchorMin = {0.5f, 1},
                                     .anchorMax = {0.5f, 1},
@@ -95,7 +62,9 @@ void BuildPopup(rb::GameObject& root) {
     ui.img_star1 = Star(stars, "img_star1").handle();
     ui.img_star2 = Star(stars, "img_star2").handle();
     ui.img_star3 = Star(stars, "img_star3").handle();
+}
 
+void AddPilot(rb::GameObject& window, PnlPopup::Desc& ui) {
     rb::GameObject& pilot = Widget(window, {.name = "img_pilota"},
                                    {.anchorMin = {0, 0.5f},
                                     .anchorMax = {0, 0.5f},
@@ -104,26 +73,10 @@ void BuildPopup(rb::GameObject& root) {
                                     .sizeDelta = {300, 300}});
     ui.img_pilota =
         rb::Handle(&pilot.Add<rb::Image>({.sprite = PnlPopup::spritePathWait, .preserveAspect = true}));
+}
 
-    rb::GameObject& reward = Widget(window, {.name = "pnl_reward"},
-                                    {.anchorMin = {1, 0.5f},
-                                     .anchorMax = {1, 0.5f},
-                                     .pivot = {1, 0.5f},
-                                     .anchoredPosition = {-60, -20},
-                                     .sizeDelta = {520, 320}});
-    reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
-    ui.pnl_reward = reward.handle();
-    ui.txt_reward = rb::Handle(&Label(reward, "txt_reward",
-                                      {.anchorMin = {0, 1},
-                                       .anchorMax = {1, 1},
-                                       .pivot = {0.5f, 1},
-                                       .anchoredPosition = {0, -20},
-                                       .sizeDelta = {-40, 110}},
-                                      {.fontSize = 44, .alignment = rb::TextAnchor::MiddleCenter}));
-    rb::Button& rewardButton = TextButton(reward, "btn_popup_reward", "Watch", kRewardButton, false);
-    rewardButton.gameObject().GetComponent<rb::RectTransform>()->anchoredPosition = {0, -60};
-    ui.btn_popup_reward = rb::Handle(&rewardButton);
-
+// The hourglass that turns while the rewarded advertisement loads, in place of the reward's button.
+void AddHourglass(rb::GameObject& reward, PnlPopup::Desc& ui) {
     rb::GameObject& hourglassPanel = Widget(reward, {.name = "pnl_clessidra", .active = false},
                                             {.anchoredPosition = {0, -60}, .sizeDelta = {150, 150}});
     ui.pnl_clessidra = hourglassPanel.handle();
@@ -137,7 +90,25 @@ void BuildPopup(rb::GameObject& root) {
                                                        .frames = {"sprite/clessidra_0", "sprite/clessidra_1",
                                                                   "sprite/clessidra_2", "sprite/clessidra_3"},
                                                        .framesPerSecond = 4}}}));
+}
 
+void AddReward(rb::GameObject& window, PnlPopup::Desc& ui) {
+    rb::GameObject& reward = Widget(window, {.name = "pnl_reward"},
+                                    {.anchorMin = {1, 0.5f},
+                                     .anchorMax = {1, 0.5f},
+                                     .pivot = {1, 0.5f},
+                                     .anchoredPosition = {-60, -20},
+                                     .sizeDelta = {520, 320}});
+    reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
+    ui.pnl_reward = reward.handle();
+    ui.txt_reward = rb::Handle(&WindowText(reward, "txt_reward", 20, 40, 110, 44));
+    rb::Button& rewardButton = PopupButton(reward, "btn_popup_reward", "Watch", kRewardButton, false);
+    rewardButton.gameObject().GetComponent<rb::RectTransform>()->anchoredPosition = {0, -60};
+    ui.btn_popup_reward = rb::Handle(&rewardButton);
+    AddHourglass(reward, ui);
+}
+
+void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
     rb::GameObject& buttons = Widget(window, {.name = "pnl_buttons"},
                                      {.anchorMin = {0, 0},
                                       .anchorMax = {1, 0},
@@ -149,10 +120,28 @@ void BuildPopup(rb::GameObject& root) {
                                       .childAlignment = rb::TextAnchor::MiddleCenter,
                                       .constraint = rb::GridConstraint::FixedRowCount,
                                       .constraintCount = 1});
-    ui.btn_poup_goToHome = rb::Handle(&TextButton(buttons, "btn_poup_goToHome", "Home", kButton));
-    ui.btn_popup_cancel = rb::Handle(&TextButton(buttons, widgets::kBtnPopupCancel, "Continue", kButton));
-    ui.btn_popup_retray = rb::Handle(&TextButton(buttons, "btn_popup_retray", "Retry", kButton));
-    ui.btn_popup_setAudio = rb::Handle(&TextButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
+    ui.btn_poup_goToHome = rb::Handle(&PopupButton(buttons, "btn_poup_goToHome", "Home", kButton));
+    ui.btn_popup_cancel = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupCancel, "Continue", kButton));
+    ui.btn_popup_retray = rb::Handle(&PopupButton(buttons, "btn_popup_retray", "Retry", kButton));
+    ui.btn_popup_setAudio = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
+}
+
+}  // namespace
+
+void BuildPopup(rb::GameObject& root) {
+    root.Add<rb::RectTransform>().StretchToParent();
+    root.Add<rb::Image>({.color = palette::kBackdrop});
+
+    rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 780}});
+    window.Add<rb::Image>({.color = kWindow, .cornerRadius = 48});
+
+    PnlPopup::Desc ui;
+    ui.txt_title = rb::Handle(&WindowText(window, "txt_title", 30, 80, 100, 80, true));
+    ui.txt_message = rb::Handle(&WindowText(window, "txt_message", 140, 80, 80, 56));
+    AddStars(window, ui);
+    AddPilot(window, ui);
+    AddReward(window, ui);
+    AddButtons(window, ui);
 
     root.Add<PnlPopup>(ui);
     // Added after the panel, so that it updates after it: the panel hides the hourglass on the frame

@@ -1,19 +1,40 @@
 #include "scenes/UiBuild.h"
 
-#include "platform/ui/RectTransform.h"
+#include <utility>
 
 rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc) {
-    rb::GameObject& object = parent.AddChild({.name = desc.name, .active = desc.active});
-    object.Add<rb::RectTransform>({.anchorMin = desc.anchor,
-                                   .anchorMax = desc.anchor,
-                                   .pivot = desc.anchor,
-                                   .anchoredPosition = desc.position,
-                                   .sizeDelta = desc.size});
-    return object;
+    return Widget(parent, {.name = desc.name, .active = desc.active},
+                  {.anchorMin = desc.anchor,
+                   .anchorMax = desc.anchor,
+                   .pivot = desc.anchor,
+                   .anchoredPosition = desc.position,
+                   .sizeDelta = desc.size});
+}
+
+rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc object,
+                       const rb::RectTransform::Desc& rect) {
+    rb::GameObject& child = parent.AddChild(std::move(object));
+    child.Add<rb::RectTransform>(rect);
+    return child;
 }
 
 rb::GameObject& Stretched(rb::GameObject& parent, const char* name, float inset) {
     rb::GameObject& object = parent.AddChild({.name = name});
     object.Add<rb::RectTransform>().StretchToParent(inset);
     return object;
+}
+
+rb::Text& Label(rb::GameObject& object, std::string text, const LabelStyle& style) {
+    return object.Add<rb::Text>({.text = std::move(text),
+                                 .fontSize = style.fontSize,
+                                 .color = style.color,
+                                 .alignment = style.alignment,
+                                 .bold = style.bold});
+}
+
+rb::Button& TextButton(rb::GameObject& object, std::string caption, const ButtonStyle& style) {
+    object.Add<rb::Image>({.color = style.color, .cornerRadius = style.cornerRadius});
+    rb::Button& button = object.Add<rb::Button>();
+    Label(Stretched(object, "Text"), std::move(caption), style.caption);
+    return button;
 }
