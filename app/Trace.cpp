@@ -1,6 +1,7 @@
 #include "app/Trace.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/Base.h"
@@ -12,38 +13,17 @@
 #include "Script/ScrBtnLevel.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Numbers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
 
-std::string Number(double value) {
-    if (!std::isfinite(value)) return "null";
-    return rb::FormatReal(value);
-}
-
-std::string Bool(bool value) {
-    return value ? "true" : "false";
-}
-
-// Target names are the game's own identifiers; anything else is escaped all the same.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
+// A line of the trace: the event and the game second, then the event's own members.
+rb::JsonObject Event(std::string_view name) {
+    rb::JsonObject line;
+    line.Add("event", name).Add("time", rb::Time::time());
+    return line;
 }
 
 }  // namespace
@@ -59,72 +39,71 @@ LevelTrace::LevelTrace(std::FILE* out) : out_(out) {
     subscriptions_.Add(MainMenu::onPanelShown, this, &LevelTrace::Panel);
 }
 
-void LevelTrace::Line(const std::string& event, const std::string& fields) {
-    std::fprintf(out_, "{\"event\":%s,\"time\":%s%s}\n", Quoted(event).c_str(),
-                 Number(rb::Time::time()).c_str(), fields.c_str());
+void LevelTrace::Line(const rb::JsonObject& line) {
+    std::fprintf(out_, "%s\n", line.Text().c_str());
     std::fflush(out_);
 }
 
 void LevelTrace::Points(std::int32_t change, std::int32_t points, float stars) {
     if (change == 0) return;
-    Line("points", ",\"change\":" + std::to_string(change) + ",\"points\":" + std::to_string(points) +
-                       ",\"stars\":" + Number(stars));
+    Line(Event("points").Add("change", change).Add("points", points).Add("stars", stars));
 }
 
 void LevelTrace::Collision(std::string target, bool destroyer, bool pad, bool cloud, bool stay) {
     if (stay) return;
-    const std::string fields = ",\"target\":" + Quoted(target) + ",\"destroyer\":" + Bool(destroyer) +
-                               ",\"pad\":" + Bool(pad) + ",\"cloud\":" + Bool(cloud);
-    Line("collision", fields);
-    if (destroyer) Line("wreck", ",\"target\":" + Quoted(target));
+    Line(Event("collision")
+             .Add("target", target)
+             .Add("destroyer", destroyer)
+             .Add("pad", pad)
+             .Add("cloud", cloud));
+    if (destroyer) Line(Event("wreck").Add("target", target));
 }
 
 void LevelTrace::Landing() {
-    Line("landing");
+    Line(Event("landing"));
 }
 
 void LevelTrace::TimeOut() {
-    Line("timeout");
+    Line(Event("timeout"));
 }
 
 void LevelTrace::Popup(PnlPopup::Tipo tipo) {
-    Line("popup", ",\"kind\":" + Quoted(PopupKindName(tipo)));
+    Line(Event("popup").Add("kind", PopupKindName(tipo)));
 }
 
 void LevelTrace::Reward(double seconds, const std::string& type, bool /*granted*/) {
-    Line("reward", ",\"seconds\":" + Number(seconds) + ",\"type\":" + Quoted(type));
+    Line(Event("reward").Add("seconds", seconds).Add("type", type));
 }
 
 void LevelTrace::Saved(std::int32_t level, std::int32_t stars, std::int32_t points) {
-    Line("save", ",\"level\":" + std::to_string(level) + ",\"stars\":" + std::to_string(stars) +
-                     ",\"points\":" + std::to_string(points));
+    Line(Event("save").Add("level", level).Add("stars", stars).Add("points", points));
 }
 
 void LevelTrace::SceneLoaded(const std::string& name) {
-    Line("scene", ",\"name\":" + Quoted(name));
+    Line(Event("scene").Add("name", name));
 }
 
 // The level selection also lists the buttons of its page, with the stars saved and whether they open.
 void LevelTrace::Panel(std::string_view name) {
-    std::string fields = ",\"name\":" + Quoted(std::string(name));
+    rb::JsonObject line = Event("panel");
+    line.Add("name", name);
     const rb::GameObject* grid = rb::GameObject::Find(widgets::kLevelGridPath);
     const rb::GameObject* page = rb::GameObject::Find(widgets::kLevelPagePath);
     const rb::Text* pageText = page ? page->GetComponent<rb::Text>() : nullptr;
     if (name == widgets::kPnlLivelli && grid && pageText) {
-        fields += ",\"page\":" + Quoted(pageText->text()) + ",\"levels\":[";
-        bool first = true;
+        std::vector<rb::JsonObject> levels;
         for (std::size_t i = 0; i < grid->childCount(); ++i) {
             const rb::GameObject& copy = grid->child(i);
             const ScrBtnLevel* button = copy.GetComponent<ScrBtnLevel>();
             if (copy.destroyRequested() || !button) continue;
-            fields += std::string(first ? "" : ",") + "{\"level\":" + std::to_string(button->level + 1) +
-                      ",\"stars\":" + std::to_string(SaveData::GetStarsOfLevel(button->level + 1)) +
-                      ",\"open\":" + Bool(button->btn && button->btn->interactable()) + "}";
-            first = false;
+            levels.emplace_back()
+                .Add("level", button->level + 1)
+                .Add("stars", SaveData::GetStarsOfLevel(button->level + 1))
+                .Add("open", button->btn && button->btn->interactable());
         }
-        fields += "]";
+        line.Add("page", pageText->text()).Add("levels", levels);
     }
-    Line("panel", fields);
+    Line(line);
 }
 
 const char* PopupKindName(PnlPopup::Tipo tipo) {
@@ -173,9 +152,13 @@ std::string LevelEndLine(const rb::Scene& scene) {
         angle = rb::WrapDegrees(rb::Degrees(std::atan2(p.z, p.x)));
     }
     if (const Move* move = engine ? engine->helicopter() : nullptr) tilt = move->state().angleTilt;
-    return std::string("{\"event\":\"end\",\"state\":") +
-           Quoted(engine ? LevelStateName(*engine) : "playing") +
-           ",\"points\":" + std::to_string(state.points) + ",\"stars\":" + Number(state.numstars) +
-           ",\"timer\":" + Number(state.timer) + ",\"angle\":" + Number(angle) + ",\"tilt\":" + Number(tilt) +
-           "}";
+    return rb::JsonObject()
+        .Add("event", "end")
+        .Add("state", engine ? LevelStateName(*engine) : "playing")
+        .Add("points", state.points)
+        .Add("stars", state.numstars)
+        .Add("timer", state.timer)
+        .Add("angle", angle)
+        .Add("tilt", tilt)
+        .Text();
 }

@@ -24,6 +24,7 @@
 
 #include "Script/PnlPopup.h"
 #include "platform/core/Subscriptions.h"
+#include "platform/data/Json.h"
 
 namespace rb {
 class Scene;
@@ -46,7 +47,7 @@ class LevelTrace {
     void Panel(std::string_view name);
 
   private:
-    void Line(const std::string& event, const std::string& fields = {});
+    void Line(const rb::JsonObject& line);
 
     std::FILE* out_;
     rb::Subscriptions subscriptions_;

@@ -75,11 +75,17 @@ std::string ReportText(const LevelReport& r) {
 }
 
 std::string ReportJsonLine(const LevelReport& r) {
-    return "{" + SolutionJsonMembers(r.solution) +
-           ",\"reproduced\":" + (r.reproduced ? (*r.reproduced ? "true" : "false") : "null") +
-           ",\"flights\":" + std::to_string(r.solution.flights) + ",\"teaches\":" + JsonString(r.teaches) +
-           "," + JsonList("kinds", r.kinds) + "," + JsonList("errors", r.errors) + "," +
-           JsonList("warnings", r.warnings) + "}";
+    JsonObject line = SolutionJson(r.solution);
+    if (r.reproduced)
+        line.Add("reproduced", *r.reproduced);
+    else
+        line.AddNull("reproduced");
+    return line.Add("flights", r.solution.flights)
+        .Add("teaches", r.teaches)
+        .Add("kinds", r.kinds)
+        .Add("errors", r.errors)
+        .Add("warnings", r.warnings)
+        .Text();
 }
 
 void WriteMarkdown(const std::string& path, const std::string& file,
@@ -120,40 +126,26 @@ void WritePlaytests(const std::string& path, const std::vector<LevelReport>& rep
     }
 }
 
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
-std::string JsonList(std::string_view name, const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& text : texts)
-        list += (list.empty() ? "" : ",") + JsonString(text);
-    return JsonString(name) + ":[" + list + "]";
-}
-
 std::string Decimals(double value, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
 
-std::string SolutionJsonMembers(const LevelSolution& s) {
-    return "\"level\":" + std::to_string(s.level) + ",\"landed\":" + (s.landed ? "true" : "false") +
-           ",\"stars\":" + Decimals(s.stars, 4) +
-           ",\"saved_stars\":" + std::to_string(int(std::floor(s.stars))) +
-           ",\"points\":" + std::to_string(s.points) + ",\"minimum\":" + std::to_string(s.minimum) +
-           ",\"maximum\":" + std::to_string(s.maximum) + ",\"time\":" + std::to_string(s.time) +
-           ",\"time_left\":" + Decimals(s.timeLeft, 2) + ",\"hold\":" + JsonString(FormatHolds(s.holds)) +
-           ",\"forgiveness\":" + Decimals(s.forgiveness, 2);
+JsonObject SolutionJson(const LevelSolution& s) {
+    JsonObject solution;
+    solution.Add("level", s.level)
+        .Add("landed", s.landed)
+        .AddFixed("stars", s.stars, 4)
+        .Add("saved_stars", static_cast<std::int32_t>(std::floor(s.stars)))
+        .Add("points", s.points)
+        .Add("minimum", s.minimum)
+        .Add("maximum", s.maximum)
+        .Add("time", s.time)
+        .AddFixed("time_left", s.timeLeft, 2)
+        .Add("hold", FormatHolds(s.holds))
+        .AddFixed("forgiveness", s.forgiveness, 2);
+    return solution;
 }
 
 }  // namespace rb

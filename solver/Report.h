@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/Json.h"
 #include "solver/Search.h"
 
 namespace rb {
@@ -36,11 +37,8 @@ std::string ReportJsonLine(const LevelReport& report);
 void WriteMarkdown(const std::string& path, const std::string& file, const std::vector<LevelReport>& reports);
 void WritePlaytests(const std::string& path, const std::vector<LevelReport>& reports);
 
-// levelsolve --json's line is made of these: the text as a JSON string, a list of texts as the member
-// `name`, and the solution's members from "level" to "forgiveness".
-std::string JsonString(std::string_view text);
-std::string JsonList(std::string_view name, const std::vector<std::string>& texts);
-std::string SolutionJsonMembers(const LevelSolution& solution);
+// The solution's members of levelsolve's --json line, from "level" to "forgiveness".
+JsonObject SolutionJson(const LevelSolution& solution);
 // A number with that many decimals, as levelsolve's reports give it.
 std::string Decimals(double value, int decimals);
 

@@ -134,8 +134,10 @@ TEST(SolverLine, TheSolversOwnMembersAreRead) {
     solution.points = 45;
     solution.holds = {{0, 3.2f}, {5.3f, 6.6f}};
     solution.forgiveness = 0.8125f;
-    auto answer = rb::ParseSolverLine("{" + rb::SolutionJsonMembers(solution) + ",\"flights\":343," +
-                                      rb::JsonList("errors", {"a \"quoted\" reason"}) + "}");
+    auto answer = rb::ParseSolverLine(rb::SolutionJson(solution)
+                                          .Add("flights", 343)
+                                          .Add("errors", std::vector<std::string>{"a \"quoted\" reason"})
+                                          .Text());
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->landed);
     EXPECT_NEAR(answer->stars, 2.7183f, 1e-4f);
