@@ -105,6 +105,21 @@ std::vector<HoldInterval> ParseHolds(const std::string& text) {
     return holds;
 }
 
+// "N" or "A-B", frames per second from 1 to 1000, A not above B.
+DisplayRate ParseDisplayRate(const std::string& text) {
+    DisplayRate rate;
+    int consumed = 0;
+    const int read =
+        std::sscanf(text.c_str(), "%d%n-%d%n", &rate.lowest, &consumed, &rate.highest, &consumed);
+    if (read == 1) rate.highest = rate.lowest;
+    const bool whole = read >= 1 && consumed == static_cast<int>(text.size()) &&
+                       text.find_first_not_of("0123456789-") == std::string::npos && text.front() != '-';
+    if (!whole || rate.lowest < 1 || rate.highest > 1000 || rate.lowest > rate.highest)
+        throw CLI::ValidationError(
+            "--fps", "expects N or A-B, frames per second from 1 to 1000, A up to B: \"" + text + "\"");
+    return rate;
+}
+
 void AddEditorOptions(CLI::App& cli, AppOptions& options) {
     CLI::Option* edit = cli.add_option("--edit", options.editFile, "Open the level editor on this level file")
                             ->type_name("FILE");
@@ -123,6 +138,11 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
            "--hold", [&options](const std::string& text) { options.holds = ParseHolds(text); },
            "Headless: hold the run button from game second A to B, for each interval")
         ->type_name("A-B[,C-D...]");
+    cli.add_option_function<std::string>(
+           "--fps", [&options](const std::string& text) { options.displayRate = ParseDisplayRate(text); },
+           "Headless: display frames per second (default 60), or a rate drawn for each frame from A to B; "
+           "the game's logic runs at 60 whatever it is")
+        ->type_name("N|A-B");
     cli.add_flag("--trace", options.trace,
                  "Headless: print the level's points, contacts, endings, popups, rewards and saves as JSON "
                  "lines");

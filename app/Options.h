@@ -31,6 +31,14 @@ struct TapRequest {
     bool operator==(const TapRequest&) const = default;
 };
 
+// Display frames per second of a headless run: a steady rate, or one drawn for each frame from
+// `lowest` to `highest`.
+struct DisplayRate {
+    int lowest = 60;
+    int highest = 60;
+    bool operator==(const DisplayRate&) const = default;
+};
+
 struct AppOptions {
     bool headless = false;
     float seconds = 0;  // game seconds to run; 0 runs until the game quits
@@ -45,6 +53,7 @@ struct AppOptions {
     std::optional<std::string> sharedCode;       // start "Editor" on this share code instead of the menu
     std::vector<HoldInterval> holds;             // headless: run button presses, in order, apart
     bool trace = false;                          // headless: the level's events as JSON lines on stdout
+    DisplayRate displayRate;                     // headless: --fps
     // Whether a rewarded advertisement is watched is a question only when --reward was given.
     bool rewardViewerChosen = false;
     rb::DemoAdsSettings ads;      // --ads, --reward

@@ -19,8 +19,9 @@ std::optional<int> RunNamedProgram(int argc, char** argv);
 // code; in the browser it does not return, the page's frames driving the game from then on.
 int RunGame(rb::Engine& engine, const AppOptions& options);
 
-// Runs frames of 1/60 game second as fast as the CPU allows, with no window and no audio device, until
-// the options' seconds have passed or the game asks to quit. Returns the process exit code.
+// Runs display frames at the options' rate (logic frames of 1/60 game second) as fast as the CPU allows, with
+// no window and no audio device, until the options' seconds have passed or the game asks to quit. Returns the
+// process exit code.
 int RunHeadless(rb::Engine& engine, const AppOptions& options);
 
 // Opens a window with an OpenGL ES 3 context and runs frames at the display's pace. Returns false,

@@ -3,10 +3,10 @@
 // when asked to, takes the rewarded advertisement that the time-out popup offers and goes on playing.
 //
 //   ScriptedPlayer player(options.holds, options.rewardViewerChosen);
-//   while (!player.Done(engine.scene())) {
-//       player.BeforeFrame(engine.scene());
-//       engine.Tick(1.0f / 60);
-//   }
+//   engine.SetBeforeLogicFrame([&] { player.BeforeFrame(engine.scene()); });
+//   engine.SetAfterLogicFrame([&] { return !player.Done(engine.scene()); });
+//   while (!player.Done(engine.scene()))
+//       engine.Tick(displaySeconds);
 //
 // A press goes to the button as a finger's would: one that is not interactable at that moment (during
 // a collision recovery, or after the landing) does not take it.
@@ -24,7 +24,8 @@ class ScriptedPlayer {
   public:
     ScriptedPlayer(std::vector<HoldInterval> holds, bool takeRewards);
 
-    // Presses and releases whose game second has come, and the reward flow's buttons.
+    // Before a logic frame: presses and releases whose game second has come, and the reward flow's
+    // buttons.
     void BeforeFrame(rb::Scene& scene);
     // The level has ended in a popup that needs nothing more from this player; holds still to come are
     // dropped.

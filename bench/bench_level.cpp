@@ -165,7 +165,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         seconds += rb::Time::fixedDeltaTime();
         for (; frame <= std::lround(seconds * 60); ++frame)
             Pilot(engine.scene(), frame);
-        engine.Tick(rb::Time::fixedDeltaTime());
+        engine.StepFrame(rb::Time::fixedDeltaTime());
     }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);

@@ -43,7 +43,7 @@ void FrameWithFullTable(benchmark::State& state) {
     probe.transform().SetPosition(touching ? factory.target(0)->transform().position()
                                            : rb::Vector3{0, 50, 0});
     for (auto _ : state)
-        engine.Tick(rb::Time::fixedDeltaTime());
+        engine.StepFrame(rb::Time::fixedDeltaTime());
 }
 BENCHMARK(FrameWithFullTable)->Arg(0)->Arg(1)->ArgNames({"touching"});
 

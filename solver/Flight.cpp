@@ -83,7 +83,7 @@ class Flight {
                 else
                     PressTheSchedule(now);
             }
-            engine_.Tick(kFlightFrameSeconds);
+            engine_.Tick(Time::logicFrameSeconds());
             if (frame == 0 && !FindTheGame()) return result_;
             if (Observe()) break;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -114,11 +116,28 @@ class ScriptedTaps {
     rb::UiInput input_;
 };
 
+// The display of a headless run: frames at a steady rate, or at a rate drawn afresh for each frame
+// between two, as a phone that drops frames shows them. Its own generator, so that the game's random
+// numbers are drawn as at any other rate.
+class DisplayClock {
+  public:
+    DisplayClock(DisplayRate rate, unsigned seed) : rate_(rate), generator_(seed) {}
+
+    double NextFrameSeconds() {
+        if (rate_.lowest == rate_.highest) return 1.0 / rate_.lowest;
+        const double share = static_cast<double>(generator_()) / 4294967296.0;
+        return 1.0 / (rate_.lowest + share * (rate_.highest - rate_.lowest));
+    }
+
+  private:
+    DisplayRate rate_;
+    std::mt19937 generator_;  // its sequence is the same in every C++ library
+};
+
 }  // namespace
 
 int RunHeadless(rb::Engine& engine, const AppOptions& options) {
-    constexpr float frameSeconds = 1.0f / 60.0f;
-    // Counted in frames rather than summed time, so that a paused game (time scale 0) still ends.
+    // Counted in logic frames rather than summed time, so that a paused game (time scale 0) still ends.
     long frames = options.seconds > 0 ? std::lround(options.seconds * 60.0) : -1;
     std::unique_ptr<HeadlessCapture> capture;
     if (!options.screenshots.empty() || options.stats) {
@@ -147,27 +166,41 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     // No sound is heard headless, but the voices advance as they would on a device.
     rb::AudioMixer::Main().SetHeard(false);
     rb::BufferAudioDevice audio(rb::AudioMixer::Main(), 0);
-    for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+
+    // The scripted input comes at logic-frame boundaries and the run ends after a logic frame, so that
+    // the display's rate changes nothing in the flight.
+    long frame = 0;
+    bool over = frames == 0;
+    engine.SetBeforeLogicFrame([&] {
         if (player) player->BeforeFrame(engine.scene());
         taps.BeforeFrame(engine.scene(), frame);
-        const auto tickStart = std::chrono::steady_clock::now();
-        engine.Tick(frameSeconds);
-        audio.Update(frameSeconds);
+    });
+    engine.SetAfterLogicFrame([&] {
+        ++frame;
+        audio.Update(static_cast<float>(rb::Time::logicFrameSeconds()));
         if (&engine.scene() != scene || engine.scene().name() != sceneName) {
             scene = &engine.scene();
             sceneName = scene->name();
             if (trace) trace->SceneLoaded(sceneName);
         }
+        const bool shotsToCome = capture && capture->lastFrame() > frame;
+        const bool levelOver = player && options.seconds <= 0 && options.taps.empty() && !shotsToCome &&
+                               player->Done(engine.scene());
+        over = rb::QuitRequested() || (frames >= 0 && frame >= frames) || levelOver;
+        return !over;
+    });
+    DisplayClock display(options.displayRate, options.seed.value_or(0));
+    while (!over) {
+        const auto tickStart = std::chrono::steady_clock::now();
+        engine.Tick(display.NextFrameSeconds());
         if (capture)
             capture->AfterFrame(
-                engine.scene(), frame + 1,
+                engine.scene(), frame,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count());
-        if (rb::QuitRequested()) break;
-        const bool shotsToCome = capture && capture->lastFrame() > frame + 1;
-        if (player && options.seconds <= 0 && options.taps.empty() && !shotsToCome &&
-            player->Done(engine.scene()))
-            break;
     }
+    engine.SetBeforeLogicFrame(nullptr);
+    engine.SetAfterLogicFrame(nullptr);
+
     bool failed = taps.missed();
     if (options.level) {
         std::printf("%s\n", LevelEndLine(engine.scene()).c_str());

@@ -4,9 +4,9 @@
 // and no display are needed: SDL's offscreen video driver provides the GL ES 3 context.
 //
 //   auto capture = HeadlessCapture::Create(options, &error);
-//   for (long frame = 1; frame <= capture->lastFrame(); ++frame) {
-//       engine.Tick(1.0f / 60);
-//       capture->AfterFrame(engine.scene(), frame, simulationSeconds);
+//   while (Time::frameCount() < capture->lastFrame()) {
+//       engine.Tick(displaySeconds);
+//       capture->AfterFrame(engine.scene(), Time::frameCount(), simulationSeconds);
 //   }
 //   bool written = capture->Finish();
 
@@ -25,7 +25,7 @@ class HeadlessCapture {
 
     // The frame after which the last screenshot is taken (0 with none): the run lasts at least as long.
     long lastFrame() const;
-    // After frame `frame`, counted from 1 at 60 frames per game second.
+    // After the display frame that ends with logic frame `frame`, counted from 1 at 60 per game second.
     void AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds);
     // Prints the statistics if asked for; false if a screenshot was not written.
     bool Finish();

@@ -14,6 +14,7 @@
 #include "app/native/AppInput.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/render/WindowContext.h"
 #include "platform/sdl/Sdl.h"
@@ -32,6 +33,10 @@ void SetWindowIcon(const rb::SdlLibrary& sdl, SDL_Window* window) {
     sdl.FreeSurface(surface);
 }
 
+// After a stall (a dragged window, a debugger) the voices advance by no more than the game does.
+constexpr double kLongestAudioFrameSeconds =
+    rb::Time::maximumLogicFramesPerTick() * rb::Time::logicFrameSeconds();
+
 // Without vsync the frames are held to the display's rate, so that a fast machine does not spin.
 double DisplayFrameSeconds(const rb::SdlLibrary& sdl, SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -39,6 +44,101 @@ double DisplayFrameSeconds(const rb::SdlLibrary& sdl, SDL_Window* window) {
     if (sdl.GetCurrentDisplayMode(std::max(display, 0), &mode) != 0 || mode.refresh_rate <= 0)
         return 1.0 / 60;
     return 1.0 / mode.refresh_rate;
+}
+
+// SDL's video with a window and a GL ES 3 context on a real display, and the drawer made in it; null,
+// having said why, when there is none. Its video subsystem is shut down with it.
+class GameWindow {
+  public:
+    static std::unique_ptr<GameWindow> Open(const rb::SdlLibrary& sdl);
+    ~GameWindow() {
+        drawer.reset();
+        context.reset();
+        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    const rb::SdlLibrary& sdl;
+    std::unique_ptr<rb::WindowContext> context;
+    std::unique_ptr<FrameDrawer> drawer;
+    SDL_Window* window = nullptr;
+
+  private:
+    explicit GameWindow(const rb::SdlLibrary& library) : sdl(library) {}
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const rb::SdlLibrary& sdl) {
+    if (sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "rotorbit: no display (%s)\n", sdl.GetError());
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> opened(new GameWindow(sdl));
+    // SDL falls back to its offscreen driver when there is no display; a window there shows nobody anything.
+    const std::string_view driver = sdl.GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "rotorbit: no display found\n");
+        return nullptr;
+    }
+    std::string error;
+    opened->context = rb::WindowContext::Create("Rotorbit", 1280, 720, &error);
+    if (!opened->context) {
+        std::fprintf(stderr, "rotorbit: cannot open a window with OpenGL ES 3 (%s)\n", error.c_str());
+        return nullptr;
+    }
+    try {
+        opened->drawer = std::make_unique<FrameDrawer>();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", failure.what());
+        return nullptr;
+    }
+    const std::string& renderer = opened->context->rendererName();
+    if (renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos)
+        std::fprintf(stderr, "rotorbit: drawing on a software renderer (%s): expect a low frame rate\n",
+                     renderer.c_str());
+    opened->window = sdl.GL_GetCurrentWindow();
+    SetWindowIcon(sdl, opened->window);
+    return opened;
+}
+
+// The window's events since the last frame, handed to the input; false once the window is closed.
+// Away from the window (or in the background) the game is paused and silent; back, the sound returns,
+// and play waits for the player's tap on the pause popup.
+bool HandleWindowEvents(GameWindow& game, AppInput& input, rb::AudioDevice& audio) {
+    const rb::SdlLibrary& sdl = game.sdl;
+    const auto suspend = [&] {
+        input.Suspend();
+        audio.SetPaused(true);
+    };
+    if (AppInput::TakeBackgroundNote()) suspend();
+    int pointsWide = 0, pointsHigh = 0;
+    sdl.GetWindowSize(game.window, &pointsWide, &pointsHigh);
+    input.SetWindowSize({static_cast<float>(pointsWide), static_cast<float>(pointsHigh)},
+                        {static_cast<float>(game.context->drawableWidth()),
+                         static_cast<float>(game.context->drawableHeight())});
+    bool open = true;
+    SDL_Event event;
+    while (sdl.PollEvent(&event)) {
+        switch (input.Handle(event)) {
+            case AppInput::Action::Quit:
+                open = false;
+                break;
+            case AppInput::Action::ToggleFullscreen:
+                sdl.SetWindowFullscreen(game.window, (sdl.GetWindowFlags(game.window) & SDL_WINDOW_FULLSCREEN)
+                                                         ? 0
+                                                         : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                break;
+            case AppInput::Action::Suspend:
+                suspend();
+                break;
+            case AppInput::Action::Resume:
+                audio.SetPaused(false);
+                break;
+            case AppInput::Action::None:
+                break;
+        }
+    }
+    return open;
 }
 
 }  // namespace
@@ -53,103 +153,39 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     const rb::SdlLibrary& sdl = *sdlLibrary;
     // Before the video subsystem starts: touches must not come as mouse clicks too.
     AppInput input;
-    if (sdl.InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "rotorbit: no display (%s)\n", sdl.GetError());
-        return false;
-    }
-    // SDL falls back to its offscreen driver when there is no display; a window there shows nobody anything.
-    const std::string_view driver = sdl.GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "rotorbit: no display found\n");
-        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
-    std::string error;
-    std::unique_ptr<rb::WindowContext> window = rb::WindowContext::Create("Rotorbit", 1280, 720, &error);
-    if (!window) {
-        std::fprintf(stderr, "rotorbit: cannot open a window with OpenGL ES 3 (%s)\n", error.c_str());
-        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
-    std::unique_ptr<FrameDrawer> drawer;
-    try {
-        drawer = std::make_unique<FrameDrawer>();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", failure.what());
-        window.reset();
-        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
-    if (window->rendererName().find("llvmpipe") != std::string::npos ||
-        window->rendererName().find("softpipe") != std::string::npos)
-        std::fprintf(stderr, "rotorbit: drawing on a software renderer (%s): expect a low frame rate\n",
-                     window->rendererName().c_str());
+    const std::unique_ptr<GameWindow> game = GameWindow::Open(sdl);
+    if (!game) return false;
     // The drawable is read every frame: a resized window, or one moved to a screen of another density,
     // is drawn at its new size from the next frame on.
-    engine.SetRenderer(
-        [&] { drawer->Draw(engine.scene(), window->drawableWidth(), window->drawableHeight()); });
+    engine.SetRenderer([&] {
+        game->drawer->Draw(engine.scene(), game->context->drawableWidth(), game->context->drawableHeight());
+    });
     const std::unique_ptr<rb::AudioDevice> audio = rb::OpenAudioDevice(rb::AudioMixer::Main());
     FrameStats stats;
-    SDL_Window* sdlWindow = sdl.GL_GetCurrentWindow();
-    SetWindowIcon(sdl, sdlWindow);
     AppInput::WatchForBackground();
     const bool vsync = sdl.GL_GetSwapInterval() != 0;
-    const double displayFrameSeconds = DisplayFrameSeconds(sdl, sdlWindow);
-    // Away from the window (or in the background) the game is paused and silent; back, the sound
-    // returns, and play waits for the player's tap on the pause popup.
-    const auto suspend = [&] {
-        input.Suspend();
-        audio->SetPaused(true);
-    };
+    const double displayFrameSeconds = DisplayFrameSeconds(sdl, game->window);
 
     Uint64 previous = sdl.GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(sdl.GetPerformanceFrequency());
-    double elapsed = 0;
     bool running = true;
     while (running) {
         const Uint64 frameStart = sdl.GetPerformanceCounter();
-        if (AppInput::TakeBackgroundNote()) suspend();
-        int pointsWide = 0, pointsHigh = 0;
-        sdl.GetWindowSize(sdlWindow, &pointsWide, &pointsHigh);
-        input.SetWindowSize(
-            {static_cast<float>(pointsWide), static_cast<float>(pointsHigh)},
-            {static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())});
-        SDL_Event event;
-        while (sdl.PollEvent(&event)) {
-            switch (input.Handle(event)) {
-                case AppInput::Action::Quit:
-                    running = false;
-                    break;
-                case AppInput::Action::ToggleFullscreen:
-                    sdl.SetWindowFullscreen(sdlWindow, (sdl.GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN)
-                                                           ? 0
-                                                           : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    break;
-                case AppInput::Action::Suspend:
-                    suspend();
-                    break;
-                case AppInput::Action::Resume:
-                    audio->SetPaused(false);
-                    break;
-                case AppInput::Action::None:
-                    break;
-            }
-        }
+        running = HandleWindowEvents(*game, input, *audio);
 
         const Uint64 now = sdl.GetPerformanceCounter();
-        // A long stall (a dragged window, a debugger) counts as one slow frame, not a burst of catch-up.
-        const float frameSeconds = std::min(static_cast<float>((now - previous) / ticksPerSecond), 0.1f);
+        const double displaySeconds = static_cast<double>(now - previous) / ticksPerSecond;
         previous = now;
-        elapsed += frameSeconds;
 
         const auto tickStart = std::chrono::steady_clock::now();
-        engine.Tick(frameSeconds);
-        audio->Update(frameSeconds);
+        engine.Tick(displaySeconds);
+        audio->Update(static_cast<float>(std::min(displaySeconds, kLongestAudioFrameSeconds)));
         const double tickSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
         if (options.stats)
-            stats.Add(drawer->counts(), tickSeconds - drawer->cpuSeconds(), drawer->cpuSeconds());
-        window->Present();
+            stats.Add(game->drawer->counts(), tickSeconds - game->drawer->cpuSeconds(),
+                      game->drawer->cpuSeconds());
+        game->context->Present();
         if (!vsync) {
             const double spent =
                 static_cast<double>(sdl.GetPerformanceCounter() - frameStart) / ticksPerSecond;
@@ -158,13 +194,10 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         }
 
         if (rb::QuitRequested()) running = false;
-        if (options.seconds > 0 && elapsed >= options.seconds) running = false;
+        if (options.seconds > 0 && rb::Time::unscaledTime() >= options.seconds) running = false;
     }
-    if (options.stats) stats.Print(stderr, window->drawableWidth(), window->drawableHeight());
+    if (options.stats) stats.Print(stderr, game->context->drawableWidth(), game->context->drawableHeight());
     engine.SetRenderer(nullptr);
-    drawer.reset();
-    window.reset();
-    sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     exitCode = 0;
     return true;
 }

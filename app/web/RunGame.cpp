@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/WindowContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +35,9 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr long kStatsFrames = 600;
+// After a stall (the tab in the background) the voices advance by no more than the game does.
+constexpr double kLongestAudioFrameSeconds =
+    rb::Time::maximumLogicFramesPerTick() * rb::Time::logicFrameSeconds();
 
 class WebGame {
   public:
@@ -58,6 +62,14 @@ class WebGame {
             sceneName_ = engine_.scene().name();
             trace_->SceneLoaded(sceneName_);
         }
+        // Scripted presses come at logic-frame boundaries, as the headless runner gives them.
+        engine_.SetBeforeLogicFrame([this] {
+            if (player_) player_->BeforeFrame(engine_.scene());
+        });
+        engine_.SetAfterLogicFrame([this] {
+            AfterLogicFrame();
+            return true;
+        });
         ListenToPage();
         previous_ = emscripten_get_now();
         return true;
@@ -65,15 +77,13 @@ class WebGame {
 
     void Frame() {
         const double now = emscripten_get_now();
-        // A frame after a long stall (the tab in the background) counts as one slow frame.
-        const float frameSeconds = std::min(static_cast<float>((now - previous_) / 1000.0), 0.1f);
+        const double displaySeconds = (now - previous_) / 1000.0;
         previous_ = now;
         MeasureCanvas();
 
-        if (player_) player_->BeforeFrame(engine_.scene());
         const auto tickStart = std::chrono::steady_clock::now();
-        engine_.Tick(frameSeconds);
-        audio_->Update(frameSeconds);
+        engine_.Tick(displaySeconds);
+        audio_->Update(static_cast<float>(std::min(displaySeconds, kLongestAudioFrameSeconds)));
         const double tickSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
         AfterFrame(tickSeconds);
@@ -132,13 +142,7 @@ class WebGame {
         return {static_cast<float>(x) * pixelsPerCss_.x, static_cast<float>(y) * pixelsPerCss_.y};
     }
 
-    void AfterFrame(double tickSeconds) {
-        if (!firstFrameShown_) {
-            firstFrameShown_ = true;
-            EM_ASM({
-                if (Module.rotorbitFirstFrame) Module.rotorbitFirstFrame();
-            });
-        }
+    void AfterLogicFrame() {
         if (trace_ && engine_.scene().name() != sceneName_) {
             sceneName_ = engine_.scene().name();
             trace_->SceneLoaded(sceneName_);
@@ -146,6 +150,15 @@ class WebGame {
         if (player_ && options_.level && !endPrinted_ && player_->Done(engine_.scene())) {
             endPrinted_ = true;
             std::printf("%s\n", LevelEndLine(engine_.scene()).c_str());
+        }
+    }
+
+    void AfterFrame(double tickSeconds) {
+        if (!firstFrameShown_) {
+            firstFrameShown_ = true;
+            EM_ASM({
+                if (Module.rotorbitFirstFrame) Module.rotorbitFirstFrame();
+            });
         }
         if (options_.stats) {
             stats_.Add(drawer_->counts(), tickSeconds - drawer_->cpuSeconds(), drawer_->cpuSeconds());

@@ -105,8 +105,42 @@ bool Engine::LoadSceneNow(std::string_view name) {
     return true;
 }
 
-void Engine::Tick(float frameSeconds) {
+namespace {
+// A display frame that falls short of the next logic frame by less than this still runs it: the sums
+// of frame times that a display or a test gives in single precision drift by that much.
+constexpr double kDisplayTimeSlack = Time::logicFrameSeconds() / 1000;
+}  // namespace
+
+void Engine::Tick(double displaySeconds) {
     State& s = *state_;
+    if (displaySeconds > 0) s.unsimulated += displaySeconds;
+    bool keepRunning = true;
+    for (int frames = 0; keepRunning && s.unsimulated > kDisplayTimeSlack; ++frames) {
+        if (frames == Time::maximumLogicFramesPerTick()) {
+            s.unsimulated = 0;
+            break;
+        }
+        keepRunning = RunLogicFrame(static_cast<float>(Time::logicFrameSeconds()));
+        s.unsimulated -= Time::logicFrameSeconds();
+    }
+    const double ahead = std::max(-s.unsimulated, 0.0);
+    s.interpolation = static_cast<float>(std::max(1.0 - ahead / Time::logicFrameSeconds(), 0.0));
+    if (s.renderer) s.renderer();
+}
+
+void Engine::StepFrame(float frameSeconds) {
+    RunLogicFrame(frameSeconds);
+    state_->interpolation = 1;
+    if (state_->renderer) state_->renderer();
+}
+
+float Engine::interpolation() const {
+    return state_->interpolation;
+}
+
+bool Engine::RunLogicFrame(float frameSeconds) {
+    State& s = *state_;
+    if (s.beforeLogicFrame) s.beforeLogicFrame();
     s.inFrame = true;
     ++s.frameCount;
     s.unscaledDeltaTime = frameSeconds;
@@ -146,10 +180,9 @@ void Engine::Tick(float frameSeconds) {
         s.pendingLoad.reset();
         LoadSceneNow(name);
     }
-
-    if (s.renderer) s.renderer();
     s.keysDown.reset();
     s.keysUp.reset();
+    return !s.afterLogicFrame || s.afterLogicFrame();
 }
 
 Engine::SystemId Engine::AddFixedStepSystem(std::function<void()> step) {
@@ -168,6 +201,14 @@ void Engine::SetInputHandler(std::function<void()> handler) {
 
 void Engine::SetRenderer(std::function<void()> render) {
     state_->renderer = std::move(render);
+}
+
+void Engine::SetBeforeLogicFrame(std::function<void()> hook) {
+    state_->beforeLogicFrame = std::move(hook);
+}
+
+void Engine::SetAfterLogicFrame(std::function<bool()> keepRunning) {
+    state_->afterLogicFrame = std::move(keepRunning);
 }
 
 void* Engine::FindSubsystem(std::type_index type) const {

@@ -2,7 +2,16 @@
 // Engine: the frame loop and the state the static facades (Time, SceneManager, Input,
 // GameObject::Find...) reach. Exactly one exists at a time, made by the app or by a test.
 //
-// Tick(seconds) runs one frame, in this order:
+// Tick(displaySeconds) is one display frame. The game runs in logic frames of exactly 1/60 s
+// (Time::logicFrameSeconds), whatever the display's rate: the display's time is added to what is not
+// yet simulated, and logic frames run until the latest one has reached the display's time (at most
+// Time::maximumLogicFramesPerTick; after a longer stall the rest of the time is dropped, so the game
+// slows down rather than leaping). Then the renderer draws once, the world shown at the display's time:
+// interpolation() of the way from the previous logic frame to the latest. At 60 Hz every display
+// frame is one logic frame and the latest one is drawn.
+//
+// One logic frame, in this order:
+//   0 the before-logic-frame hook (scripted input due at the frame's start)
 //   1 main-thread queue, then the input handler
 //   2 Start on every enabled, not yet started component of an active object (also those created
 //     during this pass)
@@ -12,7 +21,10 @@
 //   5 routines whose next frame or wait has come
 //   6 delayed destroys that are due, then the objects destroyed this frame (OnDisable, then
 //     OnDestroy, children first), then a requested scene load
-//   7 the renderer, if one is set
+//   7 the after-logic-frame hook; when it returns false no more logic frames run in this Tick
+// and then, once per Tick, the renderer, if one is set.
+//
+// Input delivered between two Ticks takes effect in the next logic frame, Time::frameCount() + 1.
 
 #include <functional>
 #include <memory>
@@ -33,7 +45,12 @@ class Engine {
     static Engine& current();
     static bool exists();
 
-    void Tick(float frameSeconds);
+    void Tick(double displaySeconds);
+    // One logic frame of `frameSeconds` of game time, then the renderer: the frame Tick runs at 1/60 s.
+    // Tests of the frame's own passes give it other lengths.
+    void StepFrame(float frameSeconds);
+    // Where the drawing stands between the previous logic frame (0) and the latest (1).
+    float interpolation() const;
 
     Scene& scene();
     // Replaces the active scene now (outside a frame): the harness and the app's first scene.
@@ -44,6 +61,8 @@ class Engine {
     void RemoveFixedStepSystem(SystemId id);
     void SetInputHandler(std::function<void()> handler);
     void SetRenderer(std::function<void()> render);
+    void SetBeforeLogicFrame(std::function<void()> hook);
+    void SetAfterLogicFrame(std::function<bool()> keepRunning);
 
     // One T per engine, made on first use and destroyed with the engine after its scene.
     template <class T>
@@ -59,6 +78,8 @@ class Engine {
     State& state() { return *state_; }
 
   private:
+    // Steps 0 to 7 of a logic frame; false when the after-logic-frame hook asks for no more.
+    bool RunLogicFrame(float frameSeconds);
     void* FindSubsystem(std::type_index type) const;
     void AddSubsystem(std::type_index type, std::shared_ptr<void> subsystem);
 

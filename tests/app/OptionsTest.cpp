@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,44 @@ TEST(ScreenshotOptions, MisplacedOrMalformedPartsAreRefused) {
         EXPECT_FALSE(parsed.options) << line;
         EXPECT_EQ(parsed.exitCode, 2) << line;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayRateOption, ReadsOneRateOrARangeAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        std::optional<DisplayRate> expected;
+    } cases[] = {
+        {"144", DisplayRate{144, 144}},
+        {"20-200", DisplayRate{20, 200}},
+        {"1-1000", DisplayRate{1, 1000}},
+        {"0", std::nullopt},
+        {"1001", std::nullopt},
+        {"200-20", std::nullopt},
+        {"60-", std::nullopt},
+        {"-60", std::nullopt},
+        {"60.5", std::nullopt},
+        {"20-+200", std::nullopt},
+        {"fast", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("--fps \"") + c.text + "\"");
+        const ParsedArguments parsed = ParseArguments({"--fps", c.text});
+        if (!c.expected) {
+            EXPECT_FALSE(parsed.options);
+            EXPECT_EQ(parsed.exitCode, 2);
+            continue;
+        }
+        ASSERT_TRUE(parsed.options);
+        EXPECT_EQ(parsed.options->displayRate, *c.expected);
+    }
+    const ParsedArguments plain = ParseArguments({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->displayRate, (DisplayRate{60, 60}));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(Events, ADestroyedComponentIsNeverCalled) {
     Subscriber::onPing.Raise(1);
     Destroy(goes.gameObject());
     Subscriber::onPing.Raise(2);  // destruction is deferred: still subscribed
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
     Subscriber::onPing.Raise(3);
     EXPECT_EQ(log, (Log{"stays 1", "goes 1", "stays 2", "goes 2", "stays 3"}));
     EXPECT_EQ(Subscriber::onPing.Count(), 1u);
@@ -147,7 +147,7 @@ TEST_F(Subscribing, ADestroyedComponentLeavesNothingBehind) {
     auto& goes = engine.scene().CreateRoot({.name = "goes"}).Add<Listening>(&log);
     engine.scene().CreateRoot({.name = "stays"}).Add<Listening>(&log);
     Destroy(goes.gameObject());
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
     RaiseBoth(1);
     EXPECT_EQ(log, (Log{"stays first 1", "stays second 1"}));
     EXPECT_EQ(Listening::onFirst.Count() + Listening::onSecond.Count(), 2u);

@@ -33,11 +33,11 @@ TEST(FrameLoop, RunsTheStepsOfAFrameInOrder) {
     engine.SetRenderer([&] { log.push_back("render"); });
     log.clear();
 
-    engine.Tick(0.04f);
+    engine.StepFrame(0.04f);
     EXPECT_EQ(log, (Log{"input", "r.Start", "r.FixedUpdate", "physics", "r.FixedUpdate", "physics",
                         "r.Update", "routine", "r.OnDisable", "r.OnDestroy", "render"}));
     log.clear();
-    engine.Tick(0.04f);
+    engine.StepFrame(0.04f);
     EXPECT_EQ(log, (Log{"posted", "input", "physics", "physics", "render"}));
 }
 
@@ -65,7 +65,7 @@ TEST(FrameLoop, FixedStepsFollowScaledTimeUpToTheCap) {
         });
         Time::SetTimeScale(c.timeScale);
         for (int i = 0; i < c.frames; ++i)
-            engine.Tick(c.frameSeconds);
+            engine.StepFrame(c.frameSeconds);
         EXPECT_EQ(systemSteps, c.expectedSteps);
         EXPECT_EQ(std::count(log.begin(), log.end(), "r.FixedUpdate"), c.expectedSteps);
         if (c.expectedSteps > 0) {
@@ -80,8 +80,8 @@ TEST(FrameLoop, ASlowFrameDropsTheStepsBeyondTheCap) {
     Engine engine;
     int steps = 0;
     engine.AddFixedStepSystem([&] { ++steps; });
-    engine.Tick(1.0f);
-    engine.Tick(0.02f);
+    engine.StepFrame(1.0f);
+    engine.StepFrame(0.02f);
     EXPECT_EQ(steps, Time::maximumFixedStepsPerFrame() + 1);
 }
 
@@ -89,9 +89,9 @@ TEST(FrameLoop, RemovedSystemsStopStepping) {
     Engine engine;
     int steps = 0;
     const Engine::SystemId id = engine.AddFixedStepSystem([&] { ++steps; });
-    engine.Tick(0.02f);
+    engine.StepFrame(0.02f);
     engine.RemoveFixedStepSystem(id);
-    engine.Tick(0.02f);
+    engine.StepFrame(0.02f);
     EXPECT_EQ(steps, 1);
 }
 
@@ -124,7 +124,7 @@ TEST(FrameLoop, StepsReachEveryOverrideInTheOrderAdded) {
     object.Add<Hidden>(log);
     object.Add<Plain>();
     object.Add<Inherited>(log);
-    engine.Tick(0.02f);
+    engine.StepFrame(0.02f);
     EXPECT_EQ(log, (Log{"hidden.FixedUpdate", "public.FixedUpdate", "hidden.Update", "public.Update"}));
 }
 
@@ -137,7 +137,7 @@ TEST(FrameLoop, PostsFromOtherThreadsRunAtTheStartOfTheNextFrameInOrder) {
     });
     poster.join();
     EXPECT_TRUE(seen.empty());
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
     ASSERT_EQ(seen.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(seen[i], i);
@@ -153,10 +153,10 @@ TEST(FrameLoop, KeyEdgesLastOneFrame) {
         held.push_back(Input::GetKey(Key::Escape));
     };
     Input::SetKey(Key::Escape, true);
-    engine.Tick(0.01f);
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
+    engine.StepFrame(0.01f);
     Input::SetKey(Key::Escape, false);
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
     EXPECT_EQ(down, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(held, (std::vector<bool>{true, true, false}));
 }

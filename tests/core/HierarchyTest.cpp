@@ -322,7 +322,7 @@ TEST(Handles, ReadEmptyOnceTheTargetIsDestroyed) {
 
     Destroy(object);
     EXPECT_TRUE(typed) << "destruction waits for the end of the frame";
-    engine.Tick(0.01f);
+    engine.StepFrame(0.01f);
     EXPECT_FALSE(typed);
     EXPECT_FALSE(base);
     EXPECT_FALSE(copy);

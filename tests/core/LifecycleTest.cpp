@@ -40,7 +40,7 @@ TEST_F(Lifecycle, InstantiateWakesTheCopyBeforeReturningAndStartsItBeforeItsFirs
     EXPECT_NEAR(copy->transform().position().y, 2.0f, 1e-6f);
 
     log.clear();
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     EXPECT_EQ(log, (Log{"root.Start", "child.Start", "root.FixedUpdate", "child.FixedUpdate", "root.Update",
                         "child.Update"}));
 }
@@ -53,7 +53,7 @@ TEST_F(Lifecycle, ObjectsCreatedOrActivatedDuringStartStartInTheSamePass) {
         sleeper.gameObject().SetActive(true);  // registered before the spawner: needs a second sweep
     };
     log.clear();
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     EXPECT_EQ(Only(log, "spawned"), (Log{"spawned.Awake", "spawned.OnEnable", "spawned.Start",
                                          "spawned.FixedUpdate", "spawned.Update"}));
     EXPECT_EQ(Only(log, "sleeper"), (Log{"sleeper.Awake", "sleeper.OnEnable", "sleeper.Start",
@@ -70,7 +70,7 @@ TEST_F(Lifecycle, StartWaitsUntilTheObjectIsActiveAndTheComponentEnabled) {
                         "disabled.OnDisable", "hidden.OnDisable"}));
 
     log.clear();
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     EXPECT_TRUE(log.empty()) << log.front();
 
     asleep.gameObject().SetActive(true);
@@ -78,7 +78,7 @@ TEST_F(Lifecycle, StartWaitsUntilTheObjectIsActiveAndTheComponentEnabled) {
     disabled.SetEnabled(true);
     EXPECT_EQ(log, (Log{"asleep.Awake", "asleep.OnEnable", "hidden.OnEnable", "disabled.OnEnable"}));
     log.clear();
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     for (const char* name : {"asleep", "hidden", "disabled"})
         EXPECT_EQ(Only(log, name), (Log{std::string(name) + ".Start", std::string(name) + ".FixedUpdate",
                                         std::string(name) + ".Update"}));
@@ -87,7 +87,7 @@ TEST_F(Lifecycle, StartWaitsUntilTheObjectIsActiveAndTheComponentEnabled) {
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingNeverRepeatsAwakeOrStart) {
     Recorder& parent = Object("parent");
     Object("child", &parent.gameObject());
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     log.clear();
 
     parent.gameObject().SetActive(false);
@@ -95,11 +95,11 @@ TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeAndReactivatingNeverRepea
     EXPECT_FALSE(parent.gameObject().child(0).activeInHierarchy());
     EXPECT_TRUE(parent.gameObject().child(0).activeSelf());
     log.clear();
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     EXPECT_TRUE(log.empty());
 
     parent.gameObject().SetActive(true);
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     EXPECT_EQ(log, (Log{"parent.OnEnable", "child.OnEnable", "parent.FixedUpdate", "child.FixedUpdate",
                         "parent.Update", "child.Update"}));
 }
@@ -108,7 +108,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndGoesChildrenFirst) {
     Recorder& parent = Object("p");
     Recorder& child = Object("c", &parent.gameObject());
     Object("g", &child.gameObject());
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
     Handle<GameObject> parentHandle = parent.gameObject().handle();
     Handle<Recorder> childHandle(&child);
 
@@ -119,7 +119,7 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndGoesChildrenFirst) {
         EXPECT_TRUE(self.gameObject().destroyRequested());
     };
     log.clear();
-    engine.Tick(0.001f);
+    engine.StepFrame(0.001f);
     EXPECT_EQ(log, (Log{"p.Update", "after Destroy", "c.Update", "g.Update", "g.OnDisable", "c.OnDisable",
                         "p.OnDisable", "g.OnDestroy", "c.OnDestroy", "p.OnDestroy"}));
     EXPECT_FALSE(parentHandle);
@@ -158,8 +158,8 @@ TEST_F(Lifecycle, DestroyFromAnyCallbackIsSafe) {
     Recorder& onlyComponent = Object("keeper");
     onlyComponent.onUpdate = [](Recorder& self) { Destroy(self); };
 
-    engine.Tick(kStep);
-    engine.Tick(kStep);
+    engine.StepFrame(kStep);
+    engine.StepFrame(kStep);
     for (const char* name : {"fixed", "twice", "head", "tail", "outer", "inner", "spawner", "keeper"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(std::count(log.begin(), log.end(), std::string(name) + ".OnDestroy"), 1);
@@ -206,20 +206,20 @@ TEST_F(Lifecycle, SceneLoadWaitsForTheEndOfTheFrameThenWakesTheNewScene) {
     Handle<GameObject> a = GameObject::Find("a")->handle();
 
     log.clear();
-    engine.Tick(0.001f);
+    engine.StepFrame(0.001f);
     EXPECT_EQ(log, (Log{"a.Start", "a.Update", "after LoadScene", "a.OnDisable", "a.OnDestroy", "b.Awake",
                         "b.OnEnable"}));
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/B");
     EXPECT_FALSE(a);
 
     log.clear();
-    engine.Tick(0.001f);
+    engine.StepFrame(0.001f);
     EXPECT_EQ(log, (Log{"b.Start", "b.Update"}));
 
     testing::internal::CaptureStderr();
     SceneManager::LoadScene("Tests/Lifecycle/Missing");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Tests/Lifecycle/Missing"), std::string::npos);
-    engine.Tick(0.001f);
+    engine.StepFrame(0.001f);
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/B");
 }
 
@@ -233,9 +233,9 @@ TEST_F(Lifecycle, ALoadRequestedWhileAnotherRunsWaitsForTheNextFrame) {
     SceneManager::Register("Tests/Lifecycle/Pong", [](Scene& s) { s.CreateRoot({.name = "pong"}); });
     ASSERT_TRUE(engine.LoadSceneNow("Tests/Lifecycle/Ping"));
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Ping");
-    engine.Tick(0.01f);  // Pong, asked for while Ping was being built
+    engine.StepFrame(0.01f);  // Pong, asked for while Ping was being built
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Pong");
-    engine.Tick(0.01f);  // Ping again, asked for while it was closing
+    engine.StepFrame(0.01f);  // Ping again, asked for while it was closing
     EXPECT_EQ(SceneManager::activeScene().name(), "Tests/Lifecycle/Ping");
     EXPECT_EQ(std::count(log.begin(), log.end(), "ping.Awake"), 2);
 }

@@ -42,7 +42,7 @@ class Routines : public ::testing::Test {
     Recorder& owner = engine.scene().CreateRoot({.name = "owner"}).Add<Recorder>(log, "owner");
     void Frames(int count, float seconds = kFrame) {
         for (int i = 0; i < count; ++i)
-            engine.Tick(seconds);
+            engine.StepFrame(seconds);
     }
 };
 
@@ -77,7 +77,7 @@ TEST(RoutineWaits, AScaledWaitEndsInTheFirstFrameWhoseSummedTimeReachesIt) {
         long resumedAt = -1;
         owner.StartCoroutine(WaitScaled(c.seconds, &resumedAt));
         for (long frame = 1; frame <= c.expectedFrame + 5 && resumedAt < 0; ++frame)
-            engine.Tick(c.frameSeconds);
+            engine.StepFrame(c.frameSeconds);
         EXPECT_EQ(resumedAt, c.expectedFrame);
     }
 }

@@ -48,7 +48,7 @@ void Play(const std::string& text, std::int32_t level, std::uint32_t schedule) {
                     hold ? rb::SendPointerDown(*run) : rb::SendPointerUp(*run);
                 held = hold;
             }
-            engine.Tick(kFrameSeconds);
+            engine.StepFrame(kFrameSeconds);
         }
         const GameEngine* game = engine.scene().FindObjectOfType<GameEngine>();
         FUZZ_CHECK(game, "the Game scene has no GameEngine");

@@ -45,7 +45,7 @@ class EndRaces : public GameFixture {
         h.engine().SetInputHandler([&during] {
             if (during) std::exchange(during, nullptr)();
         });
-        h.engine().Tick(1.0f);
+        h.engine().StepFrame(1.0f);
         h.engine().SetInputHandler(nullptr);
     }
 };
@@ -136,7 +136,7 @@ TEST_F(EndRaces, AnEndingDueWhileAPopupOpensComesWhenItIsLeft) {
         EXPECT_TRUE(Popup(Tipo::pause)) << "the ending waits for the pause";
 
         Continue();
-        h.engine().Tick(0.01f);  // too short for a physics step: the pause popup is still closing
+        h.engine().StepFrame(0.01f);  // too short for a physics step: the pause popup is still closing
         EXPECT_TRUE(Popup(row.popup));
         EXPECT_FALSE(State().destroyPopupFlag);
         EXPECT_EQ(rb::Time::timeScale(), 0.0f);

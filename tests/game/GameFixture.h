@@ -85,13 +85,13 @@ class GameFixture : public testing::Test {
         move = h.Get<Move>("Accrocco");
         ASSERT_NE(engine, nullptr);
         ASSERT_NE(move, nullptr);
-        h.engine().Tick(0);
+        h.engine().StepFrame(0);
     }
 
     // Frames of exactly one physics step each.
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i)
-            h.engine().Tick(rb::Time::fixedDeltaTime());
+            h.engine().StepFrame(rb::Time::fixedDeltaTime());
     }
     void StepSeconds(float seconds) {
         Step(static_cast<int>(std::lround(seconds / rb::Time::fixedDeltaTime())));

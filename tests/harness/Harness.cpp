@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Input.h"
+#include "platform/core/Time.h"
 #include "scenes/ProcessState.h"
 
 namespace rb {
@@ -24,7 +25,7 @@ bool Harness::LoadScene(std::string_view name) {
 }
 
 void Harness::Frame() {
-    engine_.Tick(kFrameSeconds);
+    engine_.Tick(Time::logicFrameSeconds());
 }
 
 void Harness::Frames(int count) {

@@ -60,7 +60,7 @@ class HeliScene : public testing::Test {
     // One frame holding exactly one physics step.
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i)
-            h.engine().Tick(rb::Time::fixedDeltaTime());
+            h.engine().StepFrame(rb::Time::fixedDeltaTime());
     }
     void StepSeconds(float seconds) {
         Step(static_cast<int>(std::lround(seconds / rb::Time::fixedDeltaTime())));

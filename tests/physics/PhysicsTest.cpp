@@ -46,7 +46,7 @@ class PhysicsTest : public ::testing::Test {
     // One frame holding exactly one physics step.
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i)
-            harness.engine().Tick(rb::Time::fixedDeltaTime());
+            harness.engine().StepFrame(rb::Time::fixedDeltaTime());
     }
 };
 

@@ -119,12 +119,12 @@ TEST_F(ParticleSystemTest, PlaysOnAwakeCapsItsParticlesAndChangesColourAndSizeOv
 
 TEST_F(ParticleSystemTest, TheGameClockDrivesItAndAPauseFreezesIt) {
     auto& fx = Add(rb::particles::Smoke());
-    engine.Tick(0.5f);
+    engine.StepFrame(0.5f);
     const std::size_t afterHalfASecond = fx.particles().size();
     EXPECT_GT(afterHalfASecond, 0u);
     rb::Time::SetTimeScale(0);
     const rb::Vector3 before = fx.particles().front().position;
-    engine.Tick(0.5f);
+    engine.StepFrame(0.5f);
     EXPECT_EQ(fx.particles().size(), afterHalfASecond);
     EXPECT_EQ(fx.particles().front().position, before);
     rb::Time::SetTimeScale(1);

@@ -104,7 +104,7 @@ class TargetScene : public ::testing::Test {
     // One frame that holds exactly one physics step.
     void Step(int count = 1) {
         for (int i = 0; i < count; ++i)
-            harness.engine().Tick(rb::Time::fixedDeltaTime());
+            harness.engine().StepFrame(rb::Time::fixedDeltaTime());
     }
 
     // The probe stays on the middle of the model's collider for `steps` physics steps, then leaves.

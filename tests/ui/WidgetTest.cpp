@@ -180,7 +180,7 @@ class Animation : public UiFixture {
     std::vector<std::string> Shown(int frames) {
         std::vector<std::string> shown;
         for (int i = 0; i < frames; ++i) {
-            engine.Tick(0.25f);
+            engine.StepFrame(0.25f);
             shown.push_back(image.sprite());
         }
         return shown;

@@ -71,7 +71,7 @@ class AppInputTest : public testing::Test {
         Parameters::selectedLevel = 1;
         ASSERT_TRUE(h.LoadScene(kGameScene));
         input.SetWindowSize(kScreen, kScreen);
-        h.engine().Tick(0);
+        h.engine().StepFrame(0);
         engine = h.Get<GameEngine>("Canvas");
         move = h.Get<Move>("Accrocco");
         ASSERT_NE(engine, nullptr);
@@ -84,7 +84,7 @@ class AppInputTest : public testing::Test {
         const rb::Canvas* canvas = h.Get<rb::Canvas>("Canvas");
         return canvas->CanvasToScreen(widget->GetComponent<rb::RectTransform>()->canvasRect().center());
     }
-    void Step() { h.engine().Tick(rb::Time::fixedDeltaTime()); }
+    void Step() { h.engine().StepFrame(rb::Time::fixedDeltaTime()); }
     bool Paused() const {
         return engine->state().PopUpIsOpen && engine->state().popupTipo == PnlPopup::Tipo::pause;
     }

@@ -69,6 +69,10 @@ struct Engine::State {
     bool inFixedStep = false;
     bool loadingScene = false;
     double accumulator = 0;
+    // Display time not yet simulated; after a Tick at most a hair above 0, and below 0 by as much as
+    // the latest logic frame is ahead of the display.
+    double unsimulated = 0;
+    float interpolation = 1;
 
     detail::RoutineScheduler routines;
     std::unique_ptr<Scene> scene;
@@ -78,6 +82,8 @@ struct Engine::State {
     SystemId nextSystemId = 1;
     std::function<void()> inputHandler;
     std::function<void()> renderer;
+    std::function<void()> beforeLogicFrame;
+    std::function<bool()> afterLogicFrame;
 
     std::bitset<static_cast<std::size_t>(Key::Count)> keys, keysDown, keysUp;
     int pointersHeld = 0;
