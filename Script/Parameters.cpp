@@ -13,7 +13,7 @@ int Parameters::selectedLevel = kSelectedLevel;
 int Parameters::page = kPage;
 float Parameters::waitSplashhScreenTime = kWaitSplashScreenTime;
 std::string Parameters::playtestLevel;
-std::string Parameters::replayHolds;
+std::optional<InputLog> Parameters::replayInputs;
 std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
 
 void Parameters::Reset() {
@@ -22,6 +22,6 @@ void Parameters::Reset() {
     page = kPage;
     waitSplashhScreenTime = kWaitSplashScreenTime;
     playtestLevel.clear();
-    replayHolds.clear();
+    replayInputs.reset();
     rewardsSec = kRewardsSec;
 }

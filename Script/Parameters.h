@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "Script/InputLog.h"
 
 // Values carried from one scene to the next while the application runs; never saved.
 class Parameters {
@@ -18,8 +21,8 @@ class Parameters {
     // A level file played from the editor instead of the campaign's, or empty. While it is set the game
     // saves no progress and its way home leads back to the editor.
     static std::string playtestLevel;
-    // The run button's schedule ("A-B,C-D..." in game seconds) flown for the player in "Game", or empty.
-    static std::string replayHolds;
+    // Inputs given to "Game" for the player (a solver's flight, a replay), or none.
+    static std::optional<InputLog> replayInputs;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 

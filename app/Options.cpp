@@ -82,27 +82,11 @@ void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
 }
 
 // "A-B[,C-D...]": game seconds, each interval after the one before it.
-std::vector<HoldInterval> ParseHolds(const std::string& text) {
-    std::vector<HoldInterval> holds;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string part = text.substr(start, comma - start);
-        float from = 0;
-        const std::size_t fromLength = rb::ReadFloat(part, from);
-        const std::optional<float> to = fromLength > 0 && fromLength < part.size() && part[fromLength] == '-'
-                                            ? rb::ParseFloat(std::string_view(part).substr(fromLength + 1))
-                                            : std::nullopt;
-        if (!to || !std::isfinite(from) || !std::isfinite(*to) || from < 0)
-            throw CLI::ValidationError("--hold", "expects A-B[,C-D...] in game seconds: \"" + part + "\"");
-        if (*to <= from)
-            throw CLI::ValidationError("--hold", "the release must come after the press: " + part);
-        if (!holds.empty() && from < holds.back().to)
-            throw CLI::ValidationError("--hold", "intervals must come in order, apart: " + part);
-        holds.push_back({from, *to});
-        start = comma + 1;
-    }
-    return holds;
+InputLog ParseHoldOption(const std::string& text) {
+    std::string why;
+    std::optional<InputLog> holds = ParseHolds(text, &why);
+    if (!holds) throw CLI::ValidationError("--hold", why);
+    return *std::move(holds);
 }
 
 // "N" or "A-B", frames per second from 1 to 1000, A not above B.
@@ -135,7 +119,7 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--level", options.level, "Play this level at once, without the menu")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
     cli.add_option_function<std::string>(
-           "--hold", [&options](const std::string& text) { options.holds = ParseHolds(text); },
+           "--hold", [&options](const std::string& text) { options.holds = ParseHoldOption(text); },
            "Headless: hold the run button from game second A to B, for each interval")
         ->type_name("A-B[,C-D...]");
     cli.add_option_function<std::string>(

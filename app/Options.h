@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/InputLog.h"
 #include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 
@@ -14,13 +15,6 @@ struct ScreenshotRequest {
     float at = -1;
     int width = 1280;
     int height = 720;
-};
-
-// The run button held from game second `from` until game second `to`.
-struct HoldInterval {
-    float from = 0;
-    float to = 0;
-    bool operator==(const HoldInterval&) const = default;
 };
 
 // A tap on the widget at `path` (from the scene's roots, as GameObject::Find reads it) at second `at` of
@@ -51,7 +45,7 @@ struct AppOptions {
     std::optional<int> level;                    // start "Game" on this level instead of the menu
     std::string editFile;                        // start "Editor" on this level file instead of the menu
     std::optional<std::string> sharedCode;       // start "Editor" on this share code instead of the menu
-    std::vector<HoldInterval> holds;             // headless: run button presses, in order, apart
+    InputLog holds;                              // headless: the run button's presses (--hold)
     bool trace = false;                          // headless: the level's events as JSON lines on stdout
     DisplayRate displayRate;                     // headless: --fps
     // Whether a rewarded advertisement is watched is a question only when --reward was given.

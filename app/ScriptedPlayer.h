@@ -1,6 +1,7 @@
 #pragma once
-// The player of a headless level run: holds the run button over the given intervals of game time and,
-// when asked to, takes the rewarded advertisement that the time-out popup offers and goes on playing.
+// The player of a headless level run: gives the game the inputs of a log (--hold) at their frames of the
+// game's clock from the program's start and, when asked to, takes the rewarded advertisement that the
+// time-out popup offers and goes on playing.
 //
 //   ScriptedPlayer player(options.holds, options.rewardViewerChosen);
 //   engine.SetBeforeLogicFrame([&] { player.BeforeFrame(engine.scene()); });
@@ -11,10 +12,7 @@
 // A press goes to the button as a finger's would: one that is not interactable at that moment (during
 // a collision recovery, or after the landing) does not take it.
 
-#include <cstddef>
-#include <vector>
-
-#include "app/Options.h"
+#include "Script/InputLog.h"
 
 namespace rb {
 class Scene;
@@ -22,10 +20,9 @@ class Scene;
 
 class ScriptedPlayer {
   public:
-    ScriptedPlayer(std::vector<HoldInterval> holds, bool takeRewards);
+    ScriptedPlayer(InputLog inputs, bool takeRewards);
 
-    // Before a logic frame: presses and releases whose game second has come, and the reward flow's
-    // buttons.
+    // Before a logic frame: the inputs whose frame has come, and the reward flow's buttons.
     void BeforeFrame(rb::Scene& scene);
     // The level has ended in a popup that needs nothing more from this player; holds still to come are
     // dropped.
@@ -35,8 +32,6 @@ class ScriptedPlayer {
     bool RewardPending(const rb::Scene& scene) const;
     void TakeReward(rb::Scene& scene);
 
-    std::vector<HoldInterval> holds_;
+    InputLogPlayer inputs_;
     bool takeRewards_;
-    std::size_t next_ = 0;  // the hold to press or release next
-    bool holding_ = false;
 };

@@ -362,13 +362,15 @@ void EditorScreen::Delete() {
 
 void EditorScreen::Replay() {
     if (!prove_ || !prove_->answer() || !prove_->answer()->landed) return;
-    const std::string holds = prove_->answer()->holds;
+    std::string why;
+    std::optional<InputLog> inputs = ParseHolds(prove_->answer()->holds, &why);
+    if (!inputs) return;  // the solver writes none it cannot read back
     Play();
-    Parameters::replayHolds = holds;
+    Parameters::replayInputs = std::move(inputs);
 }
 
 void EditorScreen::Play() {
-    Parameters::replayHolds.clear();
+    Parameters::replayInputs.reset();
     const rb::EditableLevel& level = rb::EditorSession().level();
     Parameters::playtestLevel = rb::WriteLevel(level).text;
     Parameters::selectedLevel = level.header._numero;

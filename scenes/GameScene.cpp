@@ -142,8 +142,8 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
 
 void BuildGame(rb::Scene& scene) {
     scene.CreateRoot({.name = "Center"});
-    if (!Parameters::replayHolds.empty())
-        scene.CreateRoot({.name = "Replay"}).Add<ReplayPilot>(Parameters::replayHolds);
+    if (Parameters::replayInputs)
+        scene.CreateRoot({.name = "Replay"}).Add<ReplayPilot>(*Parameters::replayInputs);
     AddSoundPlayers(scene);
     SoundMixerManager* mixer = nullptr;
     for (std::size_t i = 0; i < scene.rootCount() && !mixer; ++i)

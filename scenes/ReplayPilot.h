@@ -1,27 +1,26 @@
 #pragma once
-// ReplayPilot: holds the game's run button over a schedule of game seconds from the level's start (the
-// --hold list levelsolve gives), so that the solver's best flight of an edited level is flown again in the
-// game scene. The scene "Game" gets one, on the root "Replay", while Parameters::replayHolds is set.
+// ReplayPilot: gives the level the inputs of a log for the player (the solver's best flight of an edited
+// level, a replay), counted from the level's first frame. The scene "Game" gets one, on the root
+// "Replay", while Parameters::replayInputs is set. Each input is given at the start of the frame it is
+// due in, before that frame's own input, as a scripted headless run gives it.
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
+#include "Script/InputLog.h"
 #include "platform/core/Component.h"
 
 class ReplayPilot : public rb::Component {
   public:
-    using Desc = std::string;  // "A-B,C-D..."
-    explicit ReplayPilot(const Desc& holds);
+    using Desc = InputLog;
+    explicit ReplayPilot(const Desc& inputs);
 
-    void Start() override;
-    void Update() override;
+    void Awake() override;
 
-    const std::vector<std::pair<float, float>>& holds() const { return holds_; }
+    const InputLog& inputs() const { return player_.log(); }
 
   private:
-    std::vector<std::pair<float, float>> holds_;
-    std::size_t next_ = 0;
-    bool holding_ = false;
-    float start_ = 0;
+    void GiveAtNextFrame();
+
+    InputLogPlayer player_;
+    std::uint32_t firstFrame_ = 0;
 };

@@ -153,7 +153,8 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     // A level run ends with its level, or after its seconds; and it never runs away. A session from the
     // menu plays its holds in the level it reaches, and the trace follows it there.
     std::optional<ScriptedPlayer> player;
-    if (options.level || !options.holds.empty()) player.emplace(options.holds, options.rewardViewerChosen);
+    if (options.level || !options.holds.events.empty())
+        player.emplace(options.holds, options.rewardViewerChosen);
     if (options.level && frames < 0) frames = kLevelRunLimitSeconds * 60;
     std::optional<LevelTrace> trace;
     if (options.trace) trace.emplace(stdout);

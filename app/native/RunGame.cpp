@@ -16,9 +16,9 @@ AppOptions DemoFlight(AppOptions options) {
     options.headless = true;
     options.trace = true;
     options.level = kDemoLevel;
-    options.holds = {{1.0f, 2.5f}};
+    AddHold(options.holds, 1.0f, 2.5f);
     for (float press = 2.9f; press < 45.0f; press += 0.7f)
-        options.holds.push_back({press, press + 0.3f});
+        AddHold(options.holds, press, press + 0.3f);
     return options;
 }
 

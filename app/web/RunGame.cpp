@@ -55,7 +55,7 @@ class WebGame {
         }
         engine_.SetRenderer([this] { drawer_->Draw(engine_.scene(), width_, height_); });
         audio_ = rb::OpenAudioDevice(rb::AudioMixer::Main());
-        if (options_.level || !options_.holds.empty())
+        if (options_.level || !options_.holds.events.empty())
             player_.emplace(options_.holds, options_.rewardViewerChosen);
         if (options_.trace) {
             trace_.emplace(stdout);

@@ -355,7 +355,7 @@ TEST_F(EditorSceneTest, TheProvedFlightIsFlownAgainInTheGame) {
     h.Frame();
     h.Frame();
     EXPECT_EQ(h.scene().name(), kEditorScene);
-    Parameters::replayHolds.clear();
+    Parameters::replayInputs.reset();
     EditorScreen::solverProgram.clear();
     EditorScreen::proveFile.clear();
     fs::remove_all(folder);

@@ -27,11 +27,11 @@ std::string OneTargetLevel(const std::string& target) {
 
 // Short presses from now on, which keep the helicopter just off the ground, where the rocks and fires
 // stand.
-std::vector<HoldInterval> LowFlight() {
+InputLog LowFlight() {
     const float now = rb::Time::time();
-    std::vector<HoldInterval> holds;
+    InputLog holds;
     for (float from = 1; from < 40; from += 0.7f)
-        holds.push_back({now + from, now + from + 0.3f});
+        AddHold(holds, now + from, now + from + 0.3f);
     return holds;
 }
 

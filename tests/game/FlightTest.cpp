@@ -110,12 +110,13 @@ TEST_F(Flight, EveryKindOfTargetCanBeTouched) {
 
 // Held a moment to climb off the pad, then short presses keep the helicopter low enough to touch the
 // three low poles of the first level on its way round, back to the pad it lights.
-std::vector<HoldInterval> FirstLevelFlight() {
-    std::vector<HoldInterval> holds = {{1, 2.5f}};
+InputLog FirstLevelFlight() {
+    InputLog holds;
+    AddHold(holds, 1, 2.5f);
     for (int press = 0;; ++press) {
         const float from = 2.9f + 0.7f * static_cast<float>(press);
         if (from >= 45) break;
-        holds.push_back({from, from + 0.3f});
+        AddHold(holds, from, from + 0.3f);
     }
     return holds;
 }

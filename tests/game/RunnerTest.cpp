@@ -21,7 +21,9 @@ TEST(RunnerOptions, LevelHoldsTraceAndServices) {
     ASSERT_TRUE(parsed.options);
     const AppOptions& options = *parsed.options;
     EXPECT_EQ(options.level, 3);
-    EXPECT_EQ(options.holds, (std::vector<HoldInterval>{{1, 2.5f}, {3, 4}}));
+    using enum InputKind;
+    EXPECT_EQ(options.holds.events,
+              (std::vector<InputEvent>{{60, Press}, {150, Release}, {180, Press}, {240, Release}}));
     EXPECT_TRUE(options.trace);
     EXPECT_EQ(options.ads.fill, rb::DemoAdsSettings::Fill::Always);
     EXPECT_GT(options.ads.latencySeconds, 5);
@@ -58,7 +60,7 @@ TEST(RunnerOptions, GameSecondsReadWithAPointUnderACommaLocale) {
         ParseArguments({"--hold", "1.28-2.78,3e0-4.5", "--seconds", "2.5", "--tap", "Canvas/btn@0.75",
                         "--screenshot", "a.png", "--at", "1.5"});
     ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(parsed.options->holds, (std::vector<HoldInterval>{{1.28f, 2.78f}, {3, 4.5f}}));
+    EXPECT_EQ(FormatHolds(parsed.options->holds), "1.28-2.78,3.0-4.5");
     EXPECT_EQ(parsed.options->seconds, 2.5f);
     ASSERT_EQ(parsed.options->taps.size(), 1u);
     EXPECT_EQ(parsed.options->taps[0].at, 0.75f);
