@@ -203,7 +203,8 @@ void GameEngine::EndLevelOK() {
     DisableCommandButton();
     state_.isInEndGameOK = true;
     const auto stars = static_cast<std::int32_t>(std::floor(state_.numstars));
-    if (Parameters::playtestLevel.empty()) {  // an edited level is tried, not part of the campaign
+    // An edited level is tried, not part of the campaign; a replay is watched, not played.
+    if (Parameters::playtestLevel.empty() && !Parameters::replayInputs) {
         SaveData::SetStarsAndPointsLevel(Parameters::selectedLevel, stars, state_.points);
         onSaved.Raise(Parameters::selectedLevel, stars, state_.points);
     }
@@ -314,6 +315,7 @@ void GameEngine::PopUpCancel() {
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     state_.destroyPopupFlag = true;
+    onContinued.Raise();
 }
 
 void GameEngine::PopUpgoToHome() {

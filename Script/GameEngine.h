@@ -62,6 +62,8 @@ class GameEngine : public rb::Component {
     static inline rb::Event<> onTimeOut;
     // a popup of this kind was opened;
     static inline rb::Event<PnlPopup::Tipo> onPopupOpened;
+    // the player went on from a popup (continue);
+    static inline rb::Event<> onContinued;
     // a landed level's result was handed to SaveData (level, stars, points).
     static inline rb::Event<std::int32_t, std::int32_t, std::int32_t> onSaved;
 

@@ -133,7 +133,8 @@ std::optional<std::string> WhyMalformed(const InputLog& log) {
     std::uint32_t last = 0;
     for (std::size_t i = 0; i < log.events.size(); ++i) {
         const InputEvent& event = log.events[i];
-        const std::string at = "input " + std::to_string(i + 1) + " (frame " + std::to_string(event.frame) + ")";
+        const std::string at =
+            "input " + std::to_string(i + 1) + " (frame " + std::to_string(event.frame) + ")";
         if (event.frame < last) return at + " comes before the one ahead of it";
         last = event.frame;
         if (event.kind == InputKind::Press) {
@@ -161,12 +162,14 @@ void InputLogPlayer::Apply(rb::Scene& scene, std::uint32_t frame) {
                 if (rb::GameObject* run = scene.Find(widgets::kRunButtonPath)) rb::SendPointerUp(*run);
                 break;
             case InputKind::Pause:
-                if (rb::GameObject* pause = scene.Find(widgets::kPauseButtonPath)) rb::SendPointerClick(*pause);
+                if (rb::GameObject* pause = scene.Find(widgets::kPauseButtonPath))
+                    rb::SendPointerClick(*pause);
                 break;
             case InputKind::Continue:
             case InputKind::Reward: {
                 const bool reward = log_.events[next_].kind == InputKind::Reward;
-                rb::GameObject* button = ShownPopupButton(scene, reward ? kPopupRewardButton : kPopupContinueButton);
+                rb::GameObject* button =
+                    ShownPopupButton(scene, reward ? kPopupRewardButton : kPopupContinueButton);
                 if (!button) return;
                 rb::SendPointerClick(*button);
                 break;

@@ -14,6 +14,7 @@ int Parameters::page = kPage;
 float Parameters::waitSplashhScreenTime = kWaitSplashScreenTime;
 std::string Parameters::playtestLevel;
 std::optional<InputLog> Parameters::replayInputs;
+std::optional<std::uint32_t> Parameters::replaySeed;
 std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
 
 void Parameters::Reset() {
@@ -23,5 +24,6 @@ void Parameters::Reset() {
     waitSplashhScreenTime = kWaitSplashScreenTime;
     playtestLevel.clear();
     replayInputs.reset();
+    replaySeed.reset();
     rewardsSec = kRewardsSec;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ class Parameters {
     static std::string playtestLevel;
     // Inputs given to "Game" for the player (a solver's flight, a replay), or none.
     static std::optional<InputLog> replayInputs;
+    // The seed "Game" starts its random numbers from (a replay's), or none for a fresh one.
+    static std::optional<std::uint32_t> replaySeed;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 

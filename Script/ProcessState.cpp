@@ -2,6 +2,7 @@
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/Base.h"
+#include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
 #include "Script/GameEngine.h"
 #include "Script/MainMenu.h"
@@ -29,6 +30,7 @@ void ResetGameState() {
     GameEngine::onTimeOut.Clear();
     GameEngine::onPopupOpened.Clear();
     GameEngine::onSaved.Clear();
+    GameEngine::onContinued.Clear();
     Move::onChangeTilt.Clear();
     Move::onChangeStatusButtonRun.Clear();
     PnlPopup::onPopupGoToHome.Clear();
@@ -42,6 +44,7 @@ void ResetGameState() {
     ScrBtnLevel::onClickSelectLEvel.Clear();
 
     Parameters::Reset();
+    BestFlights::Reset();
     // Over no levels: nothing counted, whatever the preference store holds.
     SaveData::LoadValue(0);
 

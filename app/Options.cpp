@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Numbers.h"
+#include "platform/data/SavedFiles.h"
 
 namespace {
 
@@ -102,6 +104,35 @@ DisplayRate ParseDisplayRate(const std::string& text) {
         throw CLI::ValidationError(
             "--fps", "expects N or A-B, frames per second from 1 to 1000, A up to B: \"" + text + "\"");
     return rate;
+}
+
+// A replay's code, or a file that holds one.
+Replay ParseReplayOption(const std::string& text) {
+    std::string code = text;
+    std::string error;
+    const rb::FileContents file = rb::ReadWholeFile(text, kReplayCodeLimit + 2);
+    if (file.outcome != rb::FileContents::Outcome::Missing) {
+        if (file.outcome != rb::FileContents::Outcome::Read)
+            throw CLI::ValidationError("--replay", text + ": " + file.error);
+        code = file.bytes;
+        while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back())))
+            code.pop_back();
+    }
+    std::optional<Replay> replay = DecodeReplay(code, error);
+    if (!replay) throw CLI::ValidationError("--replay", error);
+    return *std::move(replay);
+}
+
+void AddReplayOptions(CLI::App& cli, AppOptions& options) {
+    CLI::Option* replay =
+        cli.add_option_function<std::string>(
+               "--replay", [&options](const std::string& text) { options.replay = ParseReplayOption(text); },
+               "Fly a replay (its code, or a file holding it) in its level, watching")
+            ->type_name("CODE|FILE");
+    cli.add_option("--save-replay", options.saveReplay,
+                   "Headless: write the level's replay to this file at the end")
+        ->type_name("FILE");
+    replay->excludes(cli.get_option("--level"))->excludes(cli.get_option("--hold"));
 }
 
 void AddEditorOptions(CLI::App& cli, AppOptions& options) {
@@ -211,6 +242,7 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     AddScreenshotOptions(cli, options);
     AddLevelOptions(cli, options);
     AddEditorOptions(cli, options);
+    AddReplayOptions(cli, options);
     AddTapOption(cli, options);
 
     try {

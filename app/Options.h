@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Script/InputLog.h"
+#include "Script/Replay.h"
 #include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 
@@ -48,6 +49,8 @@ struct AppOptions {
     InputLog holds;                              // headless: the run button's presses (--hold)
     bool trace = false;                          // headless: the level's events as JSON lines on stdout
     DisplayRate displayRate;                     // headless: --fps
+    std::optional<Replay> replay;                // --replay: the flight flown, in its level
+    std::string saveReplay;                      // headless: where the level's replay is written at the end
     // Whether a rewarded advertisement is watched is a question only when --reward was given.
     bool rewardViewerChosen = false;
     rb::DemoAdsSettings ads;      // --ads, --reward

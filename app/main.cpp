@@ -1,6 +1,8 @@
 #include <cstdio>
 
+#include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
+#include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "app/Options.h"
 #include "app/Runners.h"
@@ -39,6 +41,28 @@ bool OpenLevelForEditor(const AppOptions& options) {
     return true;
 }
 
+// The replay is flown in its level, which must be the one it was flown in: false, having said why, when
+// it is not.
+bool FlyReplay(AppOptions& options) {
+    const Replay& replay = *options.replay;
+    LoaderScene levels;
+    if (!levels.LoadLevel(replay.level)) {
+        const std::string reason =
+            levels.lastError() ? levels.lastError()->ToString() : "the level file does not hold it";
+        std::fprintf(stderr, "rotorbit: the replay cannot be flown: level %d: %s\n", replay.level,
+                     reason.c_str());
+        return false;
+    }
+    if (std::optional<std::string> why = WhyNotFlownIn(replay, levels.LivelloData, levels.BersagliData)) {
+        std::fprintf(stderr, "rotorbit: %s\n", why->c_str());
+        return false;
+    }
+    options.level = replay.level;
+    Parameters::replayInputs = replay.inputs;
+    Parameters::replaySeed = replay.seed;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,13 +75,16 @@ int main(int argc, char** argv) {
     if (!options->language.empty()) rb::SetSystemLanguage(options->language);
     if (options->seed) rb::Random::Seed(*options->seed);
 
-    rb::FilePreferences preferences(options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs);
+    const std::string preferencesPath =
+        options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs;
+    rb::FilePreferences preferences(preferencesPath);
     // The player's levels live beside the preferences.
     if (!options->prefs.empty()) {
         const std::string folder = rb::FolderOf(options->prefs);
         rb::UserLevels::UseDefaultFolder(folder.back() == '/' ? folder : folder + "/");
     }
     rb::Preferences::Use(preferences);
+    BestFlights::UseFile(rb::FolderOf(preferencesPath) + "/" + BestFlights::kFileName);
 
     rb::DemoAdvertising advertising(options->ads);
     rb::Advertising::Use(advertising);
@@ -67,17 +94,20 @@ int main(int argc, char** argv) {
     rb::DemoGamesService games(gamesSettings);
     rb::GamesService::Use(games);
 
+    AppOptions run = *options;
+    if (run.replay && !FlyReplay(run)) return 1;
+
     RegisterScenes();
     rb::Engine engine;
     const char* firstScene = kFirstScene;
-    if (options->level) {
-        Parameters::selectedLevel = *options->level;
+    if (run.level) {
+        Parameters::selectedLevel = *run.level;
         firstScene = kLevelScene;
     }
     if (OpenLevelForEditor(*options)) firstScene = kEditorScene;
     if (rb::SceneManager::IsRegistered(firstScene)) engine.LoadSceneNow(firstScene);
 
-    exitCode = RunGame(engine, *options);
+    exitCode = RunGame(engine, run);
 
     rb::GamesService::UseDefault();
     rb::Advertising::UseDefault();

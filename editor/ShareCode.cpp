@@ -12,37 +12,15 @@
 #include "editor/LevelFile.h"
 #include "levels/LevelCheck.h"
 #include "platform/data/Checksum.h"
+#include "platform/data/CompactBytes.h"
 
 namespace rb {
 namespace {
 
 using Ext = StrBersaglioExtensions;
 
-using Bytes = std::vector<unsigned char>;
-
 constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
                                             "yellow", "cyan",  "magenta", "gray",  "clear"};
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-void PutVarint(Bytes& out, std::uint32_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<unsigned char>(value | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<unsigned char>(value));
-}
-
-void PutSigned(Bytes& out, std::int32_t value) {
-    auto bits = static_cast<std::uint32_t>(value);
-    PutVarint(out, (bits << 1) ^ (value < 0 ? 0xffffffffu : 0u));
-}
-
-void PutFloat(Bytes& out, float value) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<unsigned char>(bits >> (8 * i)));
-}
 
 std::uint8_t ColorIndex(const rb::Color& color) {
     for (std::size_t i = 0; i < std::size(kColorNames); ++i) {
@@ -50,55 +28,6 @@ std::uint8_t ColorIndex(const rb::Color& color) {
     }
     return static_cast<std::uint8_t>(std::size(kColorNames) - 1);  // clear
 }
-
-class Reader {
-  public:
-    explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
-
-    bool Varint(std::uint32_t& value) {
-        value = 0;
-        for (int shift = 0; shift < 35; shift += 7) {
-            if (at_ >= bytes_.size()) return false;
-            unsigned char byte = bytes_[at_++];
-            if (shift == 28 && byte > 0x0f) return false;
-            value |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
-            if (!(byte & 0x80)) return true;
-        }
-        return false;
-    }
-    bool Signed(std::int32_t& value) {
-        std::uint32_t bits = 0;
-        if (!Varint(bits)) return false;
-        value = static_cast<std::int32_t>((bits >> 1) ^ (0u - (bits & 1)));
-        return true;
-    }
-    bool Byte(std::uint8_t& value) {
-        if (at_ >= bytes_.size()) return false;
-        value = bytes_[at_++];
-        return true;
-    }
-    bool Float(float& value) {
-        if (bytes_.size() - at_ < 4) return false;
-        std::uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= static_cast<std::uint32_t>(bytes_[at_++]) << (8 * i);
-        std::memcpy(&value, &bits, sizeof value);
-        return std::isfinite(value);
-    }
-    bool Text(std::string& text, std::size_t longest) {
-        std::uint8_t size = 0;
-        if (!Byte(size) || size > longest || bytes_.size() - at_ < size) return false;
-        text.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
-                    bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
-        at_ += size;
-        return true;
-    }
-    bool AtEnd() const { return at_ == bytes_.size(); }
-
-  private:
-    const Bytes& bytes_;
-    std::size_t at_ = 0;
-};
 
 Bytes Records(const EditableLevel& level) {
     Bytes out;
@@ -143,7 +72,7 @@ Bytes Records(const EditableLevel& level) {
 
 // The records of a level, as far as they make one the editor could have made; nullopt otherwise.
 std::optional<EditableLevel> ParseRecords(const Bytes& bytes, std::string& why) {
-    Reader in(bytes);
+    ByteReader in(bytes);
     EditableLevel level;
     std::uint32_t number = 0, time = 0, count = 0;
     if (!in.Varint(number) || !in.Signed(level.header._punteggioMinimo) || !in.Varint(time) ||
@@ -221,51 +150,13 @@ std::optional<EditableLevel> ParseRecords(const Bytes& bytes, std::string& why) 
     return level;
 }
 
-std::string Base64Url(const Bytes& bytes) {
-    std::string text;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (unsigned char byte : bytes) {
-        buffer = (buffer << 8) | byte;
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            text += kAlphabet[(buffer >> bits) & 63];
-        }
-    }
-    if (bits > 0) text += kAlphabet[(buffer << (6 - bits)) & 63];
-    return text;
-}
-
-std::optional<Bytes> FromBase64Url(std::string_view text) {
-    if (text.size() % 4 == 1) return std::nullopt;
-    Bytes bytes;
-    std::uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        const char* at = std::strchr(kAlphabet, c);
-        if (c == '\0' || !at) return std::nullopt;
-        buffer = (buffer << 6) | static_cast<std::uint32_t>(at - kAlphabet);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<unsigned char>(buffer >> bits));
-        }
-    }
-    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0)
-        return std::nullopt;  // stray bits: not a code we wrote
-    return bytes;
-}
-
 }  // namespace
 
 std::string EncodeShareCode(const EditableLevel& level) {
-    const Bytes records = Records(level);
-    Bytes packed{kShareCodeVersion};
-    packed.insert(packed.end(), records.begin(), records.end());
-    const std::uint32_t sum = Crc32(records);
-    for (int i = 0; i < 4; ++i)
-        packed.push_back(static_cast<unsigned char>(sum >> (8 * i)));
+    Bytes packed = Records(level);
+    const std::uint32_t sum = Crc32(packed);
+    packed.insert(packed.begin(), kShareCodeVersion);
+    PutWord(packed, sum);
     return Base64Url(packed);
 }
 
@@ -277,7 +168,7 @@ std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string&
     if (code.size() > kShareCodeLimit)
         return refuse("it is longer than the " + std::to_string(kShareCodeLimit) +
                       " characters a level takes");
-    if (code.find_first_not_of(std::string_view(kAlphabet, 64)) != std::string_view::npos)
+    if (code.find_first_not_of(kBase64UrlAlphabet) != std::string_view::npos)
         return refuse("it holds characters a level link never has");
     std::optional<Bytes> packed = FromBase64Url(code);
     if (!packed) return refuse("it is cut short or its data is spoilt");

@@ -1,7 +1,10 @@
 #include "scenes/GameScene.h"
 
+#include <cstdint>
+
 #include "Script/CameraManagement.h"
 #include "Script/ClearScene.h"
+#include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
@@ -11,6 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/device/Device.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -142,8 +146,14 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
 
 void BuildGame(rb::Scene& scene) {
     scene.CreateRoot({.name = "Center"});
+    // The level's random numbers start afresh from a seed of its own, which its replay keeps.
+    const std::uint32_t seed = Parameters::replaySeed
+                                   ? *Parameters::replaySeed
+                                   : static_cast<std::uint32_t>(rb::Random::Range(0, INT32_MAX));
+    rb::Random::Seed(seed);
     if (Parameters::replayInputs)
         scene.CreateRoot({.name = "Replay"}).Add<ReplayPilot>(*Parameters::replayInputs);
+    FlightRecorder& recorder = scene.CreateRoot({.name = "Recorder"}).Add<FlightRecorder>({.seed = seed});
     AddSoundPlayers(scene);
     SoundMixerManager* mixer = nullptr;
     for (std::size_t i = 0; i < scene.rootCount() && !mixer; ++i)
@@ -168,6 +178,8 @@ void BuildGame(rb::Scene& scene) {
 
     hud.run->onPress.Add(&move, &Move::BtnDw);
     hud.run->onRelease.Add(&move, &Move::BtnUp);
+    hud.run->onPress.Add(&recorder, &FlightRecorder::Pressed);
+    hud.run->onRelease.Add(&recorder, &FlightRecorder::Released);
     hud.pause->onClick.Add(&engine, &GameEngine::GotoPause);
     hud.audio->onClick.Add(&engine, &GameEngine::PopUpSetAudio);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/FlightRecorder.h"
 #include "app/Runners.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
@@ -18,6 +19,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/SavedFiles.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -134,6 +136,17 @@ class DisplayClock {
     std::mt19937 generator_;  // its sequence is the same in every C++ library
 };
 
+// The replay of the level the run ended in, written to `path`.
+bool SaveReplay(const rb::Scene& scene, const std::string& path) {
+    const FlightRecorder* recorder = scene.FindObjectOfType<FlightRecorder>();
+    std::string error = path + ": the run ended in no level";
+    if (!recorder || !rb::ReplaceFileAtomically(path, EncodeReplay(recorder->replay()) + "\n", error)) {
+        std::fprintf(stderr, "rotorbit: --save-replay: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunHeadless(rb::Engine& engine, const AppOptions& options) {
@@ -211,6 +224,7 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
             failed = true;
         }
     }
+    if (!options.saveReplay.empty() && !SaveReplay(engine.scene(), options.saveReplay)) failed = true;
     if (capture && !capture->Finish()) failed = true;
     return failed ? 1 : 0;
 }

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Script/BestFlights.h"
+#include "Script/FlightRecorder.h"
+#include "Script/InputLog.h"
+#include "Script/LoaderScene.h"
+#include "Script/Parameters.h"
+#include "Script/Replay.h"
+#include "app/ScriptedPlayer.h"
+#include "app/Trace.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Resources.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+#include "tests/harness/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using enum InputKind;
+
+// The rule every scripted player has always had: a press due at a second is given before the first frame
+// at whose start the game's clock, plus a ten-thousandth of a second, has reached it.
+TEST(InputLog, AGameSecondIsTheFrameTheEngineClockReachesItAt) {
+    const std::vector<float> seconds = {0,    0.00005f, 0.01f, 0.1f,  1,      1.28f,
+                                        2.5f, 2.78f,    33.3f, 61.7f, 599.99f};
+    rb::Engine engine;
+    std::size_t next = 0;
+    for (std::uint32_t frame = 0; next < seconds.size(); ++frame) {
+        for (; next < seconds.size() && rb::Time::time() + 1e-4f >= seconds[next]; ++next)
+            EXPECT_EQ(FrameOfGameSecond(seconds[next]), frame) << seconds[next] << " s";
+        EXPECT_EQ(GameFramesElapsed(), frame);
+        engine.Tick(rb::Time::logicFrameSeconds());
+    }
+}
+
+TEST(InputLog, HoldsWrittenAndReadBackGiveTheSameFrames) {
+    std::string why;
+    const std::optional<InputLog> tenths = ParseHolds("0.0-3.2,5.3-6.6,10.0-12.5", &why);
+    ASSERT_TRUE(tenths) << why;
+    EXPECT_EQ(tenths->events,
+              (std::vector<InputEvent>{
+                  {0, Press}, {192, Release}, {318, Press}, {396, Release}, {600, Press}, {750, Release}}));
+    EXPECT_EQ(FormatHolds(*tenths), "0.0-3.2,5.3-6.6,10.0-12.5");
+
+    InputLog odd;
+    for (std::uint32_t frame = 1; frame < 4000; frame += 37) {
+        odd.events.push_back({frame, Press});
+        odd.events.push_back({frame + 11, Release});
+    }
+    const std::optional<InputLog> read = ParseHolds(FormatHolds(odd), &why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(*read, odd);
+}
+
+TEST(InputLog, LogsNoGameCanRecordAreMalformed) {
+    const std::vector<std::pair<std::vector<InputEvent>, std::string>> cases = {
+        {{{10, Press}, {5, Release}}, "comes before"},
+        {{{10, Press}, {12, Press}}, "while it is held"},
+        {{{10, Release}}, "while it is not held"},
+    };
+    for (const auto& [events, reason] : cases) {
+        const std::optional<std::string> why = WhyMalformed({events});
+        ASSERT_TRUE(why) << reason;
+        EXPECT_NE(why->find(reason), std::string::npos) << *why;
+    }
+    EXPECT_FALSE(WhyMalformed({{{10, Press}, {10, Release}, {10, Pause}, {10, Continue}, {10, Press}}}));
+}
+
+StrLivello OneLevel() {
+    return {._numero = 4, ._punteggioMinimo = 10, ._punteggioMassimo = 30, ._tempo = 60};
+}
+
+Replay AFlight() {
+    Replay replay{.level = 4, .levelHash = LevelHash(OneLevel(), {}), .seed = 0xdeadbeef};
+    // A press a second, each of its own length, and a pause on the way.
+    for (std::uint32_t frame = 60; frame < 3600; frame += 60) {
+        replay.inputs.events.push_back({frame, Press});
+        replay.inputs.events.push_back({frame + 12 + frame % 37, Release});
+    }
+    replay.inputs.events.insert(replay.inputs.events.begin() + 4, {{170, Pause}, {170, Continue}});
+    replay.inputs.events.push_back({3590, Reward});
+    return replay;
+}
+
+TEST(ReplayCode, AMinuteOfPressesIsShortAndReadsBackWhole) {
+    const Replay replay = AFlight();
+    const std::string code = EncodeReplay(replay);
+    EXPECT_LT(code.size(), 200u) << replay.inputs.events.size() << " inputs";
+    std::string why;
+    const std::optional<Replay> read = DecodeReplay(code, why);
+    ASSERT_TRUE(read) << why;
+    EXPECT_EQ(*read, replay);
+    EXPECT_FALSE(WhyNotFlownIn(*read, OneLevel(), {}));
+}
+
+TEST(ReplayCode, DamagedReplaysAreRefusedWithTheirReason) {
+    const std::string good = EncodeReplay(AFlight());
+    auto with = [](auto change) {
+        Replay replay = AFlight();
+        change(replay);
+        return EncodeReplay(replay);
+    };
+    std::string longCode(kReplayCodeLimit + 1, 'A');
+    const std::vector<std::pair<std::string, std::string>> codes = {
+        {good.substr(0, good.size() - 8), "checksum does not match"},
+        {good.substr(0, 5), "cut short"},
+        {"", "cut short"},
+        {good + "*", "characters a replay never has"},
+        {with([](Replay& r) { r.simulationVersion = kReplaySimulationVersion + 1; }), "simulation version 2"},
+        {with([](Replay& r) { r.inputs.events[3].frame = 100; }), "input 4 (frame 100) comes before"},
+        {with([](Replay& r) {
+             r.inputs.events.clear();
+             for (std::uint32_t frame = 0; frame <= kReplayInputLimit; ++frame)
+                 r.inputs.events.push_back({frame, frame % 2 ? Release : Press});
+         }),
+         "inputs, more than"},
+        {longCode, "longer than"},
+    };
+    for (const auto& [code, reason] : codes) {
+        std::string why;
+        EXPECT_FALSE(DecodeReplay(code, why)) << reason;
+        EXPECT_NE(why.find(reason), std::string::npos) << why;
+    }
+
+    std::string why;
+    std::string wrongFormat = good;
+    wrongFormat[1] = 'C';
+    EXPECT_FALSE(DecodeReplay(wrongFormat, why));
+    EXPECT_NE(why.find("another version of the game"), std::string::npos) << why;
+}
+
+TEST(ReplayCode, AReplayFliesOnlyInTheLevelItWasFlownIn) {
+    const Replay replay = AFlight();
+    StrLivello moved = OneLevel();
+    moved._tempo = 61;
+    StrLivello other = OneLevel();
+    other._numero = 5;
+    StrLivello shorter = OneLevel();
+    shorter._tempo = 10;
+    Replay late = replay;
+    late.levelHash = LevelHash(shorter, {});
+    const std::vector<std::tuple<Replay, StrLivello, std::string>> cases = {
+        {replay, moved, "not the one it was flown in"},
+        {replay, other, "a flight of level 4, not of level 5"},
+        {late, shorter, "past the end"},
+    };
+    for (const auto& [flight, level, reason] : cases) {
+        const std::optional<std::string> why = WhyNotFlownIn(flight, level, {});
+        ASSERT_TRUE(why) << reason;
+        EXPECT_NE(why->find(reason), std::string::npos) << *why;
+    }
+}
+
+// Held a moment to climb off the pad, then short presses that keep the first level's poles in reach.
+InputLog FirstLevelFlight() {
+    InputLog holds;
+    AddHold(holds, 1, 2.5f);
+    for (float from = 2.9f; from < 45; from += 0.7f)
+        AddHold(holds, from, from + 0.3f);
+    return holds;
+}
+
+// Flies "Game" to its end in the harness, by the player's inputs when given, and gives the end line.
+std::string FlyToTheEnd(rb::Harness& h, InputLog inputs) {
+    Parameters::selectedLevel = 1;
+    Parameters::EntryPointStatus = 1;
+    EXPECT_TRUE(h.LoadScene(kGameScene));
+    ScriptedPlayer player(std::move(inputs), false);
+    for (int frame = 0; frame < 120 * 60 && !player.Done(h.scene()); ++frame) {
+        player.BeforeFrame(h.scene());
+        h.Frame();
+    }
+    return LevelEndLine(h.scene());
+}
+
+TEST(BestFlight, ALandingKeptBesideThePreferencesFliesAgainAfterARestart) {
+    const fs::path folder = fs::temp_directory_path() / ("rotorbit-replay-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / BestFlights::kFileName).string();
+    std::string flown;
+    {
+        rb::Harness h;
+        RegisterScenes();
+        rb::MemoryPreferences prefs;
+        rb::Preferences::Use(prefs);
+        BestFlights::UseFile(file);
+        flown = FlyToTheEnd(h, FirstLevelFlight());
+        ASSERT_NE(flown.find("\"state\":\"landed\""), std::string::npos) << flown;
+        rb::Preferences::UseDefault();
+    }
+    {
+        rb::Harness h;
+        RegisterScenes();
+        rb::MemoryPreferences prefs;
+        rb::Preferences::Use(prefs);
+        BestFlights::UseFile(file);
+        const BestFlight* best = BestFlights::Of(1);
+        ASSERT_NE(best, nullptr);
+        EXPECT_EQ(best->stars, 3);
+        LoaderScene level;
+        ASSERT_TRUE(level.LoadLevel(1));
+        EXPECT_FALSE(WhyNotFlownIn(best->replay, level.LivelloData, level.BersagliData));
+        Parameters::replayInputs = best->replay.inputs;
+        Parameters::replaySeed = best->replay.seed;
+        EXPECT_EQ(FlyToTheEnd(h, {}), flown);
+        EXPECT_EQ(h.scene().FindObjectOfType<FlightRecorder>()->replay(), best->replay)
+            << "the flight watched is the flight kept";
+        rb::Preferences::UseDefault();
+    }
+    fs::remove_all(folder);
+}
+
+TEST(BestFlight, ADamagedLineIsDroppedWithItsPlaceAndTheOthersKept) {
+    const fs::path folder = fs::temp_directory_path() / ("rotorbit-replays-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / BestFlights::kFileName).string();
+    Replay four = AFlight();
+    const std::string code = EncodeReplay(four);
+    std::ofstream(file) << "4 2 20 " << code << "\n5 3 30 " << code.substr(0, 40) << "\n6 1\n";
+    testing::internal::CaptureStderr();
+    BestFlights::UseFile(file);
+    const std::string messages = testing::internal::GetCapturedStderr();
+    ASSERT_NE(BestFlights::Of(4), nullptr);
+    EXPECT_EQ(BestFlights::Of(4)->replay, four);
+    EXPECT_EQ(BestFlights::Of(5), nullptr);
+    EXPECT_NE(messages.find(file + ":2: a best flight is dropped: the replay is damaged"), std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find(file + ":3: a best flight is dropped: expects LEVEL"), std::string::npos)
+        << messages;
+
+    EXPECT_FALSE(BestFlights::Offer(2, 10, four)) << "fewer points than the kept flight's";
+    EXPECT_TRUE(BestFlights::Offer(3, 0, four));
+    BestFlights::UseFile(file);
+    ASSERT_NE(BestFlights::Of(4), nullptr);
+    EXPECT_EQ(BestFlights::Of(4)->stars, 3) << "written again at once";
+    BestFlights::Reset();
+    fs::remove_all(folder);
+}
+
+}  // namespace
