@@ -115,6 +115,10 @@ std::optional<InputLog> ParseHolds(std::string_view text, std::string* why) {
     return log;
 }
 
+float SecondOfFrame(std::uint32_t frame) {
+    return rb::ParseFloat(FrameSecond(frame)).value_or(0);
+}
+
 std::string FormatHolds(const InputLog& log) {
     std::string text;
     for (const InputEvent& event : log.events) {

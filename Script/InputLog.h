@@ -56,6 +56,8 @@ std::optional<InputLog> ParseHolds(std::string_view text, std::string* why);
 // The presses and releases as ParseHolds reads them back to the same frames, each second with the fewest
 // decimals that does ("0.0-3.2,5.3-6.6"). The other inputs have no text.
 std::string FormatHolds(const InputLog& log);
+// The second FormatHolds writes for a frame, as ParseHolds reads it.
+float SecondOfFrame(std::uint32_t frame);
 // Why the log is not one a game can have recorded (frames out of order, a release without its press...);
 // nullopt when it is.
 std::optional<std::string> WhyMalformed(const InputLog& log);

@@ -30,16 +30,13 @@ bool PassesLevelCheck(const std::string& file, const std::string& text) {
 
 // --replay: the hold list flown once, and how it ended.
 int Replay(const LevelsolveOptions& options, const std::string& text) {
-    std::vector<Hold> holds;
-    const std::string& replay = options.replay;
-    for (std::size_t at = 0; at < replay.size();) {
-        Hold hold;
-        std::sscanf(replay.c_str() + at, "%f-%f", &hold.from, &hold.to);
-        holds.push_back(hold);
-        std::size_t comma = replay.find(',', at);
-        at = comma == std::string::npos ? replay.size() : comma + 1;
+    std::string why;
+    const std::optional<InputLog> holds = ParseHolds(options.replay, &why);
+    if (!holds) {
+        std::fprintf(stderr, "levelsolve: --replay %s\n", why.c_str());
+        return 2;
     }
-    const FlightResult r = FlySchedule(text, options.only.value_or(1), holds);
+    const FlightResult r = FlySchedule(text, options.only.value_or(1), *holds);
     std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed, r.wrecked,
                 r.points, r.stars, r.timeLeft, r.travelled);
     return 0;

@@ -24,20 +24,17 @@
 namespace rb {
 namespace {
 
-// The headless runner's rule: a hold due at a second starts in the first frame that reaches it.
-constexpr float kTimeSlack = 1e-4f;
 constexpr long kLongestFlightFrames = 1200L * 60;
 
 // The second of tick k exactly as the hold list writes it and `--hold` reads it back.
-std::string TickText(long tick) {
-    return std::to_string(tick / kPilotTicksPerSecond) + "." + std::to_string(tick % kPilotTicksPerSecond);
-}
 float TickSecond(long tick) {
-    return std::strtof(TickText(tick).c_str(), nullptr);
+    const std::string text =
+        std::to_string(tick / kPilotTicksPerSecond) + "." + std::to_string(tick % kPilotTicksPerSecond);
+    return std::strtof(text.c_str(), nullptr);
 }
 
-std::string SecondText(float seconds) {
-    return TickText(std::lround(seconds * kPilotTicksPerSecond));
+std::uint32_t TickFrame(long tick) {
+    return FrameOfGameSecond(TickSecond(tick));
 }
 
 // The level file and a fresh, empty saved progress for one game, given back when it goes; declared before
@@ -67,31 +64,31 @@ class LevelFileInUse {
 };
 
 // One game flown frame by frame. With a pilot, the pilot decides at every tick and the holds it made are
-// the result's; without one, `fixed` is pressed as the headless runner presses it.
+// the result's, each at the frame its tick's second gives; without one, `fixed` is given by the one
+// player of input logs. Neither presses before the first frame, which sets the level up: a press due then
+// comes with the second frame.
 class Flight {
   public:
-    Flight(std::string_view levelText, int level, Pilot pilot, std::vector<Hold> fixed)
-        : levelFile_(levelText, level), pilot_(std::move(pilot)), fixed_(std::move(fixed)) {}
+    Flight(std::string_view levelText, int level, Pilot pilot, const InputLog& fixed)
+        : levelFile_(levelText, level), pilot_(std::move(pilot)), fixed_(fixed) {}
 
     FlightResult Run() {
         if (!engine_.LoadSceneNow(kGameScene)) return result_;
         for (long frame = 0; frame < kLongestFlightFrames; ++frame) {
-            const float now = Time::time() + kTimeSlack;
             if (frame > 0) {
                 if (pilot_)
-                    LetThePilotPress(now);
+                    LetThePilotPress(Time::time() + 1e-4f);
                 else
-                    PressTheSchedule(now);
+                    fixed_.Apply(engine_.scene(), GameFramesElapsed());
             }
             engine_.Tick(Time::logicFrameSeconds());
             if (frame == 0 && !FindTheGame()) return result_;
             if (Observe()) break;
         }
-        if (holding_ && pilot_) {
-            long from = std::lround(result_.holds.back().from * kPilotTicksPerSecond);
-            result_.holds.back().to = TickSecond(std::max(nextTick_, from + kPilotMinTicks));
-        }
-        if (!pilot_) result_.holds = fixed_;
+        if (holding_ && pilot_)
+            result_.holds.events.push_back(
+                {TickFrame(std::max(nextTick_, lastChange_ + kPilotMinTicks)), InputKind::Release});
+        if (!pilot_) result_.holds = fixed_.log();
         return result_;
     }
 
@@ -120,32 +117,16 @@ class Flight {
                            runButton_ && runButton_->interactable()};
             bool want = pilot_(view, holding_);
             if (want != holding_ && nextTick_ - lastChange_ >= kPilotMinTicks) {
-                if (want) {
+                if (want)
                     SendPointerDown(*run_);
-                    result_.holds.push_back({TickSecond(nextTick_), 0});
-                } else {
+                else
                     SendPointerUp(*run_);
-                    result_.holds.back().to = TickSecond(nextTick_);
-                }
+                result_.holds.events.push_back(
+                    {TickFrame(nextTick_), want ? InputKind::Press : InputKind::Release});
                 holding_ = want;
                 lastChange_ = nextTick_;
             }
             ++nextTick_;
-        }
-    }
-
-    void PressTheSchedule(float now) {
-        while (nextHold_ < fixed_.size()) {
-            if (!holding_ && now >= fixed_[nextHold_].from) {
-                SendPointerDown(*run_);
-                holding_ = true;
-            } else if (holding_ && now >= fixed_[nextHold_].to) {
-                SendPointerUp(*run_);
-                holding_ = false;
-                ++nextHold_;
-            } else {
-                break;
-            }
         }
     }
 
@@ -174,7 +155,7 @@ class Flight {
     LevelFileInUse levelFile_;
     Engine engine_;
     const Pilot pilot_;
-    const std::vector<Hold> fixed_;
+    InputLogPlayer fixed_;
     FlightResult result_;
 
     GameEngine* game_ = nullptr;
@@ -186,22 +167,12 @@ class Flight {
     bool holding_ = false;
     long lastChange_ = -kPilotMinTicks;
     long nextTick_ = 0;
-    std::size_t nextHold_ = 0;
     float lastAngle_ = 0;
 };
 
 }  // namespace
 
-std::string FormatHolds(const std::vector<Hold>& holds) {
-    std::string text;
-    for (const Hold& hold : holds) {
-        if (!text.empty()) text += ',';
-        text += SecondText(hold.from) + "-" + SecondText(hold.to);
-    }
-    return text;
-}
-
-FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds) {
+FlightResult FlySchedule(std::string_view levelText, int level, const InputLog& holds) {
     return Flight(levelText, level, nullptr, holds).Run();
 }
 
@@ -213,9 +184,9 @@ std::string SerialiseFlight(const FlightResult& r) {
     std::ostringstream out;
     out.precision(9);
     out << r.landed << ' ' << r.wrecked << ' ' << r.points << ' ' << r.stars << ' ' << r.timeLeft << ' '
-        << r.travelled << ' ' << r.holds.size();
-    for (const Hold& hold : r.holds)
-        out << ' ' << hold.from << ' ' << hold.to;
+        << r.travelled << ' ' << r.holds.events.size();
+    for (const InputEvent& event : r.holds.events)
+        out << ' ' << event.frame << ' ' << static_cast<int>(event.kind);
     return out.str();
 }
 
@@ -225,9 +196,11 @@ FlightResult DeserialiseFlight(const std::string& text) {
     std::size_t count = 0;
     in >> r.landed >> r.wrecked >> r.points >> r.stars >> r.timeLeft >> r.travelled >> count;
     for (std::size_t i = 0; i < count && in; ++i) {
-        Hold hold;
-        in >> hold.from >> hold.to;
-        r.holds.push_back(hold);
+        InputEvent event;
+        int kind = 0;
+        in >> event.frame >> kind;
+        event.kind = static_cast<InputKind>(kind);
+        r.holds.events.push_back(event);
     }
     return r;
 }

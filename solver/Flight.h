@@ -1,11 +1,12 @@
 #pragma once
 
 // One flight of a level in the real "Game" scene, headless, in this process: either a fixed schedule
-// pressed as `rotorbit --headless --hold ...` presses it, or a pilot who looks at the game every tenth of
+// given as `rotorbit --headless --hold ...` gives it, or a pilot who looks at the game every tenth of
 // a second and presses or lets go of the run button then, never for less than 0.3 s (nor lets go for
 // less), so that the holds it makes are a schedule a player could press.
 //
-//   rb::FlightResult r = rb::FlySchedule(levelText, 3, {{0, 2.5f}, {3.6f, 4.3f}});
+//   std::string why;
+//   rb::FlightResult r = rb::FlySchedule(levelText, 3, *ParseHolds("0.0-2.5,3.6-4.3", &why));
 //   if (r.landed) std::printf("%d points\n", r.points);
 
 #include <cstdint>
@@ -14,19 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "Script/InputLog.h"
+
 namespace rb {
 
 inline constexpr float kFlightFrameSeconds = 1.0f / 60.0f;
 inline constexpr int kPilotTicksPerSecond = 10;  // the pilot looks at the game every tenth of a second
 inline constexpr int kPilotMinTicks = 3;         // and holds, or lets go, for at least 0.3 s
-
-struct Hold {
-    float from = 0;  // game seconds
-    float to = 0;
-};
-
-// "1-2.5,3.6-4.3"; the hold list `--hold` reads.
-std::string FormatHolds(const std::vector<Hold>& holds);
 
 // What one flight came to.
 struct FlightResult {
@@ -36,11 +31,11 @@ struct FlightResult {
     float stars = 0;      // unrounded
     float timeLeft = 0;   // the countdown when the flight ended
     float travelled = 0;  // degrees round the circle from the pad, net of being pushed back
-    std::vector<Hold> holds;
+    InputLog holds;       // the run button's presses and releases
 };
 
 // Flies the level of `levelText` (a whole level file) with a fixed schedule.
-FlightResult FlySchedule(std::string_view levelText, int level, const std::vector<Hold>& holds);
+FlightResult FlySchedule(std::string_view levelText, int level, const InputLog& holds);
 
 // What the pilot sees of the game at a tick.
 struct PilotView {

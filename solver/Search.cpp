@@ -57,7 +57,7 @@ Pilot PlanPilot(const Plan& plan) {
 // A candidate: a plan for the pilot, or a fixed schedule.
 struct Job {
     std::optional<Plan> plan;
-    std::vector<Hold> holds;
+    InputLog holds;
 };
 
 // Flies every job, shared out among `workers` processes.
@@ -307,20 +307,23 @@ std::vector<Plan> NextRound(Search& search, const Pool& pool, int perRound) {
 
 // Each hold moved by up to a tenth of a second either way, in order, `samples` times: the share that
 // still lands with a star.
-float Forgiveness(std::string_view levelText, int level, const std::vector<Hold>& best,
-                  const SolveSettings& settings, int workers) {
+float Forgiveness(std::string_view levelText, int level, const InputLog& best, const SolveSettings& settings,
+                  int workers) {
     std::mt19937 random(settings.seed * 7919u + static_cast<std::uint32_t>(level));
     std::uniform_real_distribution<float> shift(-0.1f, 0.1f);
     std::vector<Job> jittered;
     for (int s = 0; s < settings.forgivenessSamples; ++s) {
-        std::vector<Hold> holds = best;
+        InputLog holds;
         float floor = 0;
-        for (Hold& hold : holds) {
+        for (std::size_t i = 0; i + 1 < best.events.size(); i += 2) {
+            float from = SecondOfFrame(best.events[i].frame);
+            float to = SecondOfFrame(best.events[i + 1].frame);
             float d = shift(random);
-            d = std::max(d, floor - hold.from);
-            hold.from += d;
-            hold.to += d;
-            floor = hold.to + kFlightFrameSeconds * 2;
+            d = std::max(d, floor - from);
+            from += d;
+            to += d;
+            AddHold(holds, from, to);
+            floor = to + kFlightFrameSeconds * 2;
         }
         jittered.push_back({std::nullopt, std::move(holds)});
     }

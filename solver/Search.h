@@ -6,7 +6,7 @@
 //
 //   rb::SolveSettings settings;               // workers: one forked process per core
 //   rb::LevelSolution best = rb::SolveLevel(levelText, 3, settings);
-//   if (best.landed) std::puts(rb::FormatHolds(best.holds).c_str());
+//   if (best.landed) std::puts(FormatHolds(best.holds).c_str());
 //
 // The engine keeps process-wide state, so games never run side by side in one process: the candidates
 // of each round are shared out among forked workers (platform/device/WorkerPool.h), each flying its share
@@ -38,7 +38,7 @@ struct LevelSolution {
     float stars = 0;  // unrounded; the saved stars are its whole part
     std::int32_t points = 0;
     float timeLeft = 0;
-    std::vector<Hold> holds;
+    InputLog holds;
     float forgiveness = 0;  // share of jittered schedules that still land with a star
     int flights = 0;        // candidates flown
 };

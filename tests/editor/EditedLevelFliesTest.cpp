@@ -19,10 +19,11 @@ TEST(EditedLevel, TheGameFliesItAsTheShippedLevel) {
         editor.Edit(pole, "_BaseColor", rb::Color{0, 0, 1, 1});
         editor.Edit(pole, "_OnlyOn", true);
     }
-    const std::vector<rb::Hold> holds = {{0.0f, 3.2f},   {5.3f, 6.6f},   {8.0f, 9.2f},   {10.5f, 11.7f},
-                                         {13.1f, 14.4f}, {15.8f, 17.0f}, {18.3f, 19.5f}, {20.9f, 22.2f},
-                                         {23.6f, 24.8f}, {26.1f, 27.3f}, {28.7f, 30.0f}, {31.4f, 32.6f},
-                                         {33.9f, 34.4f}};
+    std::string why;
+    const InputLog holds = *ParseHolds(
+        "0.0-3.2,5.3-6.6,8.0-9.2,10.5-11.7,13.1-14.4,15.8-17.0,18.3-19.5,20.9-22.2,23.6-24.8,26.1-27.3,"
+        "28.7-30.0,31.4-32.6,33.9-34.4",
+        &why);
     const rb::FlightResult flight = rb::FlySchedule(rb::WriteLevel(editor.level()).text, 1, holds);
     EXPECT_TRUE(flight.landed);
     EXPECT_EQ(flight.points, 30);

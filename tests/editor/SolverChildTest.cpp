@@ -132,7 +132,10 @@ TEST(SolverLine, TheSolversOwnMembersAreRead) {
     solution.landed = true;
     solution.stars = 2.71828f;
     solution.points = 45;
-    solution.holds = {{0, 3.2f}, {5.3f, 6.6f}};
+    solution.holds = {{{0, InputKind::Press},
+                       {192, InputKind::Release},
+                       {318, InputKind::Press},
+                       {396, InputKind::Release}}};
     solution.forgiveness = 0.8125f;
     auto answer = rb::ParseSolverLine(rb::SolutionJson(solution)
                                           .Add("flights", 343)

@@ -13,7 +13,10 @@ TEST(SolverReport, TheJsonLineEscapesWhatAnAuthorTyped) {
     report.solution.landed = true;
     report.solution.stars = 2.71828f;
     report.solution.points = 45;
-    report.solution.holds = {{0, 3.2f}, {5.3f, 6.6f}};
+    report.solution.holds = {{{0, InputKind::Press},
+                              {192, InputKind::Release},
+                              {318, InputKind::Press},
+                              {396, InputKind::Release}}};
     report.teaches = "dip\tlow \"then\" climb\x01";
     report.kinds = {"Fisso_Base"};
     report.errors = {"a\nreason"};

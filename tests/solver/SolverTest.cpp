@@ -52,14 +52,14 @@ TEST(Solver, LandsAPadAndALowPoleWithThreeStarsOnAScheduleAPlayerCouldPress) {
     EXPECT_TRUE(rb::Judge(best).errors.empty());
     EXPECT_TRUE(rb::Judge(best).warnings.empty());
 
-    ASSERT_FALSE(best.holds.empty());
-    for (std::size_t i = 0; i < best.holds.size(); ++i) {
-        const rb::Hold& hold = best.holds[i];
-        EXPECT_GE(hold.to - hold.from, 0.3f - 1e-4f) << "hold " << i;
+    ASSERT_FALSE(best.holds.events.empty());
+    EXPECT_FALSE(WhyMalformed(best.holds));
+    const std::vector<InputEvent>& inputs = best.holds.events;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (i > 0) {
-            EXPECT_GE(hold.from - best.holds[i - 1].to, 0.3f - 1e-4f) << "gap before hold " << i;
+            EXPECT_GE(inputs[i].frame - inputs[i - 1].frame, 18u) << "held or let go 0.3 s, input " << i;
         }
-        EXPECT_NEAR(hold.from * 10, std::round(hold.from * 10), 1e-3) << "pressed at a tenth of a second";
+        EXPECT_EQ(inputs[i].frame % 6, 0u) << "pressed or let go at a tenth of a second, input " << i;
     }
     // The kept schedule, pressed as the headless program presses it, lands the same way.
     const rb::FlightResult replay = rb::FlySchedule(level, 1, best.holds);

@@ -43,7 +43,7 @@ class ResourcesWith {
 bool Reproduces(const fs::path& game, const fs::path& resources, const rb::LevelSolution& s) {
     std::string command = "'" + game.string() + "' --headless --level " + std::to_string(s.level) +
                           " --prefs '" + (resources / "prefs").string() + "' --resources '" +
-                          resources.string() + "' --hold " + rb::FormatHolds(s.holds) + " 2>/dev/null";
+                          resources.string() + "' --hold " + FormatHolds(s.holds) + " 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
     std::string end;
