@@ -1,9 +1,16 @@
 #include "editor/SolverChild.h"
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
+
+#include "editor/LevelFile.h"
+#include "platform/core/Numbers.h"
+#include "platform/data/SavedFiles.h"
 
 namespace rb {
 namespace {
+
+constexpr const char* kUnreadable = "the solver's answer could not be read";
 
 // The text after "key": up to the next ',' or '}' (or the closing quote, for a string).
 std::optional<std::string> Field(const std::string& line, const std::string& key) {
@@ -21,9 +28,46 @@ std::optional<std::string> Field(const std::string& line, const std::string& key
     return line.substr(at, end - at);
 }
 
+std::optional<float> Within(const std::string& text, float low, float high) {
+    std::optional<float> value = ParseFloat(text);
+    if (!value || !std::isfinite(*value) || *value < low || *value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<std::int32_t> WholeWithin(const std::string& text, std::int32_t low, std::int32_t high) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, failure] = std::from_chars(text.data(), end, value);
+    if (failure != std::errc() || stop != end || value < low || value > high) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// "a-b,c-d...": presses in order, each let go after it starts, the last by the end of the level's time.
+bool HoldsFit(std::string_view holds, std::int32_t seconds) {
+    float previousEnd = 0;
+    while (!holds.empty()) {
+        float from = 0, to = 0;
+        std::size_t used = ReadFloat(holds, from);
+        if (used == 0 || used >= holds.size() || holds[used] != '-') return false;
+        holds.remove_prefix(used + 1);
+        used = ReadFloat(holds, to);
+        if (used == 0) return false;
+        holds.remove_prefix(used);
+        if (!std::isfinite(from) || !std::isfinite(to) || from < previousEnd || to <= from ||
+            to > static_cast<float>(seconds))
+            return false;
+        previousEnd = to;
+        if (holds.empty()) break;
+        if (holds.front() != ',' || holds.size() == 1) return false;
+        holds.remove_prefix(1);
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line) {
+std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line, const SolverChild::Limits& limits,
+                                                   std::string& error) {
     auto landed = Field(line, "landed");
     auto stars = Field(line, "stars");
     auto points = Field(line, "points");
@@ -31,21 +75,35 @@ std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line) {
     auto holds = Field(line, "hold");
     if (!landed || !stars || !points || !forgiveness || !holds) return std::nullopt;
     SolverChild::Answer answer;
+    auto starsRead = Within(*stars, 0, 3);
+    auto pointsRead = WholeWithin(*points, 0, limits.maximumPoints);
+    auto forgivenessRead = Within(*forgiveness, 0, 1);
+    if ((*landed != "true" && *landed != "false") || !starsRead || !pointsRead || !forgivenessRead ||
+        !HoldsFit(*holds, limits.seconds)) {
+        error = kUnreadable;
+        return std::nullopt;
+    }
     answer.landed = *landed == "true";
-    answer.stars = std::strtof(stars->c_str(), nullptr);
-    answer.points = std::atoi(points->c_str());
-    answer.forgiveness = std::strtof(forgiveness->c_str(), nullptr);
+    answer.stars = *starsRead;
+    answer.points = *pointsRead;
+    answer.forgiveness = *forgivenessRead;
     answer.holds = *holds;
     return answer;
 }
 
-bool SolverChild::Start(const std::string& program, const std::string& levelFile, int level,
-                        std::string& error) {
+bool SolverChild::Start(const std::string& program, const std::string& levelFile, std::string& error) {
     Cancel();
     answer_.reset();
     failure_.clear();
+    std::optional<std::string> text = ReadSavedFile(levelFile, kLevelFileLimit, error);
+    if (!text) return false;
+    std::optional<EditableLevel> level = ReadLevel(levelFile, *text, error);
+    if (!level) return false;
+    limits_ = {level->header._punteggioMassimo, level->header._tempo};
     if (!solver_.Start(
-            {program, {levelFile, "--level", std::to_string(level), "--json", "--no-verify"}, {levelFile}},
+            {program,
+             {levelFile, "--level", std::to_string(level->header._numero), "--json", "--no-verify"},
+             {levelFile}},
             error))
         return false;
     state_ = State::Running;
@@ -53,17 +111,27 @@ bool SolverChild::Start(const std::string& program, const std::string& levelFile
 }
 
 SolverChild::State SolverChild::Poll() {
-    if (state_ == State::Running && solver_.Poll() == BackgroundProgram::State::Ended) Finish();
+    if (state_ != State::Running) {
+        solver_.Poll();
+        return state_;
+    }
+    if (solver_.Poll() == BackgroundProgram::State::Ended) Finish();
     return state_;
 }
 
 void SolverChild::Finish() {
     const std::string& text = solver_.output();
+    std::string unreadable;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        if (auto answer = ParseSolverLine(text.substr(start, end - start))) answer_ = answer;
+        std::string error;
+        auto answer = ParseSolverLine(text.substr(start, end - start), limits_, error);
+        if (answer || !error.empty()) {
+            answer_ = answer;
+            unreadable = error;
+        }
         start = end + 1;
     }
     if (answer_) {
@@ -71,6 +139,10 @@ void SolverChild::Finish() {
         return;
     }
     state_ = State::Failed;
+    if (!unreadable.empty()) {
+        failure_ = unreadable;
+        return;
+    }
     const std::string first = text.substr(0, text.find('\n'));
     if (!first.empty()) {
         failure_ = first;

@@ -5,10 +5,13 @@
 // and stopped, with every worker it forked, on Cancel or when the object goes.
 //
 //   rb::SolverChild prove;
-//   if (!prove.Start(rb::ProgramBesideThis("levelsolve"), levelPath, 1, error)) Show(error);
-//   // each frame:
+//   if (!prove.Start(rb::ProgramBesideThis("levelsolve"), levelPath, error)) Show(error);
+//   // each frame, also after a Cancel, which the polls see through:
 //   if (prove.Poll() == rb::SolverChild::State::Done) Show(prove.answer()->stars);
+//
+// The answer is believed only when every field of it could come from a flight of the level in the file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,9 +30,17 @@ class SolverChild {
         std::string holds;  // the best flight, as --hold takes it
     };
 
-    // Starts `program levelFile --level N --json --no-verify`; false, with the reason, when it cannot.
-    bool Start(const std::string& program, const std::string& levelFile, int level, std::string& error);
-    // Reads what the solver has written and whether it has ended; returns at once.
+    // What an answer for a level may hold: points from 0 to the level's maximum, holds within its time.
+    struct Limits {
+        std::int32_t maximumPoints = 0;
+        std::int32_t seconds = 0;
+    };
+
+    // Reads the level file and starts `program levelFile --level N --json --no-verify` on its level;
+    // false, with the reason, when it cannot.
+    bool Start(const std::string& program, const std::string& levelFile, std::string& error);
+    // Reads what the solver has written and whether it has ended; returns at once. After a Cancel it
+    // sees the solver's stop through.
     State Poll();
     void Cancel();
 
@@ -42,12 +53,17 @@ class SolverChild {
     void Finish();
 
     BackgroundProgram solver_;
+    Limits limits_;
     State state_ = State::Idle;
     std::optional<Answer> answer_;
     std::string failure_;
 };
 
-// The answer in one line of levelsolve's --json output; nullopt when the line is not one.
-std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line);
+// The answer in one line of levelsolve's --json output; nullopt when the line is not one. A line with
+// every field of an answer that are not all what a flight of the level could give (stars from 0 to 3,
+// points within the limits, forgiveness from 0 to 1, finite numbers, holds that read as --hold reads
+// them and end within the level's time) is no answer either, and `error` then says so.
+std::optional<SolverChild::Answer> ParseSolverLine(const std::string& line, const SolverChild::Limits& limits,
+                                                   std::string& error);
 
 }  // namespace rb

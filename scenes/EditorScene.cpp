@@ -160,7 +160,7 @@ void EditorScreen::Prove() {
     }
     prove_ = std::make_unique<rb::SolverChild>();
     if (!prove_->Start(solverProgram.empty() ? rb::ProgramBesideThis("levelsolve") : solverProgram, file,
-                       rb::EditorSession().level().header._numero, error)) {
+                       error)) {
         say(error, "Prove");
         return;
     }
@@ -169,8 +169,10 @@ void EditorScreen::Prove() {
 }
 
 void EditorScreen::Update() {
-    if (!prove_ || prove_->state() != rb::SolverChild::State::Running) return;
-    const rb::SolverChild::State state = prove_->Poll();
+    if (!prove_) return;
+    const bool proving = prove_->state() == rb::SolverChild::State::Running;
+    const rb::SolverChild::State state = prove_->Poll();  // also sees a cancelled solver's stop through
+    if (!proving) return;
     if (state == rb::SolverChild::State::Running) {
         static const char* spinner[] = {"|", "/", "-", "\\"};
         const auto seconds = static_cast<int>(rb::Time::unscaledTime() - proveStart_);

@@ -2,7 +2,10 @@
 
 // Another program run in the background: started with an argument vector (never through a shell), what it
 // writes on its standard output read as it comes without ever blocking, and stopped, with whatever it
-// started in turn, on Stop or when the object goes.
+// started in turn, on Stop or when the object goes. Nothing here waits for it: a stop asks it to end
+// (SIGTERM) and, when it has not after half a second, kills it and what it started (SIGKILL), each step
+// taken by a later Poll of any BackgroundProgram; only the program's exit waits, a bounded time, for the
+// ones still stopping.
 //
 //   rb::BackgroundProgram solver;
 //   if (!solver.Start({rb::ProgramBesideThis("levelsolve"), {file, "--json"}, {file}}, error)) Show(error);
@@ -29,7 +32,8 @@ class BackgroundProgram {
         // Files of this program's that it reads, at the same paths.
         std::vector<std::string> files;
     };
-    enum class State { Idle, Running, Ended, Stopped };
+    // Stopping: asked to end, not yet gone; Poll goes on until it is (Stopped).
+    enum class State { Idle, Running, Ended, Stopping, Stopped };
 
     BackgroundProgram();
     ~BackgroundProgram();
@@ -38,15 +42,17 @@ class BackgroundProgram {
 
     // False, with the reason, when it cannot be started; one still running is stopped first.
     bool Start(const Command& command, std::string& error);
-    // Takes what it has written since the last call and whether it has ended; returns at once.
+    // Takes what it has written since the last call and whether it has ended, or follows a stop;
+    // returns at once.
     State Poll();
+    // Returns at once; what it writes from now on is not read.
     void Stop();
 
     State state() const { return state_; }
     // Everything it has written on its standard output (its first MiB).
     const std::string& output() const { return output_; }
-    // Once it has ended: its exit status, 127 when it could not be started, and how it ended when that
-    // was not by exiting (a signal, the worker's error); empty when it exited.
+    // Once it has ended or been stopped: its exit status, 127 when it could not be started, and how it
+    // ended when that was not by exiting (a signal, the worker's error); empty when it exited.
     int exitStatus() const { return exitStatus_; }
     const std::string& endReason() const { return endReason_; }
 

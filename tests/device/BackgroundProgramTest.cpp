@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -39,8 +40,45 @@ class BackgroundProgramTest : public testing::Test {
         }
     }
 
+    // The pids a program wrote into `file`, once it has.
+    std::vector<pid_t> PidsIn(rb::BackgroundProgram& program, const fs::path& file) {
+        PollUntil(program, [&] { return fs::exists(file) && fs::file_size(file) > 0; });
+        std::vector<pid_t> pids;
+        std::ifstream in(file);
+        for (pid_t pid = 0; in >> pid;)
+            pids.push_back(pid);
+        return pids;
+    }
+
     fs::path folder;
 };
+
+// Still running: there, and not a zombie waiting to be reaped.
+bool Running(pid_t pid) {
+    if (::kill(pid, 0) != 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
+bool AllGoneWithin(const std::vector<pid_t>& pids, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        bool anyRunning = false;
+        for (pid_t pid : pids)
+            anyRunning = anyRunning || Running(pid);
+        if (!anyRunning) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A program that ignores SIGTERM, as do the processes it starts, and writes their pids into `file`.
+std::string IgnoresTerm(const fs::path& file) {
+    return "trap '' TERM\nsleep 30 &\necho $$ $! > '" + file.string() + "'\nwhile :; do sleep 0.05; done";
+}
 
 TEST_F(BackgroundProgramTest, OutputComesWhileItRunsAndItsEndIsTold) {
     const fs::path go = folder / "go";
@@ -84,12 +122,81 @@ TEST_F(BackgroundProgramTest, LeavingItStopsItsProcessGroup) {
     pid_t self = 0, worker = 0;
     std::ifstream(pids) >> self >> worker;
     ASSERT_GT(worker, 0);
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        gone = ::kill(self, 0) != 0 && ::kill(worker, 0) != 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(AllGoneWithin({self, worker}, std::chrono::seconds(2)))
+        << "the program " << self << " or what it started, " << worker << ", outlived it";
+}
+
+// A stop returns at once, whatever the program does; one that ignores SIGTERM is killed, with what it
+// started, once the grace is over, by the polls that follow.
+TEST_F(BackgroundProgramTest, AStopNeverWaitsAndAProgramDeafToItIsKilled) {
+    rb::BackgroundProgram program;
+    std::string error;
+    ASSERT_TRUE(program.Start({Script(IgnoresTerm(folder / "pids")), {}, {}}, error)) << error;
+    const std::vector<pid_t> pids = PidsIn(program, folder / "pids");
+    ASSERT_EQ(pids.size(), 2u);
+    program.Stop();
+    EXPECT_EQ(program.state(), State::Stopping);
+    EXPECT_TRUE(Running(pids[0]) && Running(pids[1])) << "the stop waited for the program";
+    PollUntil(program, [&] { return program.state() == State::Stopped; });
+    ASSERT_EQ(program.state(), State::Stopped);
+    EXPECT_EQ(program.endReason(), "stopped by signal 9");
+    EXPECT_TRUE(AllGoneWithin(pids, std::chrono::seconds(2)));
+}
+
+// This process's handlers and blocked signals stay its own: a program starts with the default handling
+// of every signal, none blocked, so that a stop coming before its exec is not lost in a handler of ours.
+TEST_F(BackgroundProgramTest, AProgramStartsWithEverySignalAtItsDefault) {
+    struct sigaction handled {
+    }, ignored{}, previousTerm{}, previousHangUp{};
+    handled.sa_handler = [](int) {};
+    ignored.sa_handler = SIG_IGN;
+    ::sigaction(SIGTERM, &handled, &previousTerm);
+    ::sigaction(SIGHUP, &ignored, &previousHangUp);
+    sigset_t blocked, previousMask;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGUSR2);
+    ::sigprocmask(SIG_BLOCK, &blocked, &previousMask);
+
+    rb::BackgroundProgram status;
+    std::string error;
+    ASSERT_TRUE(status.Start({"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {}}, error))
+        << error;
+    PollUntil(status, [&] { return status.state() == State::Ended; });
+    EXPECT_EQ(status.output(), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+
+    // Stopped right after its start, again and again: the SIGTERM ends it every time.
+    for (int round = 0; round < 20; ++round) {
+        rb::BackgroundProgram program;
+        ASSERT_TRUE(program.Start({"/bin/sleep", {"30"}, {}}, error)) << error;
+        program.Stop();
+        PollUntil(program, [&] { return program.state() == State::Stopped; });
+        EXPECT_EQ(program.endReason(), "stopped by signal 15") << "round " << round;
     }
-    EXPECT_TRUE(gone) << "the program " << self << " or what it started, " << worker << ", outlived it";
+
+    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    ::sigaction(SIGHUP, &previousHangUp, nullptr);
+    ::sigaction(SIGTERM, &previousTerm, nullptr);
+}
+
+// A program still stopping when this one exits is waited for, a bounded time, and killed.
+TEST_F(BackgroundProgramTest, ExitKillsWhatIsStillStopping) {
+    const fs::path pids = folder / "pids";
+    EXPECT_EXIT(
+        {
+            auto program = std::make_unique<rb::BackgroundProgram>();
+            std::string error;
+            if (!program->Start({Script(IgnoresTerm(pids)), {}, {}}, error)) std::_Exit(3);
+            PidsIn(*program, pids);
+            program.reset();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    std::vector<pid_t> left;
+    std::ifstream in(pids);
+    for (pid_t pid = 0; in >> pid;)
+        left.push_back(pid);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(AllGoneWithin(left, std::chrono::milliseconds(200))) << "a program outlived the exit";
 }
 
 }  // namespace

@@ -286,6 +286,8 @@ TEST_F(EditorSceneTest, ProveShowsTheSolversAnswerOrCancels) {
     fs::permissions(solver, fs::perms::owner_all);
     EditorScreen::solverProgram = solver.string();
     EditorScreen::proveFile = (folder / "proving.xml").string();
+    for (float angle : {320.0f, 240.0f, 160.0f})
+        rb::EditorSession().Add(Nome::Mobile_AstaBassa, angle);  // 30 points to be had
 
     std::ofstream(folder / "delay") << "0.3";
     ASSERT_TRUE(h.Click("Canvas/btn_prove"));
@@ -307,6 +309,17 @@ TEST_F(EditorSceneTest, ProveShowsTheSolversAnswerOrCancels) {
     ASSERT_TRUE(h.Click("Canvas/btn_prove"));
     EXPECT_EQ(Shown("Canvas/txt_prove"), "Cancelled");
     EXPECT_EQ(Shown("Canvas/btn_prove/Text"), "Prove");
+
+    // An answer no flight of the level could give is not shown, and offers no replay.
+    std::ofstream(solver) << "#!/bin/sh\necho '{\"landed\":true,\"stars\":1e400,\"points\":99999999999999,"
+                             "\"hold\":\"0.0-3.2\",\"forgiveness\":-nan}'\n";
+    ASSERT_TRUE(h.Click("Canvas/btn_prove"));
+    for (int frames = 0; Shown("Canvas/txt_prove").rfind("Proving", 0) == 0 && frames < 60 * 20; ++frames) {
+        h.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Shown("Canvas/txt_prove"), "the solver's answer could not be read");
+    EXPECT_FALSE(h.Find("Canvas/btn_replay"));
 
     EditorScreen::solverProgram.clear();
     EditorScreen::proveFile.clear();
