@@ -9,6 +9,7 @@
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
 #include "levels/LevelCheck.h"
+#include "platform/core/Numbers.h"
 
 namespace rb {
 namespace {
@@ -31,7 +32,77 @@ bool Printable(const std::string& text) {
     });
 }
 
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::optional<RuleBreak> BrokenRule(int index, const StrBersaglio& target) {
+    auto broken = [&](std::string_view field, std::string message) {
+        return RuleBreak{index, std::string(field), "target " + std::to_string(index + 1) + ": " + message};
+    };
+    if (target._Tipo == Tipo::nd || KindOf(target._NomeBersaglio) != target._Tipo)
+        return broken("_NomeBersaglio", std::string(Ext::NameOf(target._NomeBersaglio)) + " is not a " +
+                                            std::string(Ext::NameOf(target._Tipo)) + " target");
+    for (std::string_view field : FieldsReadBy(target._Tipo)) {
+        switch (Ext::TypeOf(field)) {
+            case Ext::FieldType::Real: {
+                const float value = Ext::GetReal(target, field);
+                if (!std::isfinite(value))
+                    return broken(field, std::string(field) + " is not a finite number");
+                if (field == "_Posizione" && (value < 0 || value >= 360))
+                    return broken(field, "_Posizione " + FormatReal(value) +
+                                             " is not an angle from 0 up to 360 degrees");
+                break;
+            }
+            case Ext::FieldType::Text:
+                if (target._Message.size() > LevelEditor::maxMessage)
+                    return broken(field, "_Message " + Quoted(target._Message) + " is longer than " +
+                                             std::to_string(LevelEditor::maxMessage) + " characters");
+                if (!Printable(target._Message))
+                    return broken(field, "_Message " + Quoted(target._Message) +
+                                             " holds a character other than a printable ASCII one");
+                break;
+            case Ext::FieldType::Color:
+                if (!ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor))
+                    return broken(field, std::string(field) + " is a colour a level file cannot name");
+                break;
+            case Ext::FieldType::TipoMovimento:
+                if (static_cast<int>(target._TipoMovOndulatorio) < 0 ||
+                    static_cast<int>(target._TipoMovOndulatorio) > 5)
+                    return broken(field, "_TipoMovOndulatorio names no movement");
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<RuleBreak> BrokenRule(const EditableLevel& level) {
+    if (level.header._numero < 1)
+        return RuleBreak{
+            -1, "numerolivello",
+            "the level's number is " + std::to_string(level.header._numero) + ": it must be at least 1"};
+    if (level.header._tempo < 1)
+        return RuleBreak{
+            -1, "tempo",
+            "the time (tempo) is " + std::to_string(level.header._tempo) + ": it must be at least 1 second"};
+    if (level.targets.size() > static_cast<std::size_t>(LevelEditor::maxTargets))
+        return RuleBreak{-1, "", "more than " + std::to_string(LevelEditor::maxTargets) + " targets"};
+    int pads = 0;
+    for (std::size_t i = 0; i < level.targets.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (std::optional<RuleBreak> broken = BrokenRule(index, level.targets[i])) return broken;
+        if (level.targets[i]._NomeBersaglio == Nome::Fisso_Base && ++pads == 2)
+            return RuleBreak{
+                index, "_NomeBersaglio",
+                "target " + std::to_string(index + 1) + ": a second landing pad: a level has exactly one"};
+    }
+    if (pads == 0) return RuleBreak{-1, "", "there is no landing pad: a Fisso target named Fisso_Base"};
+    return std::nullopt;
+}
 
 EditableLevel NewLevel() {
     EditableLevel level;
@@ -109,6 +180,7 @@ LevelEditor::LevelEditor(EditableLevel level) : level_(std::move(level)) {
 bool LevelEditor::Commit(EditableLevel changed) {
     changed.header._punteggioMassimo = MaximumScore(changed.targets);
     if (changed == level_) return false;
+    if (BrokenRule(changed) && !BrokenRule(level_)) return false;
     undo_.push_back(std::exchange(level_, std::move(changed)));
     if (undo_.size() > kHistory) undo_.erase(undo_.begin());
     redo_.clear();
@@ -119,8 +191,7 @@ int LevelEditor::Add(Nome nome, float angle, Snap snap) {
     if (count() >= maxTargets || KindOf(nome) == Tipo::nd) return -1;
     EditableLevel changed = level_;
     changed.targets.push_back(NewTarget(nome, OnCircle(angle, snap)));
-    Commit(std::move(changed));
-    return count() - 1;
+    return Commit(std::move(changed)) ? count() - 1 : -1;
 }
 
 bool LevelEditor::Move(int index, float angle, Snap snap) {

@@ -14,6 +14,7 @@
 // the records are exactly what the loader reads back from the level's file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,6 +44,18 @@ StrBersaglio NewTarget(Bersaglio::Nome nome, float angle);
 // The maximum score the loader works out: the positive points of every target that is not a bonus item.
 std::int32_t MaximumScore(const std::vector<StrBersaglio>& targets);
 
+// A rule that every level of the editor keeps, and so its level file and its link carry it whole: a number
+// and a time of at least 1, exactly one landing pad, at most LevelEditor::maxTargets targets, each of the
+// kind its name belongs to, with finite numbers, its angle in [0, 360), colours a level file can name and
+// a label of printable characters up to LevelEditor::maxMessage long.
+struct RuleBreak {
+    int target = -1;    // the index of the target it concerns; -1 for the level as a whole
+    std::string field;  // the field (or header element: "numerolivello", "tempo") at fault; may be empty
+    std::string message;
+};
+// The first rule the level breaks; nullopt when it keeps them all.
+std::optional<RuleBreak> BrokenRule(const EditableLevel& level);
+
 // The angle in [0, 360), to the nearest 5 degrees when snapping.
 enum class Snap { On, Off };
 float OnCircle(float angle, Snap snap);
@@ -71,8 +84,9 @@ class LevelEditor {
     const StrBersaglio& target(int index) const { return level_.targets.at(static_cast<std::size_t>(index)); }
     int count() const { return static_cast<int>(level_.targets.size()); }
 
-    // Each operation returns whether it changed the level; one that changes nothing leaves no step to undo.
-    // The index of the new target, appended last; -1 when the level is full.
+    // Each operation returns whether it changed the level; one that changes nothing, or would break a rule
+    // (BrokenRule) the level keeps, leaves no step to undo.
+    // The index of the new target, appended last; -1 when the level is full or it would be a second pad.
     int Add(Bersaglio::Nome nome, float angle, Snap snap = Snap::On);
     bool Move(int index, float angle, Snap snap = Snap::On);
     // A field the target's kind reads, with a value of that field's type: a name of the same kind, a

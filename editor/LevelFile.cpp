@@ -133,10 +133,9 @@ std::optional<EditableLevel> ReadLevel(std::string_view fileName, std::string_vi
     }
     XmlError xmlError;
     std::optional<XmlDocument> document = XmlDocument::Parse(text, fileName, xmlError);
-    std::optional<XmlNode> number;
-    if (document)
-        number =
-            document->root().SelectFirst("lvl:livello/lvl:numerolivello", {{"lvl", "urn:livelli-schema"}});
+    std::optional<XmlNode> livello;
+    if (document) livello = document->root().SelectFirst("lvl:livello", {{"lvl", "urn:livelli-schema"}});
+    std::optional<XmlNode> number = livello ? livello->firstChild("numerolivello") : std::nullopt;
     std::optional<std::int32_t> value = number ? Ext::ParseInteger(number->text()) : std::nullopt;
     if (!value) {
         error = file + ": the first level has no numerolivello that is a whole number";
@@ -147,11 +146,16 @@ std::optional<EditableLevel> ReadLevel(std::string_view fileName, std::string_vi
                                    : file + ": level " + std::to_string(*value) + " cannot be loaded";
         return std::nullopt;
     }
+    std::vector<XmlNode> elements;  // the bersaglio of each record
+    for (const XmlNode& child : livello->children())
+        if (child.kind() == XmlNode::Kind::Element && child.name() == "bersaglio") elements.push_back(child);
     EditableLevel level;
     level.header = loader.LivelloData;
+    std::vector<XmlNode> targetElements;
     for (std::size_t i = 0; i < loader.BersagliData.size(); ++i) {
         const StrBersaglio& record = loader.BersagliData[i];
         if (record._Tipo == Tipo::nd) continue;
+        targetElements.push_back(i < elements.size() ? elements[i] : *livello);
         if (KindOf(record._NomeBersaglio) != record._Tipo) {
             error = file + ": target " + std::to_string(i + 1) + ": _NomeBersaglio " +
                     std::string(Ext::NameOf(record._NomeBersaglio)) + " is not a " +
@@ -160,11 +164,18 @@ std::optional<EditableLevel> ReadLevel(std::string_view fileName, std::string_vi
         }
         level.targets.push_back(OnlyFieldsRead(record));
     }
-    if (level.targets.size() > static_cast<std::size_t>(LevelEditor::maxTargets)) {
-        error = file + ": more than " + std::to_string(LevelEditor::maxTargets) + " targets";
+    level.header._punteggioMassimo = MaximumScore(level.targets);
+    if (std::optional<RuleBreak> broken = BrokenRule(level)) {
+        // The line of the element at fault: the field's (its last, which the loader keeps), else its
+        // target's or the level's.
+        const XmlNode at =
+            broken->target >= 0 ? targetElements[static_cast<std::size_t>(broken->target)] : *livello;
+        int line = at.line();
+        for (const XmlNode& child : at.children())
+            if (child.kind() == XmlNode::Kind::Element && child.name() == broken->field) line = child.line();
+        error = file + ":" + std::to_string(line) + ": " + broken->message;
         return std::nullopt;
     }
-    level.header._punteggioMassimo = MaximumScore(level.targets);
     return level;
 }
 

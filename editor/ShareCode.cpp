@@ -186,6 +186,7 @@ std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string&
     std::string why;
     std::optional<EditableLevel> level = ParseRecords(records, why);
     if (!level) return refuse(why);
+    if (std::optional<RuleBreak> broken = BrokenRule(*level)) return refuse(broken->message);
     return level;
 }
 

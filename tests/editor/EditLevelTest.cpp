@@ -40,7 +40,9 @@ TEST(LevelEditor, EveryOperationIsUndoneAndRedone) {
     states.push_back(editor.level());
     ASSERT_TRUE(editor.SetHeader(rb::HeaderField::Minimum, 20));
     states.push_back(editor.level());
-    ASSERT_TRUE(editor.Delete(0));
+    const int rock = editor.Add(Nome::Fisso_Roccia, 200);
+    states.push_back(editor.level());
+    ASSERT_TRUE(editor.Delete(rock));
     states.push_back(editor.level());
 
     EXPECT_EQ(editor.level().header._punteggioMassimo, 25);
@@ -88,6 +90,11 @@ TEST(LevelEditor, RefusedEditsChangeNothingAndLeaveNoStep) {
     EXPECT_FALSE(editor.SetHeader(rb::HeaderField::Time, 0));
     EXPECT_FALSE(editor.Move(9, 10));
     EXPECT_FALSE(editor.Delete(-1));
+    // A level keeps its one landing pad.
+    EXPECT_FALSE(editor.Delete(0));
+    EXPECT_FALSE(editor.Edit(0, "_NomeBersaglio", Nome::Fisso_Roccia));
+    EXPECT_EQ(editor.Add(Nome::Fisso_Base, 90), -1);
+    EXPECT_FALSE(editor.Edit(balloon, "_Posizione", std::numeric_limits<float>::quiet_NaN()));
     EXPECT_EQ(editor.level(), before);
 
     editor.Undo();
@@ -125,19 +132,13 @@ TEST(LevelEditor, ProblemsAreLevelchecksOnTheirTargets) {
     EXPECT_TRUE(has(-1, "the maximum score is 0"));
 
     int pole = editor.Add(Nome::Mobile_AstaBassa, 90);
-    int second = editor.Add(Nome::Fisso_Base, 180);
     int balloon = editor.Add(Nome::Mov_Airballoon, 270);
     editor.Edit(pole, "_StartSec", 4.0f);
     editor.Edit(pole, "_EndSec", 2.0f);
     editor.Edit(balloon, "_Altitudine", 9.0f);
     EXPECT_TRUE(has(pole, "the enemy period ends (_EndSec 2) before it begins"));
-    EXPECT_TRUE(has(second, "a second landing pad"));
     EXPECT_TRUE(has(balloon, "flies above the helicopter"));
     EXPECT_FALSE(has(-1, "the maximum score is 0"));
-
-    editor.Delete(second);
-    editor.Delete(0);
-    EXPECT_TRUE(has(-1, "there is no landing pad"));
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ TEST(EditedLevel, TheGameFliesItAsTheShippedLevel) {
     EXPECT_TRUE(flight.landed);
     EXPECT_EQ(flight.points, 30);
 
-    // Without the pad there is nowhere to land.
-    editor.Delete(0);
-    EXPECT_FALSE(rb::FlySchedule(rb::WriteLevel(editor.level()).text, 1, holds).landed);
+    // Without the pad (a level file the editor would refuse) there is nowhere to land.
+    rb::EditableLevel noPad = editor.level();
+    noPad.targets.erase(noPad.targets.begin());
+    EXPECT_FALSE(rb::FlySchedule(rb::WriteLevel(noPad).text, 1, holds).landed);
 }
 
 }  // namespace

@@ -139,13 +139,12 @@ TEST_F(EditorSceneTest, AddMoveEditDeleteUndoAndRedoByTouch) {
     EXPECT_EQ(level().count(), 2);
 }
 
-TEST_F(EditorSceneTest, TheProblemsStandOnTheirTargets) {
+// A level keeps its one landing pad: the pad's kind adds no second one.
+TEST_F(EditorSceneTest, TheLevelKeepsItsOnePadAndShowsItsProblems) {
     ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Fisso_Base"));
     Tap(OnCircle(180));
-    EXPECT_NE(Shown("Canvas/pnl_circle/target_1/Text").find("! Pad"), std::string::npos);
+    EXPECT_EQ(rb::EditorSession().count(), 1);
     EXPECT_EQ(Shown("Canvas/pnl_circle/target_0/Text"), "Pad");
-    EXPECT_NE(Shown("Canvas/txt_problem").find("a second landing pad"), std::string::npos);
-    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_delete"));
     // With nothing selected the level's own values and problems show.
     EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Minimum points: 0 (max 0)");
     EXPECT_NE(Shown("Canvas/txt_problem").find("the maximum score is 0"), std::string::npos);

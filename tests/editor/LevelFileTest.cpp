@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Script/LoaderScene.h"
+#include "editor/ShareCode.h"
 #include "editor/UserLevels.h"
 #include "levels/LevelCheck.h"
 
@@ -108,6 +109,51 @@ TEST(LevelFile, ADamagedFileIsRefusedNamingTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(rb::ReadLevel("big.xml", std::string(rb::kLevelFileLimit + 1, ' '), error));
     EXPECT_NE(error.find("big.xml: the file is larger"), std::string::npos) << error;
+}
+
+// What the editor and the level's link cannot hold is refused at the import, naming the file and the line,
+// so that every level imported gives a link that decodes to it.
+TEST(LevelFile, TheImportRefusesWhatTheEditorAndItsLinkCannotHold) {
+    auto file = [](const std::string& time, const std::string& pad, const std::string& other) {
+        return "<livelli xmlns=\"urn:livelli-schema\">\n"
+               "<livello><numerolivello>1</numerolivello><punteggiominimo>10</punteggiominimo>\n"
+               "<tempo>" +
+               time + "</tempo>\n" + pad + "\n<bersaglio>" + other + "</bersaglio>\n</livello></livelli>\n";
+    };
+    const std::string pad =
+        "<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio></bersaglio>";
+    auto bonus = [](const std::string& message, const std::string& angle = "90") {
+        return "<_Tipo>Score</_Tipo><_NomeBersaglio>Score_PlusSec</_NomeBersaglio><_Posizione>" + angle +
+               "</_Posizione>\n<_Points>5</_Points><_Message>" + message + "</_Message>";
+    };
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {file("30", pad, bonus("a label longer than 24 chars")),
+         "theirs.xml:6: target 2: _Message \"a label longer than 24 chars\" is longer than 24 characters"},
+        {file("30", pad, bonus("pi\xc3\xb9 tempo")), "theirs.xml:6: target 2: _Message"},
+        {file("30", pad, bonus("+5", "-3.4e+38")),
+         "theirs.xml:5: target 2: _Posizione -3.4e+38 is not an angle from 0 up to 360 degrees"},
+        {file("30", pad, bonus("+5", "360")), "theirs.xml:5: target 2: _Posizione 360 is not an angle"},
+        {file("-5", pad, bonus("+5")), "theirs.xml:3: the time (tempo) is -5: it must be at least 1 second"},
+        {file("0", pad, bonus("+5")), "theirs.xml:3: the time (tempo) is 0"},
+        {file("30", "", bonus("+5")), "theirs.xml:2: there is no landing pad"},
+        {file("30", pad, "<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio>"),
+         "theirs.xml:5: target 2: a second landing pad"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(rb::ReadLevel("theirs.xml", c.text, error)) << c.text;
+        EXPECT_EQ(error.substr(0, std::string(c.message).size()), c.message) << error;
+    }
+    std::string error;
+    const std::optional<rb::EditableLevel> level =
+        rb::ReadLevel("theirs.xml", file("30", pad, bonus("exactly twenty-four char", "359.5")), error);
+    ASSERT_TRUE(level) << error;
+    const std::optional<rb::EditableLevel> shared = rb::DecodeShareCode(rb::EncodeShareCode(*level), error);
+    ASSERT_TRUE(shared) << error;
+    EXPECT_EQ(*shared, *level);
 }
 
 TEST(UserLevels, ANameBecomesAFileNameOnlyByTheRule) {

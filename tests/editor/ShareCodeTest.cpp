@@ -18,6 +18,7 @@ rb::EditableLevel Full() {
     editor.SetHeader(rb::HeaderField::Number, 123456);
     for (int i = 1; i < rb::LevelEditor::maxTargets; ++i) {
         auto nome = static_cast<Nome>(i % 16);
+        if (nome == Nome::Fisso_Base) nome = Nome::Fisso_Roccia;  // a level has one pad
         int at = editor.Add(nome, static_cast<float>(i) * 7.3f, rb::Snap::Off);
         editor.Edit(at, "_Points", std::int32_t{i * 1000003});
         editor.Edit(at, "_StartSec", 0.1f * static_cast<float>(i));
@@ -73,7 +74,7 @@ std::string Wrap(const std::vector<unsigned char>& records, unsigned char versio
 
 TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
     const std::string good = rb::EncodeShareCode(Full());
-    std::string badSum = Wrap({1, 0, 60, 0});
+    std::string badSum = Wrap({1, 0, 60, 1, 4, 0, 0, 0, 0, 0});
     badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == 'A' ? 'B' : 'A';  // inside the checksum
     std::string flipped = good;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
@@ -85,6 +86,9 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
     std::vector<unsigned char> nan = {1, 0, 60, 1, 4, 0, 0, 0xc0, 0x7f, 0};
     std::vector<unsigned char> tooMany = {1, 0, 60, 51};
     std::vector<unsigned char> noTime = {1, 0, 0, 0};
+    // Records a link carries, yet of a level the editor never holds.
+    std::vector<unsigned char> noPad = {1, 0, 60, 0};
+    std::vector<unsigned char> twoPads = {1, 0, 60, 2, 4, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0};
     struct Case {
         std::string code;
         const char* why;
@@ -105,6 +109,8 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
         {Wrap(tooMany), "more than 50 targets"},
         {Wrap(noTime), "number or time is out of range"},
         {Wrap({1, 0}), "header is cut short"},
+        {Wrap(noPad), "there is no landing pad"},
+        {Wrap(twoPads), "target 2: a second landing pad"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -113,7 +119,7 @@ TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
         EXPECT_NE(error.find(c.why), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_TRUE(rb::DecodeShareCode(Wrap({1, 0, 60, 0}), error))
+    EXPECT_TRUE(rb::DecodeShareCode(Wrap({1, 0, 60, 1, 4, 0, 0, 0, 0, 0}), error))
         << error;  // the same wrapping, sound records
 }
 
