@@ -229,6 +229,9 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App cli{"Rotorbit: fly the helicopter round the circle, touch the targets, land on the lit pad."};
     cli.add_flag("--headless", options.headless,
                  "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
+    cli.add_flag("--decode-sounds", options.decodeSounds,
+                 "Headless: decode every sound as a sound device would play it, so that damage found only "
+                 "by decoding is reported");
     cli.add_option_function<std::string>(
            "--seconds",
            [&options](const std::string& text) { options.seconds = RunSecond("--seconds", text); },

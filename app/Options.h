@@ -36,7 +36,8 @@ struct DisplayRate {
 
 struct AppOptions {
     bool headless = false;
-    float seconds = 0;  // game seconds to run; 0 runs until the game quits
+    bool decodeSounds = false;  // headless: decode the sounds played, as a device would, hearing none
+    float seconds = 0;          // game seconds to run; 0 runs until the game quits
     std::string resources;
     std::string prefs;
     std::optional<unsigned> seed;

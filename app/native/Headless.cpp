@@ -177,9 +177,10 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     const rb::Scene* scene = &engine.scene();
     std::string sceneName = scene->name();
     if (trace) trace->SceneLoaded(sceneName);
-    // No sound is heard headless, but the voices advance as they would on a device.
-    rb::AudioMixer::Main().SetHeard(false);
-    rb::BufferAudioDevice audio(rb::AudioMixer::Main(), 0);
+    // No sound is heard headless, but the voices advance as they would on a device; with --decode-sounds
+    // they are also decoded and mixed as for one, the output kept no longer than a frame.
+    rb::AudioMixer::Main().SetHeard(options.decodeSounds);
+    rb::BufferAudioDevice audio(rb::AudioMixer::Main(), options.decodeSounds ? 1 : 0);
 
     // The scripted input comes at logic-frame boundaries and the run ends after a logic frame, so that
     // the display's rate changes nothing in the flight.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace rb::detail {
@@ -86,6 +87,29 @@ PageScan ScanPages(const char* data, std::size_t size, std::size_t maxPages, Vis
     }
     ogg_sync_clear(&sync);
     return scan;
+}
+
+// Whether every page libogg's sync finds anywhere in the bytes, through any damage, is of the first page's
+// stream. vorbisfile takes a page of another stream for a link of its own, and when such a link's headers
+// fail it leaks what it had read of them: a file of several streams never reaches it.
+bool OfOneStream(const std::string& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    bool one = buffer != nullptr;
+    if (one) {
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    }
+    ogg_page page;
+    std::optional<int> serial;
+    for (long step = 0; one && (step = ogg_sync_pageseek(&sync, &page)) != 0;) {
+        if (step < 0) continue;  // bytes skipped to the next page
+        if (!serial) serial = ogg_page_serialno(&page);
+        one = ogg_page_serialno(&page) == *serial;
+    }
+    ogg_sync_clear(&sync);
+    return one;
 }
 
 }  // namespace
@@ -218,6 +242,10 @@ ClipDecoder::~ClipDecoder() = default;
 
 std::unique_ptr<ClipDecoder> ClipDecoder::Open(std::shared_ptr<const std::string> bytes, const Shape& shape,
                                                std::string& problem) {
+    if (!OfOneStream(*bytes)) {
+        problem = "several streams in one file";
+        return nullptr;
+    }
     std::unique_ptr<ClipDecoder> decoder(new ClipDecoder());
     File& file = *decoder->file_;
     file.bytes = std::move(bytes);

@@ -183,6 +183,43 @@ TEST(AudioClips, AStreamedClipDamagedInItsMiddleIsToldOnceAsItPlays) {
     EXPECT_EQ(device.Peak(), 0.0f) << "silent from the damage on, through the loop";
 }
 
+// A page of another stream in a streamed clip's middle, its checksum right: vorbisfile would take it for a
+// link of its own (and leak what it read of its headers); the clip is told once and silent instead.
+TEST(AudioClips, AStreamedClipWithAPageOfAnotherStreamIsToldOnce) {
+    std::string bytes = Shipped("sounds/music");
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+    ogg_page page;
+    std::string rebuilt;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (rebuilt.size() > bytes.size() / 2 && rebuilt.size() < bytes.size() / 2 + 8000) {
+            page.header[14] = static_cast<unsigned char>(page.header[14] ^ 0x5a);  // the serial number
+            ogg_page_checksum_set(&page);
+        }
+        rebuilt.append(reinterpret_cast<char*>(page.header), static_cast<std::size_t>(page.header_len));
+        rebuilt.append(reinterpret_cast<char*>(page.body), static_cast<std::size_t>(page.body_len));
+    }
+    ogg_sync_clear(&sync);
+    ASSERT_EQ(rebuilt.size(), bytes.size());
+    rb::TextResources::Put("sounds/fixture.ogg", rebuilt);
+    testing::internal::CaptureStderr();
+    const rb::AudioClipPtr clip = AudioClips::Load("sounds/fixture");
+    ASSERT_NE(clip, nullptr);
+    rb::AudioMixer mixer(clip->sampleRate());
+    rb::BufferAudioDevice device(mixer, 4800);
+    rb::AudioVoice voice = mixer.CreateVoice();
+    voice.SetClip(clip);
+    voice.Play();
+    device.Render(clip->sampleRate());
+    const std::string messages = testing::internal::GetCapturedStderr();
+    rb::TextResources::Clear();
+    AudioClips::ClearCache();
+    EXPECT_EQ(Count(messages, "sounds/fixture.ogg: several streams in one file"), 1u) << messages;
+}
+
 // The mixer at the clip's own rate, so the output is the clip's samples themselves.
 class Streaming : public testing::Test {
   protected:

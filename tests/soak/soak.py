@@ -47,6 +47,7 @@ GAME_TAPS = [
 QUIT_TAP = "Canvas/pnl_Menu/btn_quit"
 
 SANITIZER_REPORT = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:")
+SOUND_DAMAGE = re.compile(r"\.ogg: .*; the sound (stays|is) silent")
 TAP_MISSED = re.compile(r"^rotorbit: --tap ")
 
 
@@ -113,7 +114,8 @@ def taps(rng, pool, seconds, every):
 def draw_run(master, number, levels):
     """The command line of run `number`, from the master seed and the number alone."""
     rng = random.Random(f"{master}/{number}")
-    args = ["--headless", "--trace", "--seed", str(rng.randrange(2**32)),
+    # Every sound played is decoded too, as a sound device would, for damage only decoding finds.
+    args = ["--headless", "--decode-sounds", "--trace", "--seed", str(rng.randrange(2**32)),
             "--ads", rng.choice(["fill", "fill", "nofill", "slow"]),
             "--reward", rng.choice(["watch", "close"]),
             "--games", rng.choice(["ok", "ok", "cancel", "error"]),
@@ -170,6 +172,8 @@ def run_one(program, master, number, levels, limit, folder):
         problem = f"killed by signal {-status}"
     elif SANITIZER_REPORT.search(err):
         problem = "a sanitizer report"
+    elif SOUND_DAMAGE.search(err):
+        problem = "a shipped sound reported damaged"
     elif status not in (0, 1):
         problem = f"exit status {status}"
     elif status == 1 and not any(TAP_MISSED.match(line) for line in err.splitlines()):
