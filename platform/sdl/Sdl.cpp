@@ -4,6 +4,17 @@
 
 #include <optional>
 
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer's suppressions in the sanitizer build, here since every program that opens a window or a
+// sound device loads SDL through this file. libdbus, which SDL loads for its video and audio (the screen
+// saver, the audio devices), keeps the blocks of the connection it shares for the whole process until the
+// end, and LeakSanitizer reports them at every windowed run's exit: that one report of a system library is
+// left out, so that a windowed run ends with status 0 and a leak of ours in one is seen.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace rb {
 
 namespace {
