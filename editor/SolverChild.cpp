@@ -1,8 +1,8 @@
 #include "editor/SolverChild.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
 #include "platform/core/Numbers.h"
 #include "platform/data/SavedFiles.h"
@@ -35,11 +35,9 @@ std::optional<float> Within(const std::string& text, float low, float high) {
 }
 
 std::optional<std::int32_t> WholeWithin(const std::string& text, std::int32_t low, std::int32_t high) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, failure] = std::from_chars(text.data(), end, value);
-    if (failure != std::errc() || stop != end || value < low || value > high) return std::nullopt;
-    return static_cast<std::int32_t>(value);
+    std::optional<std::int32_t> value = StrBersaglioExtensions::ParseInteger(text);
+    if (!value || *value < low || *value > high) return std::nullopt;
+    return value;
 }
 
 // "a-b,c-d...": presses in order, each let go after it starts, the last by the end of the level's time.
