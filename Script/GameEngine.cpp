@@ -46,6 +46,7 @@ GameEngine::GameEngine(const Desc& desc)
     : pointsAddClip(desc.pointsAddClip),
       pointsLessClip(desc.pointsLessClip),
       musicClip(desc.musicClip),
+      musicPath(desc.musicPath),
       endlevelokClip(desc.endlevelokClip) {}
 
 GameEngine::~GameEngine() = default;
@@ -98,11 +99,22 @@ void GameEngine::Start() {
     if (scrMove) scrMove->SetIniPosition(br->GetBaseAngle());
 
     if (loaded) {
-        if (SoundMusicManager* music = SoundMusicManager::instance.get())
+        if (!musicClip && rb::AudioClips::StillArriving(musicPath)) {
+            StartCoroutine(PlayMusicOnArrival());
+        } else if (SoundMusicManager* music = SoundMusicManager::instance.get()) {
             music->PlayMusic(musicClip, transform(), 0.1f);
+        }
     }
     if (pnl_SetAudio) pnl_SetAudio->SetActive(false);
     if (!loaded) ShowLevelMissing();
+}
+
+rb::Routine GameEngine::PlayMusicOnArrival() {
+    while (rb::AudioClips::StillArriving(musicPath))
+        co_await rb::NextFrame{};
+    musicClip = rb::AudioClips::Load(musicPath);
+    if (SoundMusicManager* music = SoundMusicManager::instance.get())
+        music->PlayMusic(musicClip, transform(), 0.1f);
 }
 
 // Without a level there is nothing to play: rather than a time-out out of nowhere, the player is told

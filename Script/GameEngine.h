@@ -47,6 +47,7 @@ class GameEngine : public rb::Component {
         rb::AudioClipPtr pointsAddClip;   // points gained, bonus item collected
         rb::AudioClipPtr pointsLessClip;  // points lost
         rb::AudioClipPtr musicClip;       // the level's music, looped
+        std::string musicPath;            // musicClip's path: music still arriving then plays once it is in
         rb::AudioClipPtr endlevelokClip;  // landed
     };
     explicit GameEngine(const Desc& desc = {});
@@ -130,6 +131,7 @@ class GameEngine : public rb::Component {
 
   private:
     rb::Routine WaitEndOK();
+    rb::Routine PlayMusicOnArrival();
     rb::Routine WaitEndDestroyed();
     // A popup is open and not closing: an ending that comes now waits for it to be left.
     bool PopupHoldsEndings() const;
@@ -139,6 +141,7 @@ class GameEngine : public rb::Component {
     rb::AudioClipPtr pointsAddClip;
     rb::AudioClipPtr pointsLessClip;
     rb::AudioClipPtr musicClip;
+    std::string musicPath;
     rb::AudioClipPtr endlevelokClip;
     rb::Handle<rb::Text> txt_level;
     rb::Handle<rb::Text> txt_point;

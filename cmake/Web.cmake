@@ -64,7 +64,9 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # A few paths throw and catch (option parsing, a driver that refuses a shader); never an abort of the page.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-set(ROTORBIT_SITE_BROTLI_BYTES 1000000 CACHE STRING "The most the whole site may transfer, compressed with brotli")
+# The goal is 500 kB; the limit keeps what is reached from growing back.
+set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 600000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
+set(ROTORBIT_WHOLE_SITE_BROTLI_BYTES 1300000 CACHE STRING "The most the whole site may transfer, compressed with brotli")
 
 # The program is the largest part of what a phone downloads: optimised for size across the whole of it.
 add_compile_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)

@@ -172,6 +172,7 @@ void BuildGame(rb::Scene& scene) {
         .pointsAddClip = rb::AudioClips::Load(sounds::pointsUp),
         .pointsLessClip = rb::AudioClips::Load(sounds::pointsDown),
         .musicClip = rb::AudioClips::Load(sounds::music),
+        .musicPath = sounds::music,
         .endlevelokClip = rb::AudioClips::Load(sounds::landing),
     });
     AddAudioPanel(canvasObject, engine, *mixer);

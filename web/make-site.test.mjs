@@ -6,23 +6,34 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 const script = fileURLToPath(new URL('make-site.mjs', import.meta.url));
 const scratch = mkdtempSync(join(tmpdir(), 'make-site-'));
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
+// What the fake builds' pages fetch after the first frame.
+const laterList = join(scratch, 'later.list');
+writeFileSync(laterList, '# the sounds first\nsounds/b*.ogg\nsounds/*.ogg\npictures/guide.png\n');
+const LATER = ['sounds/b.ogg', 'sounds/a.ogg', 'pictures/guide.png'];
+
 let builds = 0;
-function fakeBuild(data = 'resources') {
+function fakeBuild(data = 'resources', { loader = '"filename":"/resources/levels.xml"' } = {}) {
   const build = join(scratch, `build-${++builds}`);
-  mkdirSync(build);
-  writeFileSync(join(build, 'rotorbit.js'), 'var Module = Module || {};\n');
+  mkdirSync(join(build, 'resources', 'sounds'), { recursive: true });
+  mkdirSync(join(build, 'resources', 'pictures'));
+  writeFileSync(join(build, 'rotorbit.js'), `var Module = Module || {};loadPackage({"files":[{${loader}}]});\n`);
   writeFileSync(join(build, 'rotorbit.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
   writeFileSync(join(build, 'rotorbit.data'), data);
+  writeFileSync(join(build, 'resources', 'levels.xml'), '<levels/>');
+  writeFileSync(join(build, 'resources', 'sounds', 'a.ogg'), 'sound a');
+  writeFileSync(join(build, 'resources', 'sounds', 'b.ogg'), 'sound b, longer');
+  writeFileSync(join(build, 'resources', 'pictures', 'guide.png'), 'picture');
   return build;
 }
 
 function makeSite(...args) {
-  const run = spawnSync(process.execPath, [script, ...args], { encoding: 'utf8' });
+  const run = spawnSync(process.execPath, [script, '--later', laterList, ...args], { encoding: 'utf8' });
   return { status: run.status, stdout: run.stdout, stderr: run.stderr };
 }
 
@@ -49,19 +60,20 @@ describe('versioning', () => {
     assert.equal(site.cache, `rotorbit-${version}`);
     assert.doesNotMatch(site.page + site.worker, /__ROTORBIT_/);
 
-    // Every file of the site but the service worker itself is precached, the program's and the script of
-    // the worker that runs it by their versioned URLs.
-    const files = readdirSync(out).sort();
+    // Every file of the site but the service worker itself and the compressed copies is precached, the
+    // program's and the script of the worker that runs it by their versioned URLs.
+    const files = readdirSync(out).filter((name) => !/\.(br|gz)$/.test(name)).sort();
     const expected = files.filter((name) => name !== 'sw.js')
-      .map((name) => (name.startsWith('rotorbit.') || name === 'worker.js' ? `${name}?v=${version}` : name));
+      .map((name) => (name.startsWith('rotorbit') || name === 'worker.js' ? `${name}?v=${version}` : name));
     assert.deepEqual([...site.precached].sort(), expected.sort());
-    for (const name of ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'rotorbit.js', 'rotorbit.wasm', 'rotorbit.data', 'worker.js']) {
+    for (const name of ['index.html', 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', 'rotorbit.js', 'rotorbit.wasm', 'rotorbit.data', 'rotorbit-rest.data', 'worker.js']) {
       assert.ok(files.includes(name), `${name} is in the site`);
     }
     for (const icon of JSON.parse(readFileSync(join(out, 'manifest.webmanifest'), 'utf8')).icons) {
       assert.ok(files.includes(icon.src), `the manifest's ${icon.src} is in the site`);
     }
-    for (const name of files) assert.match(run.stdout, new RegExp(`^${name.replaceAll('.', '\\.')}\\s+[\\d ]+\\s+[\\d ]+$`, 'm'));
+    for (const name of files) assert.match(run.stdout, new RegExp(`^${name.replaceAll('.', '\\.')}(\\s+[\\d ]+){3}$`, 'm'));
+    assert.match(run.stdout, /^first frame\s/m);
     assert.match(run.stdout, /^total\s/m);
   });
 
@@ -113,11 +125,59 @@ describe('output folder', () => {
   });
 });
 
-test('--max-brotli-bytes fails the build over the limit and only then', () => {
-  const build = fakeBuild();
-  const out = join(scratch, 'site-budget');
-  const over = makeSite('--build', build, '--out', out, '--max-brotli-bytes', '100');
-  assert.equal(over.status, 1);
-  assert.match(over.stderr, /over the limit of 100 \(--max-brotli-bytes\)/);
-  assert.equal(makeSite('--build', build, '--out', out, '--max-brotli-bytes', '100000000').status, 0);
+describe('delivery', () => {
+  test('each file has a brotli and a gzip copy that decode to it', () => {
+    const out = join(scratch, 'site-copies');
+    assert.equal(makeSite('--build', fakeBuild(), '--out', out).status, 0);
+    const files = readdirSync(out);
+    for (const name of files.filter((file) => !/\.(br|gz)$/.test(file))) {
+      const content = readFileSync(join(out, name));
+      assert.deepEqual(brotliDecompressSync(readFileSync(join(out, `${name}.br`))), content, `${name}.br`);
+      assert.deepEqual(gunzipSync(readFileSync(join(out, `${name}.gz`))), content, `${name}.gz`);
+    }
+  });
+
+  test('the later resources are packed in the list\'s order, and the page is told which they are', () => {
+    const out = join(scratch, 'site-later');
+    assert.equal(makeSite('--build', fakeBuild(), '--out', out).status, 0);
+    const rest = readFileSync(join(out, 'rotorbit-rest.data'));
+    const length = rest.readUInt32LE(0);
+    const index = JSON.parse(rest.subarray(4, 4 + length).toString());
+    assert.deepEqual(index.map(({ path }) => path), LATER);
+    let at = 4 + length;
+    const contents = index.map(({ size }) => rest.subarray(at, (at += size)).toString());
+    assert.deepEqual(contents, ['sound b, longer', 'sound a', 'picture']);
+    assert.equal(at, rest.length);
+    assert.match(readSite(out).page, /var arriving = \["sounds\/b\.ogg", "sounds\/a\.ogg", "pictures\/guide\.png"\];/);
+  });
+
+  test('a list line that names no file, or a later file also in the first package, is refused', () => {
+    const unknown = join(scratch, 'later-unknown.list');
+    writeFileSync(unknown, 'sounds/a.ogg\nsounds/music.ogg\n');
+    const run = makeSite('--build', fakeBuild(), '--out', join(scratch, 'site-unknown'), '--later', unknown);
+    assert.equal(run.status, 2);
+    assert.match(run.stderr, /later-unknown\.list:2: "sounds\/music\.ogg" names no file/);
+
+    const twice = makeSite('--build', fakeBuild('data', { loader: '"filename":"/resources/sounds/a.ogg"' }), '--out', join(scratch, 'site-twice'));
+    assert.equal(twice.status, 2);
+    assert.match(twice.stderr, /rotorbit\.data holds sounds\/a\.ogg/);
+  });
+
+  test('the first frame\'s and the whole site\'s limits fail the build past them and only then', () => {
+    const build = fakeBuild();
+    const out = join(scratch, 'site-budget');
+    const cases = [
+      [['--max-first-frame-bytes', '100'], 1, /what the first frame needs is [\d ]+ bytes with brotli, over the limit of 100 \(--max-first-frame-bytes\)/],
+      [['--max-site-bytes', '100'], 1, /the site is [\d ]+ bytes with brotli, over the limit of 100 \(--max-site-bytes\)/],
+      [['--max-first-frame-bytes', '100000', '--max-site-bytes', '100000'], 0, /^$/],
+      [['--max-site-bytes', 'lots'], 2, /--max-site-bytes takes a whole number of bytes/],
+    ];
+    for (const [limits, status, message] of cases) {
+      const run = makeSite('--build', build, '--out', out, ...limits);
+      assert.equal(run.status, status, `${limits.join(' ')}: ${run.stderr}`);
+      assert.match(run.stderr, message);
+    }
+    const first = /^first frame\s+[\d ]+?\s{2,}([\d ]+?)\s{2,}/m.exec(makeSite('--build', build, '--out', out).stdout);
+    assert.ok(first, 'no first frame row');
+  });
 });

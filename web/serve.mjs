@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // A static server for the assembled site, for playing and testing on this machine (or, with
-// --host 0.0.0.0, from a phone on the same network).
+// --host 0.0.0.0, from a phone on the same network). It sends the brotli or gzip copy that make-site
+// wrote beside a file when the browser accepts it, and lets the browser keep the versioned files for good.
 //
 //   node web/serve.mjs [--root build-web/site] [--port 8080] [--host 127.0.0.1]
 import { createReadStream } from 'node:fs';
@@ -27,6 +28,35 @@ const TYPES = {
   '.ico': 'image/x-icon',
   '.txt': 'text/plain; charset=utf-8',
 };
+
+// The precompressed copies make-site writes beside each file, best first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings a request's Accept-Encoding allows, by name ("gzip;q=0" refuses gzip, "*" allows any).
+function accepted(header) {
+  const allowed = new Map();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = parameters.map((p) => /^\s*q=([0-9.]+)\s*$/.exec(p)).find(Boolean);
+    allowed.set(name, q ? Number(q[1]) > 0 : true);
+  }
+  return (name) => (allowed.has(name) ? allowed.get(name) : allowed.get('*') === true);
+}
+
+// The file to send for `file`: its precompressed copy in the best encoding the request accepts, if
+// there is one, else the file itself.
+async function encodedCopy(file, info, acceptEncoding) {
+  const accepts = accepted(acceptEncoding);
+  for (const [encoding, suffix] of ENCODINGS) {
+    if (!accepts(encoding)) continue;
+    try {
+      const copy = await stat(file + suffix);
+      if (copy.isFile()) return { path: file + suffix, size: copy.size, encoding };
+    } catch { /* no copy in this encoding */ }
+  }
+  return { path: file, size: info.size, encoding: null };
+}
 
 function send(response, status, text, headers = {}) {
   response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text), ...headers });
@@ -84,27 +114,32 @@ function handler(root) {
       return;
     }
     const { file, info } = found;
-    // Everything is revalidated: index.html and sw.js must never be stale, and the rest is cheap
-    // to check, a 304, since the page fetches the program's files by a versioned URL.
-    const etag = `W/"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+    const body = await encodedCopy(file, info, request.headers['accept-encoding']);
+    // The page and the service worker must never be stale; what the page fetches with ?v=<version>
+    // never changes under that address, so the browser keeps it without asking again. The rest (the
+    // manifest, the icons) is cheap to revalidate, a 304.
+    const versioned = /(^|&)v=[^&]/.test((request.url || '').split('?')[1] || '');
+    const etag = `W/"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}${body.encoding ? `-${body.encoding}` : ''}"`;
     const headers = {
       'Content-Type': TYPES[extname(file).toLowerCase()] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
+      'Cache-Control': versioned ? 'public, max-age=31536000, immutable' : 'no-cache',
       ETag: etag,
       'Last-Modified': info.mtime.toUTCString(),
+      Vary: 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
     };
+    if (body.encoding) headers['Content-Encoding'] = body.encoding;
     if (request.headers['if-none-match'] === etag) {
       response.writeHead(304, headers);
       response.end();
       return;
     }
-    response.writeHead(200, { ...headers, 'Content-Length': info.size });
+    response.writeHead(200, { ...headers, 'Content-Length': body.size });
     if (request.method === 'HEAD') {
       response.end();
       return;
     }
-    const stream = createReadStream(file);
+    const stream = createReadStream(body.path);
     stream.on('error', () => response.destroy());
     stream.pipe(response);
   };

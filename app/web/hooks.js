@@ -31,6 +31,14 @@ Module.rotorbitLevelState = function () {
   return JSON.parse(UTF8ToString(Module._rotorbit_level_state()));
 };
 
+// A resource that came after the first frame (web/later.list), written where the program reads its
+// resources; until then the page's Module.rotorbitStillArriving(path) answers true for it.
+Module.rotorbitResourceArrived = function (path, bytes) {
+  var file = '/resources/' + path;
+  FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+  FS.writeFile(file, bytes);
+};
+
 // In a Web Worker (web/worker.js) this program runs as another, with no page to listen to.
 if (typeof window === 'object') {
   window.addEventListener('pagehide', function () {

@@ -141,6 +141,8 @@ AudioClipPtr AudioClips::Load(std::string_view path) {
     auto& cache = Cache();
     if (auto found = cache.find(path); found != cache.end()) return found->second;
     const std::string file = std::string(path) + ".ogg";
+    // A sound still on its way is silent until it is in, and asked for again.
+    if (StillArriving(path)) return nullptr;
     std::string where = TextResources::Folder() + "/" + file;
     AudioClipPtr clip;
     if (auto bytes = TextResources::LoadBytes(file)) {
@@ -151,6 +153,10 @@ AudioClipPtr AudioClips::Load(std::string_view path) {
     // Failures are cached too, so a missing sound is reported once, not on every play.
     cache.emplace(std::string(path), clip);
     return clip;
+}
+
+bool AudioClips::StillArriving(std::string_view path) {
+    return !path.empty() && TextResources::StillArriving(std::string(path) + ".ogg");
 }
 
 void AudioClips::ClearCache() {

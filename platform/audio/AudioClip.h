@@ -104,8 +104,11 @@ class AudioClips {
   public:
     // `path` is a resources path without extension; reads "<path>.ogg" (Ogg Vorbis). Clips are cached by
     // path for the whole process, so every scene that plays a sound shares its decoded samples. Empty
-    // when the file is missing or unusable, after a message on stderr naming it, once.
+    // when the file is missing or unusable, after a message on stderr naming it, once; empty and not
+    // cached, with no message, while the file is still arriving (TextResources::StillArriving).
     static AudioClipPtr Load(std::string_view path);
+    // Whether the file of `path` (as Load takes it) is still arriving, so that Load gives nothing yet.
+    static bool StillArriving(std::string_view path);
     // Forgets the cached clips (clips in use stay alive with their users).
     static void ClearCache();
 };

@@ -74,6 +74,11 @@ std::optional<std::string> TextResources::LoadBytes(std::string_view path) {
     return std::move(contents.bytes);
 }
 
+bool TextResources::StillArriving(std::string_view path) {
+    const auto& assets = InMemoryAssets();
+    return assets.find(path) == assets.end() && detail::StillArriving(std::string(path));
+}
+
 void TextResources::Put(std::string path, std::string text) {
     InMemoryAssets()[std::move(path)] = std::move(text);
 }

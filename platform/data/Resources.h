@@ -47,6 +47,10 @@ class TextResources {
     // than kMaxBytes.
     static std::optional<std::string> LoadBytes(std::string_view path);
 
+    // Whether the file at `path` (with its extension) is one the platform delivers after the start and
+    // has not delivered yet (in the browser, what comes after the first frame): not missing, only late.
+    static bool StillArriving(std::string_view path);
+
     // Registers an in-memory asset under `path` that wins over the folder, for Load and LoadBytes alike.
     static void Put(std::string path, std::string text);
     // Forgets every asset registered with Put.

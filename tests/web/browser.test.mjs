@@ -569,6 +569,57 @@ describe('Rotorbit in the browser', () => {
     }
   });
 
+  // A phone's first visit: the site served as serve.mjs serves it, over the network Chromium emulates
+  // as slow 4G, the CPU as it is and slowed four times as a mid-range phone's; then a repeat visit
+  // through the service worker. The times are printed, not asserted; every file must come with brotli.
+  test('a first visit over slow 4G: the first frame, the main menu\'s first tap, then a repeat visit', async () => {
+    const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+    for (const cpu of [1, 4]) {
+      const context = await phone();
+      try {
+        const page = await context.newPage();
+        const log = new PageLog(page);
+        const cdp = await context.newCDPSession(page);
+        const fingers = new Fingers(cdp);
+        await cdp.send('Network.enable');
+        await cdp.send('Network.emulateNetworkConditions', SLOW_4G);
+        await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+        const plain = [];
+        page.on('response', (response) => {
+          const url = new URL(response.url());
+          if (url.origin === new URL(site).origin && response.status() === 200 && !response.fromServiceWorker()
+            && response.headers()['content-encoding'] !== 'br') plain.push(url.pathname);
+        });
+        const now = () => page.evaluate(() => Math.round(performance.now()));
+
+        await page.goto(`${site}?trace`);
+        const [, firstFrame] = await log.line(/^rotorbit: first frame (\d+) ms after navigation$/, { ms: 60000 });
+        await log.panel('pnl_Menu', { ms: 60000 });
+        const centre = await widgetCentre(page, PLAY);
+        const menu = await now();
+        const from = log.mark();
+        await fingers.tap(centre);
+        await log.panel('pnl_livelli', { from, ms: 10000 });
+        const answered = await now();
+        const rest = await page.waitForFunction(() => performance.getEntriesByType('resource')
+          .find((entry) => entry.name.includes('rotorbit-rest.data') && entry.responseEnd > 0), null, { timeout: 60000 });
+        const restEnd = Math.round(await rest.evaluate((entry) => entry.responseEnd));
+        console.log(`browser: first visit, slow 4G, CPU ${cpu}x: first frame ${firstFrame} ms, the main menu at ${menu} ms `
+          + `answered a tap at ${answered} ms, the rest of the resources in at ${restEnd} ms`);
+
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const lines = log.lines.length;
+        await page.goto(`${site}?trace`);
+        const [, repeat] = await log.line(/^rotorbit: first frame (\d+) ms after navigation$/, { from: lines, ms: 60000 });
+        console.log(`browser: repeat visit, slow 4G, CPU ${cpu}x: first frame ${repeat} ms`);
+        assert.deepEqual(plain, [], 'files the server sent without brotli');
+        log.assertClean();
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
   // Prove runs the solver in a Web Worker: the same program and files as the page's, the level copied in.
   describe('the level editor', () => {
     const CIRCLE = 'Canvas/pnl_circle';

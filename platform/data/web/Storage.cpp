@@ -11,6 +11,18 @@ std::string DefaultResourcesFolder() {
     return "/resources";
 }
 
+namespace {
+
+// The page answers while its later package comes in; a worker's program has no page and no such files.
+EM_JS(int, StillArrivingInBrowser, (const char* path),
+      { return Module.rotorbitStillArriving && Module.rotorbitStillArriving(UTF8ToString(path)) ? 1 : 0; });
+
+}  // namespace
+
+bool StillArriving(const std::string& path) {
+    return StillArrivingInBrowser(path.c_str()) != 0;
+}
+
 std::string PreferencesFolder() {
     return "/persistent/";
 }

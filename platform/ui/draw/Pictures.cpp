@@ -33,7 +33,11 @@ std::string Pictures::FileOf(const std::string& path) {
 
 const Pictures::Entry* Pictures::Find(const std::string& path) {
     auto found = entries_.find(path);
-    if (found == entries_.end()) found = entries_.emplace(path, Load(path)).first;
+    if (found == entries_.end()) {
+        // A picture still on its way draws nothing until it is in, and is neither reported nor given up.
+        if (!path.empty() && TextResources::StillArriving(FileOf(path))) return nullptr;
+        found = entries_.emplace(path, Load(path)).first;
+    }
     return found->second ? &*found->second : nullptr;
 }
 

@@ -39,7 +39,7 @@ class Pictures {
         std::vector<std::uint8_t> rgba;
     };
 
-    // Null for a path that cannot be loaded.
+    // Null for a path that cannot be loaded, or whose file is still arriving (then asked for again).
     const Entry* Find(const std::string& path);
 
     const std::vector<Page>& pages() const { return pages_; }
