@@ -24,14 +24,14 @@ std::string DefaultResourcesFolder() {
     return ProgramBesideThis("resources");
 }
 
-// The desktop's folder for a program's data: $XDG_DATA_HOME/rotorbit/rotorbit/, or
-// ~/.local/share/rotorbit/rotorbit/ when that is not set; "" (the working folder) when neither is known
-// or the folder cannot be made.
 // Every resource is in its folder from the start.
 bool StillArriving(const std::string&) {
     return false;
 }
 
+// The desktop's folder for a program's data: $XDG_DATA_HOME/rotorbit/rotorbit/, or
+// ~/.local/share/rotorbit/rotorbit/ when that is not set; "" (the working folder) when neither is known
+// or the folder cannot be made.
 std::string PreferencesFolder() {
     std::string base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
