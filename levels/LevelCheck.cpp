@@ -11,6 +11,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "levels/FlightGeometry.h"
+#include "levels/TargetKinds.h"
 #include "platform/data/Xml.h"
 #include "platform/math/Math.h"
 
@@ -348,8 +349,7 @@ class Checker {
                 break;
             case Tipo::Fisso:
             case Tipo::InMovimento: {
-                bool destroyer = Ext::NameOf(record._NomeBersaglio).find("Fire") != std::string_view::npos;
-                if (destroyer && record._Points >= 1) {
+                if (TargetKindOf(record._NomeBersaglio).destroys && record._Points >= 1) {
                     Add(Severity::Warning, lineOfField("_Points"), number,
                         "touching it wrecks the helicopter, yet its " + std::to_string(record._Points) +
                             " points count towards the maximum score");

@@ -1,10 +1,13 @@
 #include "scenes/TargetTemplates.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "Script/Base.h"
 #include "Script/Bersaglio.h"
+#include "Script/Strutture/StrBersaglioExtensions.h"
+#include "levels/TargetKinds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
@@ -20,6 +23,7 @@ using rb::Color;
 using rb::Meshes;
 using rb::MeshRef;
 using rb::Vector3;
+using N = Bersaglio::Nome;
 
 namespace paint {
 constexpr Color Bark{0.45f, 0.29f, 0.15f, 1};
@@ -44,11 +48,27 @@ rb::MeshCache& Models() {
     return models;
 }
 
-// A target model: named after its Bersaglio::Nome value, tagged, with its contact component and its own
-// material; its mesh is built by `build` once for all copies. The collider is added by the caller.
+// How the helicopter's touch on a model is seen: a switchable target is solid, so a touch is a collision
+// with its point; every other model is a trigger, whose contact lasts while the helicopter stays inside.
+enum class Contact { Trigger, Solid };
+
+// The model's collider, as levels/TargetKinds.h gives it for its kind.
+void AddCollider(rb::GameObject& model, Bersaglio::Nome nome, Contact contact) {
+    const rb::ModelCollider& collider = rb::TargetKindOf(nome).collider;
+    const bool trigger = contact == Contact::Trigger;
+    if (collider.sphere)
+        model.Add<rb::SphereCollider>(
+            {.center = collider.center, .radius = collider.size.x * 0.5f, .isTrigger = trigger});
+    else
+        model.Add<rb::BoxCollider>({.center = collider.center, .size = collider.size, .isTrigger = trigger});
+}
+
+// A target model: named after its Bersaglio::Nome value, tagged, with its contact component, its own
+// material and its kind's collider; its mesh is built by `build` once for all copies.
 template <class Build>
-rb::GameObject& AddModel(rb::GameObject& parent, const char* name, Build&& build,
-                         Vector3 position = {0, 0, 0}) {
+rb::GameObject& AddModel(rb::GameObject& parent, Bersaglio::Nome nome, Build&& build,
+                         Contact contact = Contact::Trigger, Vector3 position = {0, 0, 0}) {
+    const std::string name(StrBersaglioExtensions::NameOf(nome));
     const rb::CachedMesh& mesh = Models().Get(name, std::forward<Build>(build));
     rb::GameObject& model = parent.AddChild({.name = name, .tag = "Bersaglio", .position = position});
     // A soft shadow on the ground under the model tells its height and where it stands on the circle.
@@ -56,6 +76,7 @@ rb::GameObject& AddModel(rb::GameObject& parent, const char* name, Build&& build
     model.Add<rb::BlobShadow>({.radius = 0.45f * std::max(size.x, size.z)});
     model.Add<rb::MeshRenderer>({.mesh = mesh.mesh, .color = rb::colors::White});
     model.Add<Base>();
+    AddCollider(model, nome, contact);
     return model;
 }
 
@@ -89,7 +110,7 @@ MeshRef Car(Color body, float length, float height, float width) {
 void BuildFisso(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
-    auto& pad = AddModel(root, "Fisso_Base", [] {
+    auto& pad = AddModel(root, N::Fisso_Base, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Cylinder(1.2f, 0.15f, 24), .position = {0, 0.075f, 0}},
             {.mesh = Meshes::Box(0.12f, 0.02f, 0.9f), .position = {-0.3f, 0.16f, 0}, .color = paint::Marking},
@@ -97,13 +118,12 @@ void BuildFisso(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.6f, 0.02f, 0.12f), .position = {0, 0.16f, 0}, .color = paint::Marking},
         });
     });
-    pad.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 2.4f}, .isTrigger = true});
     AddEffect(pad, "fx_canland",
               rb::particles::Sparkles({.playOnAwake = false, .color = rb::Color{0.75f, 1, 0.55f, 1}}),
               {0, 0.2f, 0});
     AddEffect(pad, "fx_endlevel", rb::particles::Sparkles({.playOnAwake = false, .scale = 2}), {0, 0.3f, 0});
 
-    auto& rock = AddModel(root, "Fisso_Roccia", [] {
+    AddModel(root, N::Fisso_Roccia, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Sphere(0.7f),
              .position = {0, 0.45f, 0},
@@ -112,28 +132,25 @@ void BuildFisso(rb::GameObject& root) {
             {.mesh = Meshes::Sphere(0.45f), .position = {0.55f, 0.3f, 0.3f}, .color = paint::DarkStone},
         });
     });
-    rock.Add<rb::BoxCollider>({.center = {0.1f, 0.6f, 0}, .size = {2.0f, 1.2f, 1.6f}, .isTrigger = true});
 
-    auto& tree = AddModel(root, "Fisso_Albero", [] {
+    AddModel(root, N::Fisso_Albero, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.18f, 1.2f), .position = {0, 0.6f, 0}, .color = paint::Bark},
             {.mesh = Meshes::Cone(0.9f, 1.4f), .position = {0, 1.6f, 0}, .color = paint::DarkLeaves},
             {.mesh = Meshes::Cone(0.65f, 1.2f), .position = {0, 2.5f, 0}, .color = paint::Leaves},
         });
     });
-    tree.Add<rb::BoxCollider>({.center = {0, 1.6f, 0}, .size = {1.6f, 3.2f, 1.6f}, .isTrigger = true});
 
-    auto& barrel = AddModel(root, "Fisso_BidoneFire", [] {
+    auto& barrel = AddModel(root, N::Fisso_BidoneFire, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.4f, 1.0f), .position = {0, 0.5f, 0}, .color = paint::FireRed},
             {.mesh = Meshes::Torus(0.41f, 0.04f), .position = {0, 0.3f, 0}, .color = paint::Tyre},
             {.mesh = Meshes::Torus(0.41f, 0.04f), .position = {0, 0.7f, 0}, .color = paint::Tyre},
         });
     });
-    barrel.Add<rb::BoxCollider>({.center = {0, 0.9f, 0}, .size = {1.0f, 1.8f, 1.0f}, .isTrigger = true});
     AddEffect(barrel, "fire", rb::particles::Fire(), {0, 1.05f, 0});
 
-    auto& bonfire = AddModel(root, "Fisso_FaloFire", [] {
+    auto& bonfire = AddModel(root, N::Fisso_FaloFire, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Torus(0.6f, 0.12f), .position = {0, 0.1f, 0}, .color = paint::DarkStone},
             {.mesh = Meshes::Cylinder(0.08f, 1.0f),
@@ -150,7 +167,6 @@ void BuildFisso(rb::GameObject& root) {
              .color = paint::Bark},
         });
     });
-    bonfire.Add<rb::BoxCollider>({.center = {0, 0.8f, 0}, .size = {1.4f, 1.6f, 1.4f}, .isTrigger = true});
     AddEffect(bonfire, "fire", rb::particles::Fire({.scale = 1.3f}), {0, 0.4f, 0});
 }
 
@@ -158,34 +174,37 @@ void BuildFisso(rb::GameObject& root) {
 // models stand this far in front of them, where the helicopter passes.
 constexpr float kMobileInset = 2.0f;
 
-// A pole of the given height, painted wholly by its material.
-rb::GameObject& AddPole(rb::GameObject& models, const char* name, float height) {
-    auto& pole = AddModel(models, name, [height] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Cylinder(0.12f, height), .position = {0, height * 0.5f, 0}},
-            {.mesh = Meshes::Sphere(0.3f), .position = {0, height + 0.2f, 0}},
-        });
-    });
-    pole.Add<rb::BoxCollider>(
-        {.center = {0, (height + 0.5f) * 0.5f, 0}, .size = {0.8f, height + 0.5f, 0.8f}});
-    return pole;
+// A pole of its kind's height with a ball on its top, painted wholly by its material.
+void AddPole(rb::GameObject& models, Bersaglio::Nome nome) {
+    const float height = rb::TargetKindOf(nome).poleHeight;
+    AddModel(
+        models, nome,
+        [height] {
+            return Meshes::Merge({
+                {.mesh = Meshes::Cylinder(0.12f, height), .position = {0, height * 0.5f, 0}},
+                {.mesh = Meshes::Sphere(0.3f), .position = {0, height + 0.2f, 0}},
+            });
+        },
+        Contact::Solid);
 }
 
 void BuildMobile(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
     auto& models = root.AddChild({.name = "Models", .position = {0, 0, kMobileInset}});
-    AddPole(models, "Mobile_AstaBassa", 1.6f);
-    AddPole(models, "Mobile_AstaMedia", 2.6f);
-    AddPole(models, "Mobile_AstaAlta", 3.6f);
-    auto& tree = AddModel(models, "Mobile_Albero", [] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Cylinder(0.15f, 1.0f), .position = {0, 0.5f, 0}, .color = paint::Bark},
-            {.mesh = Meshes::Sphere(0.8f), .position = {0, 1.6f, 0}, .color = paint::Leaves},
-            {.mesh = Meshes::Sphere(0.55f), .position = {0.35f, 2.2f, 0.1f}, .color = paint::DarkLeaves},
-        });
-    });
-    tree.Add<rb::BoxCollider>({.center = {0, 1.3f, 0}, .size = {1.6f, 2.6f, 1.6f}});
+    AddPole(models, N::Mobile_AstaBassa);
+    AddPole(models, N::Mobile_AstaMedia);
+    AddPole(models, N::Mobile_AstaAlta);
+    AddModel(
+        models, N::Mobile_Albero,
+        [] {
+            return Meshes::Merge({
+                {.mesh = Meshes::Cylinder(0.15f, 1.0f), .position = {0, 0.5f, 0}, .color = paint::Bark},
+                {.mesh = Meshes::Sphere(0.8f), .position = {0, 1.6f, 0}, .color = paint::Leaves},
+                {.mesh = Meshes::Sphere(0.55f), .position = {0.35f, 2.2f, 0.1f}, .color = paint::DarkLeaves},
+            });
+        },
+        Contact::Solid);
 
     auto& marks = root.AddChild({.name = "Sphere", .position = {0, 0.06f, kMobileInset}});
     marks.AddChild({.name = "OnOff"})
@@ -216,7 +235,7 @@ void BuildMobile(rb::GameObject& root) {
 void BuildInMovimento(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
-    auto& balloon = AddModel(root, "Mov_Airballoon", [] {
+    AddModel(root, N::Mov_Airballoon, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Sphere(1.0f, 16, 10),
              .position = {0, 2.0f, 0},
@@ -252,9 +271,8 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
         });
     });
-    balloon.Add<rb::BoxCollider>({.center = {0, 1.7f, 0}, .size = {2.2f, 3.4f, 2.2f}, .isTrigger = true});
 
-    auto& plane = AddModel(root, "Mov_Airplane", [] {
+    AddModel(root, N::Mov_Airplane, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Cylinder(0.25f, 2.0f),
              .position = {0, 0.4f, 0},
@@ -266,9 +284,8 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Box(0.05f, 0.9f, 0.1f), .position = {1.02f, 0.4f, 0}, .color = paint::Tyre},
         });
     });
-    plane.Add<rb::BoxCollider>({.center = {0, 0.45f, 0}, .size = {2.2f, 0.9f, 2.6f}, .isTrigger = true});
 
-    auto& truck = AddModel(root, "Mov_Camioncar", [] {
+    AddModel(root, N::Mov_Camioncar, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Box(1.7f, 1.0f, 1.0f), .position = {-0.35f, 0.75f, 0}, .color = paint::Truck},
             {.mesh = Meshes::Box(0.7f, 0.8f, 1.0f), .position = {0.85f, 0.65f, 0}, .color = paint::Sky},
@@ -276,9 +293,8 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Wheels(2.4f, 1.0f, 0.22f), .color = paint::Tyre},
         });
     });
-    truck.Add<rb::BoxCollider>({.center = {0, 0.7f, 0}, .size = {2.6f, 1.4f, 1.2f}, .isTrigger = true});
 
-    auto& police = AddModel(root, "Mov_Policecar", [] {
+    AddModel(root, N::Mov_Policecar, [] {
         return Meshes::Merge({
             {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
             // White doors and the light bar, red beside blue.
@@ -291,9 +307,8 @@ void BuildInMovimento(rb::GameObject& root) {
              .color = rb::Color{0.2f, 0.45f, 1, 1}},
         });
     });
-    police.Add<rb::BoxCollider>({.center = {0, 0.5f, 0}, .size = {2.0f, 1.0f, 1.1f}, .isTrigger = true});
 
-    auto& fireEngine = AddModel(root, "Mov_Firecar", [] {
+    AddModel(root, N::Mov_Firecar, [] {
         return Meshes::Merge({
             {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
             // A ladder along the roof, rails and rungs, and a white band.
@@ -321,9 +336,8 @@ void BuildInMovimento(rb::GameObject& root) {
              .color = rb::Color{0.2f, 0.45f, 1, 1}},
         });
     });
-    fireEngine.Add<rb::BoxCollider>({.center = {0, 0.6f, 0}, .size = {2.4f, 1.2f, 1.2f}, .isTrigger = true});
 
-    auto& cloud = AddModel(root, "Mov_Cloud", [] {
+    AddModel(root, N::Mov_Cloud, [] {
         return Meshes::Merge({
             {.mesh = Meshes::Sphere(0.8f), .position = {0, 0.7f, 0}, .color = paint::Cloud},
             {.mesh = Meshes::Sphere(0.6f), .position = {0.8f, 0.55f, 0.1f}, .color = paint::Cloud},
@@ -331,14 +345,13 @@ void BuildInMovimento(rb::GameObject& root) {
             {.mesh = Meshes::Sphere(0.5f), .position = {0.3f, 1.1f, 0.3f}, .color = paint::Cloud},
         });
     });
-    cloud.Add<rb::BoxCollider>({.center = {0, 0.7f, 0}, .size = {3.0f, 1.5f, 1.8f}, .isTrigger = true});
 }
 
 void BuildScore(rb::GameObject& root) {
     root.Add<Bersaglio>();
 
     auto& bonus = AddModel(
-        root, "Score_PlusSec",
+        root, N::Score_PlusSec,
         [] {
             return Meshes::Merge({
                 {.mesh = Meshes::Torus(0.45f, 0.1f), .rotation = {90, 0, 0}, .color = paint::Gold},
@@ -346,8 +359,7 @@ void BuildScore(rb::GameObject& root) {
                 {.mesh = Meshes::Box(0.06f, 0.3f, 0.1f), .position = {0, 0.12f, 0}, .color = paint::Tyre},
             });
         },
-        {0, 1.2f, 0});
-    bonus.Add<rb::SphereCollider>({.radius = 0.7f, .isTrigger = true});
+        Contact::Trigger, {0, 1.2f, 0});
     bonus.AddChild({.name = "txt_message", .position = {0, 0.9f, 0}})
         .Add<rb::WorldText>({.color = paint::Gold, .size = 0.45f});
     AddEffect(bonus, "getTime", rb::particles::Sparkles({.playOnAwake = false, .loop = false}), {0, 0, 0});

@@ -3,7 +3,7 @@
 // Registers the four target templates that the target factory copies: "Prefabs/Fisso", "Prefabs/Mobile",
 // "Prefabs/InMovimento" and "Prefabs/Score". Each root carries a Bersaglio; below it stands one model per
 // Bersaglio::Nome of the kind, named like the value, tagged "Bersaglio", with a Base, a mesh renderer and
-// one collider:
+// one collider, its kind's in levels/TargetKinds.h:
 //   - switchable targets (poles and the tree of "Prefabs/Mobile") are solid, so a touch is a collision
 //     with its point, and an enemy's touch is reported;
 //   - every other model is a trigger, so its contact lasts while the helicopter stays inside it.

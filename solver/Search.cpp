@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Script/LoaderScene.h"
+#include "levels/TargetKinds.h"
 #include "platform/data/Resources.h"
 #include "platform/device/WorkerPool.h"
 #include "platform/math/Math.h"
@@ -83,7 +84,7 @@ double Fitness(const FlightResult& r) {
 
 struct TargetInfo {
     float distance = 0;  // degrees ahead of the pad, in the direction of flight
-    float lo = 4, hi = 30;
+    TiltBand meet;
 };
 
 // Tilts at which the helicopter meets a target it wants, or clears one it does not.
@@ -94,38 +95,8 @@ std::vector<TargetInfo> Targets(const LoaderScene& loader) {
             pad = t._Posizione;
     std::vector<TargetInfo> targets;
     for (const StrBersaglio& t : loader.BersagliData) {
-        using N = Bersaglio::Nome;
-        TargetInfo info;
-        info.distance = WrapDegrees(pad - t._Posizione);
-        switch (t._NomeBersaglio) {
-            case N::Mobile_AstaBassa:
-                info.lo = 3, info.hi = 10;
-                break;
-            case N::Mobile_AstaMedia:
-                info.lo = 8, info.hi = 18;
-                break;
-            case N::Mobile_AstaAlta:
-                info.lo = 12, info.hi = 26;
-                break;
-            case N::Mobile_Albero:
-                info.lo = 3, info.hi = 16;
-                break;
-            case N::Fisso_Base:
-                continue;
-            case N::Fisso_Roccia:
-                info.lo = 8, info.hi = 30;
-                break;
-            case N::Fisso_Albero:
-                info.lo = 22, info.hi = 34;
-                break;
-            case N::Fisso_BidoneFire:
-            case N::Fisso_FaloFire:
-                info.lo = 12, info.hi = 32;
-                break;
-            default:
-                info.lo = 2, info.hi = 34;
-                break;
-        }
+        if (t._NomeBersaglio == Bersaglio::Nome::Fisso_Base) continue;
+        TargetInfo info{WrapDegrees(pad - t._Posizione), TargetKindOf(t._NomeBersaglio).meetTilt};
         if (info.distance < 1) info.distance += 360;
         targets.push_back(info);
     }
@@ -160,7 +131,7 @@ class Search {
             float next = i + 1 < targets_.size() ? targets_[i + 1].distance : 360;
             float until = (t.distance + next) * 0.5f;
             if (until <= from + 2) continue;
-            float tilt = Uniform(0, 1) < 0.8f ? Uniform(t.lo, t.hi) : Uniform(2, 34);
+            float tilt = Uniform(0, 1) < 0.8f ? Uniform(t.meet.low, t.meet.high) : Uniform(2, 34);
             plan.legs.push_back({tilt, std::min(until, 350.0f), false});
             if (Uniform(0, 1) < 0.1f) plan.legs.push_back({0, Uniform(0.5f, 8), true});
             from = until;
