@@ -25,6 +25,7 @@
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/EditorScene.h"
+#include "scenes/EditorScreen.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tests/harness/Harness.h"
