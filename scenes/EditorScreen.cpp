@@ -91,10 +91,9 @@ constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white
 }  // namespace
 
 const char* EditorKindName(Nome nome) {
-    static const char* names[kEditorKinds] = {"Low pole", "Mid pole", "High pole", "Pole tree",
-                                              "Pad",      "Rock",     "Tree",      "Barrel",
-                                              "Bonfire",  "Balloon",  "Plane",     "Truck",
-                                              "Police",   "Fire car", "Cloud",     "+Seconds"};
+    static const char* names[kEditorKinds] = {
+        "Low pole", "Mid pole", "High pole", "Pole tree", "Pad",    "Rock",     "Tree",  "Barrel",
+        "Bonfire",  "Balloon",  "Plane",     "Truck",     "Police", "Fire car", "Cloud", "+Seconds"};
     return names[static_cast<int>(nome)];
 }
 
@@ -445,8 +444,9 @@ void EditorScreen::Refresh() {
         const float angle = dragging_ >= 0   ? dragAngle_
                             : selected_ >= 0 ? editor.target(selected_)._Posizione
                                              : -1;
-        desc_.angle->SetText(angle >= 0 ? Number(angle) + " deg"
-                                        : "Kind: " + std::string(EditorKindName(static_cast<Nome>(chosenKind_))));
+        desc_.angle->SetText(angle >= 0
+                                 ? Number(angle) + " deg"
+                                 : "Kind: " + std::string(EditorKindName(static_cast<Nome>(chosenKind_))));
     }
     if (desc_.field) {
         const std::string field = fieldName();
@@ -511,7 +511,8 @@ std::string EditorScreen::FieldValue(const std::string& field) const {
             return std::string(Ext::NameOf(target._TipoMovOndulatorio));
         case Ext::FieldType::Color:
             return std::string(
-                rb::ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor).value_or("?"));
+                rb::ColorName(field == "_BaseColor" ? target._BaseColor : target._EmissiveColor)
+                    .value_or("?"));
         case Ext::FieldType::Text:
             return "\"" + target._Message + "\"";
         case Ext::FieldType::Real:

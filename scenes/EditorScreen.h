@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "Script/Bersaglio.h"
 #include "editor/EditLevel.h"
 #include "editor/SolverChild.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/math/Math.h"
-#include "Script/Bersaglio.h"
 
 namespace rb {
 class Image;

@@ -232,119 +232,119 @@ void BuildMobile(rb::GameObject& root) {
              .color = rb::colors::Gray});
 }
 
+MeshRef BalloonModel() {
+    return Meshes::Merge({
+        {.mesh = Meshes::Sphere(1.0f, 16, 10),
+         .position = {0, 2.0f, 0},
+         .scale = {1, 1.15f, 1},
+         .color = paint::FireRed},
+        // Gores from crown to mouth, and the envelope narrowing to the burner.
+        {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+         .position = {0, 2.0f, 0},
+         .rotation = {90, 0, 0},
+         .scale = {1.02f, 1, 1.17f},
+         .color = paint::Gold},
+        {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+         .position = {0, 2.0f, 0},
+         .rotation = {90, 60, 0},
+         .scale = {1.02f, 1, 1.17f},
+         .color = paint::Gold},
+        {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
+         .position = {0, 2.0f, 0},
+         .rotation = {90, 120, 0},
+         .scale = {1.02f, 1, 1.17f},
+         .color = paint::Gold},
+        {.mesh = Meshes::Cone(0.72f, 0.7f, 16),
+         .position = {0, 1.05f, 0},
+         .rotation = {180, 0, 0},
+         .color = paint::FireRed},
+        {.mesh = Meshes::Cylinder(0.3f, 0.15f), .position = {0, 0.72f, 0}, .color = paint::Gold},
+        {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
+        {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {-0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
+        {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, -0.2f}, .color = paint::Tyre},
+        {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {-0.2f, 0.5f, -0.2f}, .color = paint::Tyre},
+        {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
+    });
+}
+
+MeshRef AirplaneModel() {
+    return Meshes::Merge({
+        {.mesh = Meshes::Cylinder(0.25f, 2.0f),
+         .position = {0, 0.4f, 0},
+         .rotation = {0, 0, 90},
+         .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.6f, 0.06f, 2.6f), .position = {0.2f, 0.4f, 0}, .color = paint::Sky},
+        {.mesh = Meshes::Box(0.35f, 0.05f, 1.0f), .position = {-0.9f, 0.5f, 0}, .color = paint::Sky},
+        {.mesh = Meshes::Box(0.35f, 0.5f, 0.05f), .position = {-0.9f, 0.7f, 0}, .color = paint::Sky},
+        {.mesh = Meshes::Box(0.05f, 0.9f, 0.1f), .position = {1.02f, 0.4f, 0}, .color = paint::Tyre},
+    });
+}
+
+MeshRef TruckModel() {
+    return Meshes::Merge({
+        {.mesh = Meshes::Box(1.7f, 1.0f, 1.0f), .position = {-0.35f, 0.75f, 0}, .color = paint::Truck},
+        {.mesh = Meshes::Box(0.7f, 0.8f, 1.0f), .position = {0.85f, 0.65f, 0}, .color = paint::Sky},
+        {.mesh = Meshes::Box(0.1f, 0.35f, 0.8f), .position = {1.21f, 0.8f, 0}, .color = paint::Glass},
+        {.mesh = Wheels(2.4f, 1.0f, 0.22f), .color = paint::Tyre},
+    });
+}
+
+MeshRef PoliceCarModel() {
+    return Meshes::Merge({
+        {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
+        // White doors and the light bar, red beside blue.
+        {.mesh = Meshes::Box(0.8f, 0.25f, 0.92f), .position = {0, 0.45f, 0}, .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
+         .position = {-0.05f, 0.96f, 0.13f},
+         .color = paint::FireRed},
+        {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
+         .position = {-0.05f, 0.96f, -0.13f},
+         .color = rb::Color{0.2f, 0.45f, 1, 1}},
+    });
+}
+
+MeshRef FireEngineModel() {
+    return Meshes::Merge({
+        {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
+        // A ladder along the roof, rails and rungs, and a white band.
+        {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
+         .position = {-0.35f, 1.13f, 0.16f},
+         .color = rb::colors::White},
+        {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
+         .position = {-0.35f, 1.13f, -0.16f},
+         .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+         .position = {-0.95f, 1.13f, 0},
+         .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f), .position = {-0.6f, 1.13f, 0}, .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
+         .position = {-0.25f, 1.13f, 0},
+         .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f), .position = {0.1f, 1.13f, 0}, .color = rb::colors::White},
+        {.mesh = Meshes::Box(2.22f, 0.08f, 1.02f), .position = {0, 0.55f, 0}, .color = rb::colors::White},
+        {.mesh = Meshes::Box(0.15f, 0.12f, 0.4f),
+         .position = {0.35f, 1.16f, 0},
+         .color = rb::Color{0.2f, 0.45f, 1, 1}},
+    });
+}
+
+MeshRef CloudModel() {
+    return Meshes::Merge({
+        {.mesh = Meshes::Sphere(0.8f), .position = {0, 0.7f, 0}, .color = paint::Cloud},
+        {.mesh = Meshes::Sphere(0.6f), .position = {0.8f, 0.55f, 0.1f}, .color = paint::Cloud},
+        {.mesh = Meshes::Sphere(0.6f), .position = {-0.8f, 0.55f, -0.1f}, .color = paint::Cloud},
+        {.mesh = Meshes::Sphere(0.5f), .position = {0.3f, 1.1f, 0.3f}, .color = paint::Cloud},
+    });
+}
+
 void BuildInMovimento(rb::GameObject& root) {
     root.Add<Bersaglio>();
-
-    AddModel(root, N::Mov_Airballoon, [] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Sphere(1.0f, 16, 10),
-             .position = {0, 2.0f, 0},
-             .scale = {1, 1.15f, 1},
-             .color = paint::FireRed},
-            // Gores from crown to mouth, and the envelope narrowing to the burner.
-            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
-             .position = {0, 2.0f, 0},
-             .rotation = {90, 0, 0},
-             .scale = {1.02f, 1, 1.17f},
-             .color = paint::Gold},
-            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
-             .position = {0, 2.0f, 0},
-             .rotation = {90, 60, 0},
-             .scale = {1.02f, 1, 1.17f},
-             .color = paint::Gold},
-            {.mesh = Meshes::Torus(1.0f, 0.07f, 24, 4),
-             .position = {0, 2.0f, 0},
-             .rotation = {90, 120, 0},
-             .scale = {1.02f, 1, 1.17f},
-             .color = paint::Gold},
-            {.mesh = Meshes::Cone(0.72f, 0.7f, 16),
-             .position = {0, 1.05f, 0},
-             .rotation = {180, 0, 0},
-             .color = paint::FireRed},
-            {.mesh = Meshes::Cylinder(0.3f, 0.15f), .position = {0, 0.72f, 0}, .color = paint::Gold},
-            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
-            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {-0.2f, 0.5f, 0.2f}, .color = paint::Tyre},
-            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f), .position = {0.2f, 0.5f, -0.2f}, .color = paint::Tyre},
-            {.mesh = Meshes::Box(0.03f, 0.45f, 0.03f),
-             .position = {-0.2f, 0.5f, -0.2f},
-             .color = paint::Tyre},
-            {.mesh = Meshes::Box(0.5f, 0.4f, 0.5f), .position = {0, 0.2f, 0}, .color = paint::Bark},
-        });
-    });
-
-    AddModel(root, N::Mov_Airplane, [] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Cylinder(0.25f, 2.0f),
-             .position = {0, 0.4f, 0},
-             .rotation = {0, 0, 90},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.6f, 0.06f, 2.6f), .position = {0.2f, 0.4f, 0}, .color = paint::Sky},
-            {.mesh = Meshes::Box(0.35f, 0.05f, 1.0f), .position = {-0.9f, 0.5f, 0}, .color = paint::Sky},
-            {.mesh = Meshes::Box(0.35f, 0.5f, 0.05f), .position = {-0.9f, 0.7f, 0}, .color = paint::Sky},
-            {.mesh = Meshes::Box(0.05f, 0.9f, 0.1f), .position = {1.02f, 0.4f, 0}, .color = paint::Tyre},
-        });
-    });
-
-    AddModel(root, N::Mov_Camioncar, [] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Box(1.7f, 1.0f, 1.0f), .position = {-0.35f, 0.75f, 0}, .color = paint::Truck},
-            {.mesh = Meshes::Box(0.7f, 0.8f, 1.0f), .position = {0.85f, 0.65f, 0}, .color = paint::Sky},
-            {.mesh = Meshes::Box(0.1f, 0.35f, 0.8f), .position = {1.21f, 0.8f, 0}, .color = paint::Glass},
-            {.mesh = Wheels(2.4f, 1.0f, 0.22f), .color = paint::Tyre},
-        });
-    });
-
-    AddModel(root, N::Mov_Policecar, [] {
-        return Meshes::Merge({
-            {.mesh = Car(paint::Police, 1.8f, 0.8f, 0.9f)},
-            // White doors and the light bar, red beside blue.
-            {.mesh = Meshes::Box(0.8f, 0.25f, 0.92f), .position = {0, 0.45f, 0}, .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
-             .position = {-0.05f, 0.96f, 0.13f},
-             .color = paint::FireRed},
-            {.mesh = Meshes::Box(0.15f, 0.12f, 0.25f),
-             .position = {-0.05f, 0.96f, -0.13f},
-             .color = rb::Color{0.2f, 0.45f, 1, 1}},
-        });
-    });
-
-    AddModel(root, N::Mov_Firecar, [] {
-        return Meshes::Merge({
-            {.mesh = Car(paint::FireRed, 2.2f, 1.0f, 1.0f)},
-            // A ladder along the roof, rails and rungs, and a white band.
-            {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
-             .position = {-0.35f, 1.13f, 0.16f},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(1.4f, 0.06f, 0.06f),
-             .position = {-0.35f, 1.13f, -0.16f},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
-             .position = {-0.95f, 1.13f, 0},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
-             .position = {-0.6f, 1.13f, 0},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
-             .position = {-0.25f, 1.13f, 0},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.05f, 0.05f, 0.32f),
-             .position = {0.1f, 1.13f, 0},
-             .color = rb::colors::White},
-            {.mesh = Meshes::Box(2.22f, 0.08f, 1.02f), .position = {0, 0.55f, 0}, .color = rb::colors::White},
-            {.mesh = Meshes::Box(0.15f, 0.12f, 0.4f),
-             .position = {0.35f, 1.16f, 0},
-             .color = rb::Color{0.2f, 0.45f, 1, 1}},
-        });
-    });
-
-    AddModel(root, N::Mov_Cloud, [] {
-        return Meshes::Merge({
-            {.mesh = Meshes::Sphere(0.8f), .position = {0, 0.7f, 0}, .color = paint::Cloud},
-            {.mesh = Meshes::Sphere(0.6f), .position = {0.8f, 0.55f, 0.1f}, .color = paint::Cloud},
-            {.mesh = Meshes::Sphere(0.6f), .position = {-0.8f, 0.55f, -0.1f}, .color = paint::Cloud},
-            {.mesh = Meshes::Sphere(0.5f), .position = {0.3f, 1.1f, 0.3f}, .color = paint::Cloud},
-        });
-    });
+    AddModel(root, N::Mov_Airballoon, BalloonModel);
+    AddModel(root, N::Mov_Airplane, AirplaneModel);
+    AddModel(root, N::Mov_Camioncar, TruckModel);
+    AddModel(root, N::Mov_Policecar, PoliceCarModel);
+    AddModel(root, N::Mov_Firecar, FireEngineModel);
+    AddModel(root, N::Mov_Cloud, CloudModel);
 }
 
 void BuildScore(rb::GameObject& root) {
