@@ -50,6 +50,72 @@ std::string Codepoint(std::uint32_t code) {
     return name;
 }
 
+// The glyph table, each glyph checked against the image and the one before it; why it is damaged, or
+// "" when it is whole.
+std::string ReadGlyphs(Reader& in, std::uint32_t count, int width, int height,
+                       std::vector<FontAtlas::Glyph>& glyphs) {
+    glyphs.reserve(count);
+    for (std::uint32_t g = 0; g < count; ++g) {
+        FontAtlas::Glyph glyph;
+        glyph.codepoint = in.Unsigned(4);
+        glyph.x = static_cast<int>(in.Unsigned(2));
+        glyph.y = static_cast<int>(in.Unsigned(2));
+        glyph.width = static_cast<int>(in.Unsigned(2));
+        glyph.height = static_cast<int>(in.Unsigned(2));
+        glyph.left = in.Float();
+        glyph.top = in.Float();
+        glyph.advance = in.Float();
+        auto which = [&] { return "glyph " + std::to_string(g) + " (" + Codepoint(glyph.codepoint) + ")"; };
+        if (glyph.codepoint > 0x10FFFF || (g > 0 && glyph.codepoint <= glyphs.back().codepoint))
+            return which() + " is not a character after the one before it";
+        if (glyph.x + glyph.width > width || glyph.y + glyph.height > height)
+            return which() + " lies outside the image";
+        if (!Length(glyph.left) || !Length(glyph.top) || !Length(glyph.advance))
+            return which() + " has its place or advance out of range";
+        glyphs.push_back(glyph);
+    }
+    return "";
+}
+
+// The kerning table, of pairs of glyph indices in increasing order; why it is damaged, or "".
+std::string ReadKerning(Reader& in, std::uint32_t count, std::uint32_t glyphs,
+                        std::vector<std::uint32_t>& pairs, std::vector<float>& amounts) {
+    pairs.reserve(count);
+    amounts.reserve(count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t left = in.Unsigned(2), right = in.Unsigned(2);
+        const float amount = in.Float();
+        const std::uint32_t pair = left << 16 | right;
+        if (left >= glyphs || right >= glyphs || !Length(amount) || (k > 0 && pair <= pairs.back()))
+            return "kerning pair " + std::to_string(k) + " is damaged";
+        pairs.push_back(pair);
+        amounts.push_back(amount);
+    }
+    return "";
+}
+
+// Each glyph's pixels into its rectangle of the image; `filtered`, each row below a glyph's first is
+// stored as its difference from the row above.
+void Unpack(std::string_view pixels, const std::vector<FontAtlas::Glyph>& glyphs, bool filtered, int width,
+            int height, std::vector<std::uint8_t>& image) {
+    const auto w = static_cast<std::size_t>(width);
+    image.assign(w * static_cast<std::size_t>(height), 0);
+    std::size_t from = 0;
+    for (const FontAtlas::Glyph& g : glyphs) {
+        for (int row = 0; row < g.height; ++row) {
+            std::uint8_t* to =
+                &image[static_cast<std::size_t>(g.y + row) * w + static_cast<std::size_t>(g.x)];
+            for (int column = 0; column < g.width; ++column) {
+                const auto stored = static_cast<std::uint8_t>(pixels[from++]);
+                to[column] =
+                    filtered && row > 0
+                        ? static_cast<std::uint8_t>(stored + to[column - static_cast<std::ptrdiff_t>(w)])
+                        : stored;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::string* error) {
@@ -92,38 +158,10 @@ FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::st
         kHeaderBytes + std::uint64_t{glyphs} * kGlyphBytes + std::uint64_t{pairs} * kKerningBytes;
     if (bytes.size() < tables) return fail("cut off in its tables");
 
-    atlas.glyphs_.reserve(glyphs);
-    for (std::uint32_t g = 0; g < glyphs; ++g) {
-        Glyph glyph;
-        glyph.codepoint = in.Unsigned(4);
-        glyph.x = static_cast<int>(in.Unsigned(2));
-        glyph.y = static_cast<int>(in.Unsigned(2));
-        glyph.width = static_cast<int>(in.Unsigned(2));
-        glyph.height = static_cast<int>(in.Unsigned(2));
-        glyph.left = in.Float();
-        glyph.top = in.Float();
-        glyph.advance = in.Float();
-        auto which = [&] { return "glyph " + std::to_string(g) + " (" + Codepoint(glyph.codepoint) + ")"; };
-        if (glyph.codepoint > 0x10FFFF || (g > 0 && glyph.codepoint <= atlas.glyphs_.back().codepoint))
-            return fail(which() + " is not a character after the one before it");
-        if (glyph.x + glyph.width > atlas.width_ || glyph.y + glyph.height > atlas.height_)
-            return fail(which() + " lies outside the image");
-        if (!Length(glyph.left) || !Length(glyph.top) || !Length(glyph.advance))
-            return fail(which() + " has its place or advance out of range");
-        atlas.glyphs_.push_back(glyph);
-    }
-    atlas.kerningPairs_.reserve(pairs);
-    atlas.kerning_.reserve(pairs);
-    for (std::uint32_t k = 0; k < pairs; ++k) {
-        const std::uint32_t left = in.Unsigned(2), right = in.Unsigned(2);
-        const float amount = in.Float();
-        const std::uint32_t pair = left << 16 | right;
-        if (left >= glyphs || right >= glyphs || !Length(amount) ||
-            (k > 0 && pair <= atlas.kerningPairs_.back()))
-            return fail("kerning pair " + std::to_string(k) + " is damaged");
-        atlas.kerningPairs_.push_back(pair);
-        atlas.kerning_.push_back(amount);
-    }
+    if (std::string why = ReadGlyphs(in, glyphs, atlas.width_, atlas.height_, atlas.glyphs_); !why.empty())
+        return fail(why);
+    if (std::string why = ReadKerning(in, pairs, glyphs, atlas.kerningPairs_, atlas.kerning_); !why.empty())
+        return fail(why);
     // Every rectangle lies in the image, so the sum of their areas stays far below 2^64.
     std::uint64_t expected = tables;
     for (const Glyph& g : atlas.glyphs_)
@@ -131,23 +169,7 @@ FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::st
     if (bytes.size() != expected)
         return fail(std::to_string(bytes.size()) + " bytes where its tables promise " +
                     std::to_string(expected) + (bytes.size() < expected ? " (cut off)" : ""));
-    const auto w = static_cast<std::size_t>(atlas.width_);
-    atlas.image_.assign(w * static_cast<std::size_t>(atlas.height_), 0);
-    const std::string_view pixels = in.Rest();
-    std::size_t from = 0;
-    for (const Glyph& g : atlas.glyphs_) {
-        for (int row = 0; row < g.height; ++row) {
-            std::uint8_t* to =
-                &atlas.image_[static_cast<std::size_t>(g.y + row) * w + static_cast<std::size_t>(g.x)];
-            for (int column = 0; column < g.width; ++column) {
-                const auto stored = static_cast<std::uint8_t>(pixels[from++]);
-                to[column] =
-                    filter && row > 0
-                        ? static_cast<std::uint8_t>(stored + to[column - static_cast<std::ptrdiff_t>(w)])
-                        : stored;
-            }
-        }
-    }
+    Unpack(in.Rest(), atlas.glyphs_, filter != 0, atlas.width_, atlas.height_, atlas.image_);
     return atlas;
 }
 

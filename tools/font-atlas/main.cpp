@@ -84,67 +84,73 @@ struct Writer {
     }
 };
 
-std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& characters,
-                      const Metrics& m) {
-    // One bitmap per glyph, however many characters share it.
+// One bitmap per glyph, however many characters share it.
+std::map<int, Bitmap> Bitmaps(const stbtt_fontinfo& font, const std::vector<Character>& characters,
+                              float scale) {
     std::map<int, Bitmap> bitmaps;
     for (const Character& c : characters)
-        if (!bitmaps.count(c.glyph)) bitmaps[c.glyph] = DistanceField(font, c.glyph, m.scale);
+        if (!bitmaps.count(c.glyph)) bitmaps[c.glyph] = DistanceField(font, c.glyph, scale);
+    return bitmaps;
+}
 
-    // Shelves of glyphs, tallest first, a pixel of background between glyphs and round the edge so
-    // that filtering never blends two glyphs.
+// Where each drawn glyph's bitmap lies in the image, and the image's height.
+struct Packing {
+    std::map<int, std::pair<int, int>> places;
+    int height = 1;
+};
+
+// Shelves of glyphs, tallest first, a pixel of background between glyphs and round the edge so that
+// filtering never blends two glyphs.
+Packing PackOnShelves(const std::map<int, Bitmap>& bitmaps) {
     std::vector<int> order;
     for (const auto& [glyph, bitmap] : bitmaps)
         if (!bitmap.pixels.empty()) order.push_back(glyph);
     std::stable_sort(order.begin(), order.end(),
-                     [&](int l, int r) { return bitmaps[l].height > bitmaps[r].height; });
-    std::map<int, std::pair<int, int>> places;
+                     [&](int l, int r) { return bitmaps.at(l).height > bitmaps.at(r).height; });
+    Packing packing;
     int x = 1, y = 1, shelf = 0;
     for (int glyph : order) {
-        const Bitmap& b = bitmaps[glyph];
+        const Bitmap& b = bitmaps.at(glyph);
         if (b.width + 2 > kImageWidth) Fail("a glyph wider than the atlas");
         if (x + b.width + 1 > kImageWidth) {
             x = 1;
             y += shelf + 1;
             shelf = 0;
         }
-        places[glyph] = {x, y};
+        packing.places[glyph] = {x, y};
         x += b.width + 1;
         shelf = std::max(shelf, b.height);
     }
     // A height of a power of two keeps every texture coordinate exact in a float, as the width does.
-    int height = 1;
-    while (height < y + shelf + 1)
-        height *= 2;
-    if (height > FontAtlas::kMaxImageSide) Fail("the glyphs do not fit an atlas");
+    while (packing.height < y + shelf + 1)
+        packing.height *= 2;
+    if (packing.height > FontAtlas::kMaxImageSide) Fail("the glyphs do not fit an atlas");
+    return packing;
+}
 
-    struct Pair {
-        std::uint32_t left, right;
-        float amount;
-    };
-    std::vector<Pair> pairs;
+struct KerningPair {
+    std::uint32_t left, right;  // indices into the characters
+    float amount;
+};
+
+std::vector<KerningPair> KerningPairs(const stbtt_fontinfo& font, const std::vector<Character>& characters,
+                                      float scale) {
+    std::vector<KerningPair> pairs;
     for (std::uint32_t l = 0; l < characters.size(); ++l)
         for (std::uint32_t r = 0; r < characters.size(); ++r)
             if (const int kern = stbtt_GetGlyphKernAdvance(&font, characters[l].glyph, characters[r].glyph))
-                pairs.push_back({l, r, static_cast<float>(kern) * m.scale});
+                pairs.push_back({l, r, static_cast<float>(kern) * scale});
+    return pairs;
+}
 
-    Writer out;
-    out.bytes.append(FontAtlas::kMagic, sizeof FontAtlas::kMagic);
-    out.Unsigned(FontAtlas::kVersion, 2);
-    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Kind::DistanceField), 1);
-    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Filter::Up), 1);
-    out.Unsigned(kImageWidth, 2);
-    out.Unsigned(static_cast<std::uint32_t>(height), 2);
-    out.Float(kLineHeight);
-    out.Float(m.ascent);
-    out.Float(m.descent);
-    out.Unsigned(static_cast<std::uint32_t>(characters.size()), 4);
-    out.Unsigned(static_cast<std::uint32_t>(pairs.size()), 4);
+void WriteGlyphs(Writer& out, const stbtt_fontinfo& font, const std::vector<Character>& characters,
+                 const std::map<int, Bitmap>& bitmaps, const Packing& packing, float scale) {
     for (const Character& c : characters) {
-        const Bitmap& b = bitmaps[c.glyph];
+        const Bitmap& b = bitmaps.at(c.glyph);
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&font, c.glyph, &advance, &bearing);
-        const auto place = places.count(c.glyph) ? places[c.glyph] : std::pair<int, int>{0, 0};
+        const auto found = packing.places.find(c.glyph);
+        const auto place = found != packing.places.end() ? found->second : std::pair<int, int>{0, 0};
         const bool drawn = !b.pixels.empty();
         out.Unsigned(c.codepoint, 4);
         out.Unsigned(static_cast<std::uint32_t>(place.first), 2);
@@ -153,23 +159,49 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
         out.Unsigned(drawn ? static_cast<std::uint32_t>(b.height) : 0, 2);
         out.Float(drawn ? b.left : 0);
         out.Float(drawn ? b.top : 0);
-        out.Float(static_cast<float>(advance) * m.scale);
+        out.Float(static_cast<float>(advance) * scale);
     }
-    for (const Pair& p : pairs) {
-        out.Unsigned(p.left, 2);
-        out.Unsigned(p.right, 2);
-        out.Float(p.amount);
-    }
-    // Each glyph's own pixels, so that the shapes accented letters share with their base letters sit
-    // whole, one after another, for the compression to find; each row below the first as its
-    // difference from the row above.
+}
+
+// Each glyph's own pixels, so that the shapes accented letters share with their base letters sit whole,
+// one after another, for the compression to find; each row below the first as its difference from the
+// row above.
+void WritePixels(Writer& out, const std::vector<Character>& characters,
+                 const std::map<int, Bitmap>& bitmaps) {
     for (const Character& c : characters) {
-        const Bitmap& b = bitmaps[c.glyph];
+        const Bitmap& b = bitmaps.at(c.glyph);
         const auto width = static_cast<std::size_t>(b.width);
         for (std::size_t i = 0; i < b.pixels.size(); ++i)
             out.bytes.push_back(
                 static_cast<char>(i >= width ? b.pixels[i] - b.pixels[i - width] : b.pixels[i]));
     }
+}
+
+std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& characters,
+                      const Metrics& m) {
+    const std::map<int, Bitmap> bitmaps = Bitmaps(font, characters, m.scale);
+    const Packing packing = PackOnShelves(bitmaps);
+    const std::vector<KerningPair> pairs = KerningPairs(font, characters, m.scale);
+
+    Writer out;
+    out.bytes.append(FontAtlas::kMagic, sizeof FontAtlas::kMagic);
+    out.Unsigned(FontAtlas::kVersion, 2);
+    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Kind::DistanceField), 1);
+    out.Unsigned(static_cast<std::uint32_t>(FontAtlas::Filter::Up), 1);
+    out.Unsigned(kImageWidth, 2);
+    out.Unsigned(static_cast<std::uint32_t>(packing.height), 2);
+    out.Float(kLineHeight);
+    out.Float(m.ascent);
+    out.Float(m.descent);
+    out.Unsigned(static_cast<std::uint32_t>(characters.size()), 4);
+    out.Unsigned(static_cast<std::uint32_t>(pairs.size()), 4);
+    WriteGlyphs(out, font, characters, bitmaps, packing, m.scale);
+    for (const KerningPair& p : pairs) {
+        out.Unsigned(p.left, 2);
+        out.Unsigned(p.right, 2);
+        out.Float(p.amount);
+    }
+    WritePixels(out, characters, bitmaps);
     return out.bytes;
 }
 
