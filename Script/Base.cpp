@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
@@ -60,9 +61,9 @@ void Base::Init(std::int32_t id_, Bersaglio::Tipo tipo, rb::Color baseColor_, rb
     if (tipo == Bersaglio::Tipo::Mobile) {
         rb::GameObject* parent = gameObject().parent();
         rb::GameObject* group = parent ? parent->parent() : nullptr;
-        goOnOffEffect = Below(group, "Sphere/OnOff");
+        goOnOffEffect = Below(group, widgets::kOnOffBelowGroup);
         SetActive(goOnOffEffect, false);
-        enemyEffect = Below(group, "Sphere/Enemy");
+        enemyEffect = Below(group, widgets::kEnemyBelowGroup);
         SetActive(enemyEffect, false);
         if (Contains(gameObject().name(), "Asta")) {
             if (rb::Handle<rb::GameObject> poleBase = Below(group, "BaseAsta"))

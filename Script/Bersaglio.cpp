@@ -9,6 +9,7 @@
 #include "Script/Base.h"
 #include "Script/Strutture/StrBersaglio.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -39,7 +40,8 @@ void CollectActive(rb::GameObject& object, std::vector<rb::GameObject*>& out) {
 void Bersaglio::Awake() {
     const rb::Scene& scene = gameObject().scene();
     for (std::size_t i = 0; i < scene.rootCount() && !center; ++i)
-        if (rb::GameObject* found = FindActiveByName(scene.root(i), "Center")) center = found->handle();
+        if (rb::GameObject* found = FindActiveByName(scene.root(i), widgets::kCenter))
+            center = found->handle();
     if (!center)
         std::fprintf(stderr,
                      "Bersaglio \"%s\": the scene has no active object named \"Center\"; the target "

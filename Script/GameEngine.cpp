@@ -36,7 +36,7 @@ void PlayFx(const rb::AudioClipPtr& clip, const rb::Transform& spawn) {
 }
 
 SoundMixerManager* Mixer() {
-    rb::GameObject* object = rb::GameObject::Find("/SoundMixerManager");
+    rb::GameObject* object = rb::GameObject::Find(widgets::kSoundMixerManager);
     return object ? object->GetComponent<SoundMixerManager>() : nullptr;
 }
 
@@ -94,7 +94,7 @@ void GameEngine::Start() {
     for (const StrBersaglio& record : loadScene->BersagliData)
         br->Crea(record);
 
-    if (rb::GameObject* accrocco = rb::GameObject::Find("Accrocco"))
+    if (rb::GameObject* accrocco = rb::GameObject::Find(widgets::kAccrocco))
         scrMove = rb::Handle(accrocco->GetComponent<Move>());
     if (scrMove) scrMove->SetIniPosition(br->GetBaseAngle());
 
@@ -334,7 +334,7 @@ void GameEngine::PopUpgoToHome() {
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     DestroyPopUp();
-    if (rb::GameObject* clear = rb::GameObject::Find("/ClearScene"))
+    if (rb::GameObject* clear = rb::GameObject::Find(widgets::kClearScene))
         if (ClearScene* clearScene = clear->GetComponent<ClearScene>()) clearScene->ClearCurrentScene();
     Parameters::EntryPointStatus = 2;
     rb::SceneManager::LoadScene(Parameters::playtestLevel.empty() ? "EntryScene" : "Editor");

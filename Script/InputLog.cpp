@@ -172,8 +172,8 @@ void InputLogPlayer::Apply(rb::Scene& scene, std::uint32_t frame) {
             case InputKind::Continue:
             case InputKind::Reward: {
                 const bool reward = log_.events[next_].kind == InputKind::Reward;
-                rb::GameObject* button =
-                    ShownPopupButton(scene, reward ? kPopupRewardButton : kPopupContinueButton);
+                rb::GameObject* button = ShownPopupButton(
+                    scene, reward ? widgets::kRewardButtonBelowPopup : widgets::kContinueButtonBelowPopup);
                 if (!button) return;
                 rb::SendPointerClick(*button);
                 break;

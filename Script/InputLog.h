@@ -62,10 +62,8 @@ float SecondOfFrame(std::uint32_t frame);
 // nullopt when it is.
 std::optional<std::string> WhyMalformed(const InputLog& log);
 
-// The level's open popup's buttons that take a reward and go on playing, below the popup's root.
-inline constexpr const char* kPopupRewardButton = "pnl_window/pnl_reward/btn_popup_reward";
-inline constexpr const char* kPopupContinueButton = "pnl_window/pnl_buttons/btn_popup_cancel";
-// The button at that path below the level's open popup when it is shown and interactable, else nullptr.
+// The button at `path` below the level's open popup (widgets::kRewardButtonBelowPopup, say) when it is
+// shown and interactable, else nullptr.
 rb::GameObject* ShownPopupButton(const rb::Scene& scene, const char* path);
 
 // Gives a level the inputs of a log at their frames, as a finger would: a press goes to the run button

@@ -140,7 +140,7 @@ void MainMenu::GoToLevel(std::int32_t level) {
     Parameters::selectedLevel = level + 1;
     AppendDebug("Show ADS\n");
     if (!StartLoadingLevel()) return;
-    if (rb::GameObject* ads = rb::GameObject::Find("/Ads"))
+    if (rb::GameObject* ads = rb::GameObject::Find(widgets::kAds))
         if (auto* controller = ads->GetComponent<AdsController>()) controller->Show();
 }
 

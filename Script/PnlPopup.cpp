@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Script/AdsControllerRewarded.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/ImageAnimation.h"
 #include "platform/ui/Widgets.h"
@@ -47,7 +48,7 @@ void PnlPopup::Awake() {
     sprite_wait = spritePathWait;
     sprite_medaglia = spritePathMedaglia;
 
-    if (rb::Transform* reward = transform().Find("AdReward"))
+    if (rb::Transform* reward = transform().Find(widgets::kAdReward))
         if (auto* controller = reward->gameObject().GetComponent<AdsControllerRewarded>())
             rewardScript_ = rb::Handle<AdsControllerRewarded>(controller);
 

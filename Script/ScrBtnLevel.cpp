@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Widgets.h"
@@ -33,9 +34,9 @@ void ScrBtnLevel::Click() {
 
 void ScrBtnLevel::setStar(std::int32_t nstar) {
     rb::GameObject& self = gameObject();
-    ShowChild(self, "btn_level/Lock", nstar == 0);
-    ShowChild(self, "LockPanel", nstar == 0);
-    ShowChild(self, "btn_level/Star1", nstar > 0);
-    ShowChild(self, "btn_level/Star2", nstar > 1);
-    ShowChild(self, "btn_level/Star3", nstar == 3);
+    ShowChild(self, widgets::kLockBelowLevelButton, nstar == 0);
+    ShowChild(self, widgets::kLockPanel, nstar == 0);
+    ShowChild(self, widgets::kStar1BelowLevelButton, nstar > 0);
+    ShowChild(self, widgets::kStar2BelowLevelButton, nstar > 1);
+    ShowChild(self, widgets::kStar3BelowLevelButton, nstar == 3);
 }

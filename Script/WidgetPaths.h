@@ -1,6 +1,6 @@
 #pragma once
-// The widgets the scene builders name and the game classes, the app and the tests find: each name is
-// written here once, and each path is composed of the names at compile time.
+// The widgets and objects the scene builders name and the game classes, the app and the tests find: each
+// name is written here once, and each path is composed of the names at compile time.
 //
 //   Widget(info, {.name = widgets::kBtnRun, ...});                   // scenes/
 //   rb::GameObject::Find(widgets::kRunButtonPath);                   // "Canvas/Pnl_Game/pnl_info/btn_run"
@@ -102,6 +102,86 @@ inline constexpr const char* kLevelPagePath = PathOf<kCanvas, kPnlLivelli, kTxtP
 // The popup's buttons that keys press.
 inline constexpr char kBtnPopupCancel[] = "btn_popup_cancel";
 inline constexpr char kBtnPopupSetAudio[] = "btn_popup_setAudio";
+
+// The Game scene's objects: the circle's centre, the helicopter on its arm, the scene's cleaner and the
+// sound players' mixer, roots all; the object that flies is "Accrocco/sphere/Heli".
+inline constexpr char kCenter[] = "Center";
+inline constexpr char kAccrocco[] = "Accrocco";
+inline constexpr char kArmPivot[] = "sphere";
+inline constexpr char kHeli[] = "Heli";
+inline constexpr char kClearScene[] = "ClearScene";
+inline constexpr char kSoundMixerManager[] = "SoundMixerManager";
+inline constexpr const char* kHeliPath = PathOf<kAccrocco, kArmPivot, kHeli>;
+inline constexpr const char* kHeliBelowAccrocco = PathOf<kArmPivot, kHeli>;
+
+// A switchable target's marks below its group: the on/off ring and the enemy marker.
+inline constexpr char kTargetMarks[] = "Sphere";
+inline constexpr char kOnOff[] = "OnOff";
+inline constexpr char kEnemy[] = "Enemy";
+inline constexpr const char* kOnOffBelowGroup = PathOf<kTargetMarks, kOnOff>;
+inline constexpr const char* kEnemyBelowGroup = PathOf<kTargetMarks, kEnemy>;
+
+// The menu's advertising root, and a level button's badges below the button.
+inline constexpr char kAds[] = "Ads";
+inline constexpr char kBtnLevel[] = "btn_level";
+inline constexpr char kLock[] = "Lock";
+inline constexpr char kStar1[] = "Star1";
+inline constexpr char kStar2[] = "Star2";
+inline constexpr char kStar3[] = "Star3";
+inline constexpr char kLockPanel[] = "LockPanel";
+inline constexpr const char* kLockBelowLevelButton = PathOf<kBtnLevel, kLock>;
+inline constexpr const char* kStar1BelowLevelButton = PathOf<kBtnLevel, kStar1>;
+inline constexpr const char* kStar2BelowLevelButton = PathOf<kBtnLevel, kStar2>;
+inline constexpr const char* kStar3BelowLevelButton = PathOf<kBtnLevel, kStar3>;
+
+// The popup's window, its reward area and its row of buttons, and the rewarded advertisement's
+// controller below the popup.
+inline constexpr char kPnlWindow[] = "pnl_window";
+inline constexpr char kPnlReward[] = "pnl_reward";
+inline constexpr char kPnlButtons[] = "pnl_buttons";
+inline constexpr char kBtnPopupReward[] = "btn_popup_reward";
+inline constexpr char kAdReward[] = "AdReward";
+inline constexpr const char* kRewardButtonBelowPopup = PathOf<kPnlWindow, kPnlReward, kBtnPopupReward>;
+inline constexpr const char* kContinueButtonBelowPopup = PathOf<kPnlWindow, kPnlButtons, kBtnPopupCancel>;
+
+// The Editor scene's widgets below "Canvas", which the tests and the browser's hooks find by path
+// (scenes/EditorScene.h says what each does).
+inline constexpr char kPnlCircle[] = "pnl_circle";
+inline constexpr char kTxtCentre[] = "txt_centre";
+inline constexpr char kTxtAngle[] = "txt_angle";
+inline constexpr char kBtnProve[] = "btn_prove";
+inline constexpr char kBtnReplay[] = "btn_replay";
+inline constexpr char kTxtProve[] = "txt_prove";
+inline constexpr char kPnlPalette[] = "pnl_palette";
+inline constexpr char kPnlFields[] = "pnl_fields";
+inline constexpr char kTxtField[] = "txt_field";
+inline constexpr char kBtnPrev[] = "btn_prev";
+inline constexpr char kBtnMinus[] = "btn_minus";
+inline constexpr char kBtnPlus[] = "btn_plus";
+inline constexpr char kBtnNext[] = "btn_next";
+inline constexpr char kTxtProblem[] = "txt_problem";
+inline constexpr char kPnlCommands[] = "pnl_commands";
+inline constexpr char kBtnUndo[] = "btn_undo";
+inline constexpr char kBtnRedo[] = "btn_redo";
+inline constexpr char kBtnDelete[] = "btn_delete";
+inline constexpr char kBtnPlay[] = "btn_play";
+inline constexpr char kBtnLevels[] = "btn_levels";
+inline constexpr char kPnlLevels[] = "pnl_levels";
+inline constexpr char kTxtName[] = "txt_name";
+inline constexpr char kBtnSave[] = "btn_save";
+inline constexpr char kBtnShare[] = "btn_share";
+inline constexpr char kTxtLink[] = "txt_link";
+inline constexpr char kPnlArrival[] = "pnl_arrival";
+inline constexpr char kTxtArrival[] = "txt_arrival";
+inline constexpr char kBtnArrivalPlay[] = "btn_arrival_play";
+inline constexpr char kBtnArrivalEdit[] = "btn_arrival_edit";
+// Numbered from 0: "target_N" on the circle, "kind_<Nome>" on the palette, "row_N" with "btn_open_N" and
+// "btn_remove_N" on the levels' panel.
+inline constexpr char kTargetIconPrefix[] = "target_";
+inline constexpr char kKindPrefix[] = "kind_";
+inline constexpr char kLevelRowPrefix[] = "row_";
+inline constexpr char kBtnOpenPrefix[] = "btn_open_";
+inline constexpr char kBtnRemovePrefix[] = "btn_remove_";
 
 // The widget at `path` from the roots (active only), or below `parent` (inactive too), for `finder`. One
 // that is not there is reported on stderr, once per scene and path, and gives nullptr.

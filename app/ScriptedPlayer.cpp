@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Script/GameEngine.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
@@ -29,7 +30,7 @@ void ScriptedPlayer::BeforeFrame(rb::Scene& scene) {
 void ScriptedPlayer::TakeReward(rb::Scene& scene) {
     const GameEngine* level = Level(scene);
     if (!level || level->state().popupTipo != PnlPopup::Tipo::endTimeOut) return;
-    for (const char* path : {kPopupRewardButton, kPopupContinueButton})
+    for (const char* path : {widgets::kRewardButtonBelowPopup, widgets::kContinueButtonBelowPopup})
         if (rb::GameObject* button = ShownPopupButton(scene, path)) {
             rb::SendPointerClick(*button);
             return;
@@ -41,8 +42,8 @@ bool ScriptedPlayer::RewardPending(const rb::Scene& scene) const {
     const rb::GameObject* popup = level ? level->popup() : nullptr;
     const PnlPopup* panel = popup ? popup->GetComponent<PnlPopup>() : nullptr;
     if (!panel) return false;
-    if (panel->isInWaitAD() || ShownPopupButton(scene, kPopupRewardButton) ||
-        ShownPopupButton(scene, kPopupContinueButton))
+    if (panel->isInWaitAD() || ShownPopupButton(scene, widgets::kRewardButtonBelowPopup) ||
+        ShownPopupButton(scene, widgets::kContinueButtonBelowPopup))
         return true;
     // The advertisement is on screen until it pays or is closed.
     return panel->flagRewardIsInShow() && scene.Find("DemoAdvertisement") != nullptr;

@@ -144,9 +144,9 @@ std::string LevelEndLine(const rb::Scene& scene) {
     const GameEngine::State state = engine ? engine->state() : GameEngine::State{};
     float angle = 0;
     float tilt = 0;
-    const rb::GameObject* heli = scene.Find("Accrocco/sphere/Heli");
+    const rb::GameObject* heli = scene.Find(widgets::kHeliPath);
     if (heli) {
-        const rb::GameObject* center = scene.Find("Center");
+        const rb::GameObject* center = scene.Find(widgets::kCenter);
         const rb::Vector3 p =
             heli->transform().position() - (center ? center->transform().position() : rb::Vector3{});
         angle = rb::WrapDegrees(rb::Degrees(std::atan2(p.z, p.x)));

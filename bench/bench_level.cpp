@@ -22,6 +22,7 @@
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
+#include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -81,9 +82,9 @@ struct Setup {
 
 // Where the helicopter is on its circle, in degrees.
 std::optional<float> CircleAngle(const rb::Scene& scene) {
-    const rb::GameObject* heli = scene.Find("Accrocco/sphere/Heli");
+    const rb::GameObject* heli = scene.Find(widgets::kHeliPath);
     if (!heli) return std::nullopt;
-    const rb::GameObject* center = scene.Find("Center");
+    const rb::GameObject* center = scene.Find(widgets::kCenter);
     const rb::Vector3 p =
         heli->transform().position() - (center ? center->transform().position() : rb::Vector3{});
     return rb::Degrees(std::atan2(p.z, p.x));

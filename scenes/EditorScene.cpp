@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "Script/WidgetPaths.h"
 #include "editor/EditLevel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -59,12 +60,13 @@ struct EditorButtons {
 
 // The circle from above, with an icon for every target the level may hold.
 GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
-    GameObject& circle = Widget(canvas, {.name = "pnl_circle", .position = {-460, 0}, .size = {960, 960}});
+    GameObject& circle =
+        Widget(canvas, {.name = widgets::kPnlCircle, .position = {-460, 0}, .size = {960, 960}});
     circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
     ui.circle = circle.handle();
-    Label(Widget(circle, {.name = "txt_centre", .size = {400, 80}}), "Top view", Bold(40));
+    Label(Widget(circle, {.name = widgets::kTxtCentre, .size = {400, 80}}), "Top view", Bold(40));
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
-        const std::string name = "target_" + std::to_string(i);
+        const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
         GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {150, 110}, .active = false});
         ui.iconImages.push_back(
             rb::Handle(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20})));
@@ -76,27 +78,30 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
 
 void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     buttons.prove = &AddButton(
-        canvas, {.name = "btn_prove", .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}},
+        canvas,
+        {.name = widgets::kBtnProve, .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}},
         "Prove", EditorButton(kButton));
     ui.proveCaption = rb::Handle(buttons.prove->gameObject().GetComponentInChildren<rb::Text>());
     buttons.replay = &AddButton(
-        canvas, {.name = "btn_replay", .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}},
+        canvas,
+        {.name = widgets::kBtnReplay, .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}},
         "Replay", EditorButton(kButton));
     buttons.replay->gameObject().SetActive(false);
     ui.replay = buttons.replay->gameObject().handle();
     ui.prove = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_prove", .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}), "",
-        Bold(34)));
+        Widget(canvas,
+               {.name = widgets::kTxtProve, .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}),
+        "", Bold(34)));
 }
 
 // A button for every kind of target, four to a row.
 void AddPalette(GameObject& canvas, EditorButtons& buttons) {
-    GameObject& palette =
-        Widget(canvas, {.name = "pnl_palette", .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
+    GameObject& palette = Widget(
+        canvas, {.name = widgets::kPnlPalette, .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     for (int n = 0; n < kEditorKinds; ++n) {
         const auto nome = static_cast<Bersaglio::Nome>(n);
-        const std::string name = "kind_" + std::string(StrBersaglioExtensions::NameOf(nome));
+        const std::string name = widgets::kKindPrefix + std::string(StrBersaglioExtensions::NameOf(nome));
         const float x = -330.0f + static_cast<float>(n % 4) * 220;
         const float y = 180.0f - static_cast<float>(n / 4) * 120;
         buttons.kinds.push_back(&AddButton(palette,
@@ -107,26 +112,30 @@ void AddPalette(GameObject& canvas, EditorButtons& buttons) {
 
 void AddFields(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& fields = Widget(
-        canvas, {.name = "pnl_fields", .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
+        canvas,
+        {.name = widgets::kPnlFields, .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
     fields.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
-    ui.field = rb::Handle(
-        &Label(Widget(fields, {.name = "txt_field", .position = {0, 80}, .size = {860, 100}}), "", Bold(40)));
-    buttons.previousField =
-        &AddButton(fields, {.name = "btn_prev", .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
+    ui.field = rb::Handle(&Label(
+        Widget(fields, {.name = widgets::kTxtField, .position = {0, 80}, .size = {860, 100}}), "", Bold(40)));
+    buttons.previousField = &AddButton(
+        fields, {.name = widgets::kBtnPrev, .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
     buttons.minus =
-        &AddButton(fields, {.name = "btn_minus", .position = {-110, -60}, .size = {180, kTouchSide}}, "-",
-                   EditorButton(kButton, 60));
-    buttons.plus = &AddButton(fields, {.name = "btn_plus", .position = {110, -60}, .size = {180, kTouchSide}},
-                              "+", EditorButton(kButton, 60));
-    buttons.nextField =
-        &AddButton(fields, {.name = "btn_next", .position = {330, -60}, .size = {180, kTouchSide}}, ">");
+        &AddButton(fields, {.name = widgets::kBtnMinus, .position = {-110, -60}, .size = {180, kTouchSide}},
+                   "-", EditorButton(kButton, 60));
+    buttons.plus =
+        &AddButton(fields, {.name = widgets::kBtnPlus, .position = {110, -60}, .size = {180, kTouchSide}},
+                   "+", EditorButton(kButton, 60));
+    buttons.nextField = &AddButton(
+        fields, {.name = widgets::kBtnNext, .position = {330, -60}, .size = {180, kTouchSide}}, ">");
 }
 
 // Undo, Redo, Delete, Play (the main one), Levels and Back in a row.
 void AddCommands(GameObject& canvas, EditorButtons& buttons) {
     GameObject& commands = Widget(
-        canvas, {.name = "pnl_commands", .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
-    const char* names[] = {"btn_undo", "btn_redo", "btn_delete", "btn_play", "btn_levels", "btn_back"};
+        canvas,
+        {.name = widgets::kPnlCommands, .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
+    const char* names[] = {widgets::kBtnUndo, widgets::kBtnRedo,   widgets::kBtnDelete,
+                           widgets::kBtnPlay, widgets::kBtnLevels, widgets::kBtnBack};
     const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
     for (int i = 0; i < EditorButtons::kCommands; ++i)
         buttons.commands[static_cast<std::size_t>(i)] =
@@ -139,7 +148,7 @@ void AddCommands(GameObject& canvas, EditorButtons& buttons) {
 
 // The player's levels: this one's name, Save, Share and Close, and a row per saved level.
 void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
-    GameObject& levels = Widget(canvas, {.name = "pnl_levels",
+    GameObject& levels = Widget(canvas, {.name = widgets::kPnlLevels,
                                          .anchor = {1, 0.5f},
                                          .position = {-20, 0},
                                          .size = {880, 1040},
@@ -147,26 +156,29 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
     levels.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     ui.levels = levels.handle();
     ui.levelName = rb::Handle(&Label(
-        Widget(levels, {.name = "txt_name", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}),
+        Widget(levels,
+               {.name = widgets::kTxtName, .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}),
         "", Bold(38)));
     buttons.save = &AddButton(
         levels,
-        {.name = "btn_save", .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}},
+        {.name = widgets::kBtnSave, .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}},
         "Save", EditorButton(kButton));
     buttons.share = &AddButton(
-        levels, {.name = "btn_share", .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}},
+        levels,
+        {.name = widgets::kBtnShare, .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}},
         "Share", EditorButton(kButton));
     buttons.closeLevels = &AddButton(
         levels,
-        {.name = "btn_close", .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}},
+        {.name = widgets::kBtnClose, .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}},
         "Close");
     ui.link = rb::Handle(&Label(
-        Widget(levels, {.name = "txt_link", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}),
+        Widget(levels,
+               {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}),
         "", Bold(30)));
     for (int r = 0; r < kLevelRows; ++r) {
-        const std::string open = "btn_open_" + std::to_string(r);
-        const std::string remove = "btn_remove_" + std::to_string(r);
-        const std::string row = "row_" + std::to_string(r);
+        const std::string open = widgets::kBtnOpenPrefix + std::to_string(r);
+        const std::string remove = widgets::kBtnRemovePrefix + std::to_string(r);
+        const std::string row = widgets::kLevelRowPrefix + std::to_string(r);
         GameObject& line = Widget(levels, {.name = row.c_str(),
                                            .anchor = {0.5f, 1},
                                            .position = {0, -280.0f - static_cast<float>(r) * 96},
@@ -187,18 +199,19 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
 
 // Over everything when the editor opens on a shared link or a file, or on one it refused.
 void AddArrival(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
-    GameObject& arrival = Stretched(canvas, "pnl_arrival");
+    GameObject& arrival = Stretched(canvas, widgets::kPnlArrival);
     arrival.Add<rb::Image>({.color = {0.05f, 0.08f, 0.14f, 0.92f}});
     arrival.SetActive(false);
     ui.arrival = arrival.handle();
-    ui.arrivalText = rb::Handle(&Label(
-        Widget(arrival, {.name = "txt_arrival", .position = {0, 180}, .size = {1700, 300}}), "", Bold(48)));
+    ui.arrivalText = rb::Handle(
+        &Label(Widget(arrival, {.name = widgets::kTxtArrival, .position = {0, 180}, .size = {1700, 300}}), "",
+               Bold(48)));
     buttons.arrivalPlay =
-        &AddButton(arrival, {.name = "btn_arrival_play", .position = {-250, -120}, .size = {420, 180}},
+        &AddButton(arrival, {.name = widgets::kBtnArrivalPlay, .position = {-250, -120}, .size = {420, 180}},
                    "Play", EditorButton(kButton, 64));
     buttons.arrivalEdit =
-        &AddButton(arrival, {.name = "btn_arrival_edit", .position = {250, -120}, .size = {420, 180}}, "Edit",
-                   EditorButton(kSecondButton, 64));
+        &AddButton(arrival, {.name = widgets::kBtnArrivalEdit, .position = {250, -120}, .size = {420, 180}},
+                   "Edit", EditorButton(kSecondButton, 64));
     ui.arrivalPlay = buttons.arrivalPlay->gameObject().handle();
 }
 
@@ -230,7 +243,7 @@ void Connect(EditorScreen& screen, const EditorButtons& buttons) {
 }
 
 void BuildEditor(rb::Scene& scene) {
-    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
+    GameObject& canvas = scene.CreateRoot({.name = widgets::kCanvas});
     canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
     Stretched(canvas, "pnl_background").Add<rb::Image>({.color = kSky});
 
@@ -238,13 +251,15 @@ void BuildEditor(rb::Scene& scene) {
     EditorButtons buttons;
     GameObject& circle = AddCircle(canvas, ui);
     ui.angle = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_angle", .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}), "",
-        Bold(44)));
+        Widget(canvas,
+               {.name = widgets::kTxtAngle, .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}),
+        "", Bold(44)));
     AddProve(canvas, ui, buttons);
     AddPalette(canvas, buttons);
     AddFields(canvas, ui, buttons);
     ui.problem = rb::Handle(&Label(
-        Widget(canvas, {.name = "txt_problem", .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}),
+        Widget(canvas,
+               {.name = widgets::kTxtProblem, .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}),
         "", Bold(24, kError)));
     AddCommands(canvas, buttons);
     AddLevels(canvas, ui, buttons);

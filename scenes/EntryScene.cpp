@@ -186,7 +186,7 @@ void AddDebugText(GameObject& canvas, MainMenu::Desc& ui) {
 }
 
 void BuildEntry(rb::Scene& scene) {
-    scene.CreateRoot({.name = "Ads"}).Add<AdsController>();
+    scene.CreateRoot({.name = widgets::kAds}).Add<AdsController>();
 
     GameObject& canvas = scene.CreateRoot({.name = widgets::kCanvas});
     canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
@@ -229,20 +229,21 @@ void BuildLevelButton(GameObject& root) {
     GameObject& number = Widget(root, {.name = "Text", .position = {0, 20}, .size = {200, 130}});
     Label(number, "1", {.fontSize = 96, .bold = true});
 
-    GameObject& badges = Stretched(root, "btn_level");
-    Widget(badges,
-           {.name = "Lock", .anchor = {0.5f, 0}, .position = {0, 20}, .size = {80, 80}, .active = false})
+    GameObject& badges = Stretched(root, widgets::kBtnLevel);
+    Widget(
+        badges,
+        {.name = widgets::kLock, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {80, 80}, .active = false})
         .Add<rb::Image>({.sprite = "Sprite/lock", .preserveAspect = true, .raycastTarget = false});
+    const char* stars[] = {widgets::kStar1, widgets::kStar2, widgets::kStar3};
     for (int star = 1; star <= 3; ++star) {
-        const std::string name = "Star" + std::to_string(star);
-        Widget(badges, {.name = name.c_str(),
+        Widget(badges, {.name = stars[star - 1],
                         .anchor = {0.5f, 0},
                         .position = {static_cast<float>(star - 2) * 75, 20},
                         .size = {70, 70},
                         .active = false})
             .Add<rb::Image>({.sprite = "Sprite/star", .preserveAspect = true, .raycastTarget = false});
     }
-    GameObject& lockPanel = root.AddChild({.name = "LockPanel", .active = false});
+    GameObject& lockPanel = root.AddChild({.name = widgets::kLockPanel, .active = false});
     lockPanel.Add<rb::RectTransform>().StretchToParent();
     lockPanel.Add<rb::Image>({.color = {0, 0, 0, 0.35f}, .raycastTarget = false});
 }

@@ -9,6 +9,7 @@
 #include "Script/Move.h"
 #include "Script/Parameters.h"
 #include "Script/SoundMixerManager.h"
+#include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -145,7 +146,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
 }
 
 void BuildGame(rb::Scene& scene) {
-    scene.CreateRoot({.name = "Center"});
+    scene.CreateRoot({.name = widgets::kCenter});
     // The level's random numbers start afresh from a seed of its own, which its replay keeps.
     const std::uint32_t seed = Parameters::replaySeed
                                    ? *Parameters::replaySeed
@@ -159,11 +160,11 @@ void BuildGame(rb::Scene& scene) {
     for (std::size_t i = 0; i < scene.rootCount() && !mixer; ++i)
         mixer = scene.root(i).GetComponent<SoundMixerManager>();
 
-    GameObject& accrocco = scene.CreateRoot({.name = "Accrocco"});
+    GameObject& accrocco = scene.CreateRoot({.name = widgets::kAccrocco});
     BuildAccrocco(accrocco);
     Move& move = *accrocco.GetComponent<Move>();
 
-    scene.CreateRoot({.name = "ClearScene"}).Add<ClearScene>();
+    scene.CreateRoot({.name = widgets::kClearScene}).Add<ClearScene>();
 
     GameObject& canvasObject = scene.CreateRoot({.name = widgets::kCanvas});
     canvasObject.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
@@ -186,9 +187,10 @@ void BuildGame(rb::Scene& scene) {
 
     AddWorld(scene);
     CameraManagement& cameras = AddGameCameras(
-        scene, {.helicopter = rb::Handle(&accrocco.transform().Find("sphere/Heli")->gameObject()),
-                .mainButton = rb::Handle(hud.cameraMain),
-                .secondaryButton = rb::Handle(hud.cameraSecondary)});
+        scene,
+        {.helicopter = rb::Handle(&accrocco.transform().Find(widgets::kHeliBelowAccrocco)->gameObject()),
+         .mainButton = rb::Handle(hud.cameraMain),
+         .secondaryButton = rb::Handle(hud.cameraSecondary)});
     hud.cameraMain->onClick.Add(&cameras, &CameraManagement::switchMainCamera);
     hud.cameraSecondary->onClick.Add(&cameras, &CameraManagement::switchSecondaryCamera);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Script/Move.h"
+#include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Physics.h"
@@ -116,7 +117,7 @@ void BuildAccrocco(rb::GameObject& root) {
     // Yaw 90 turns the arm, which reaches along the pivot's +z, onto world +x: circle angle 0. The
     // pivot's ball and the rod from it down to the cabin's inner side turn together: one mesh.
     auto& sphere =
-        root.AddChild({.name = "sphere", .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
+        root.AddChild({.name = widgets::kArmPivot, .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
     sphere.Add<rb::MeshRenderer>({.mesh = Shared("pivot", [] {
                                       const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
                                       const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
@@ -132,8 +133,8 @@ void BuildAccrocco(rb::GameObject& root) {
                                   })});
 
     // The helicopter flies nose first along the pivot's +x, the way the circle angle decreases.
-    auto& heli =
-        sphere.AddChild({.name = "Heli", .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
+    auto& heli = sphere.AddChild(
+        {.name = widgets::kHeli, .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
     heli.Add<rb::KinematicBody>();
     heli.Add<rb::BlobShadow>({.radius = 0.9f, .opacity = 0.5f});
     // One box for cabin and tail: every collider of the body is a contact of its own, so a second box

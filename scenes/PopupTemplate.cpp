@@ -93,7 +93,7 @@ void AddHourglass(rb::GameObject& reward, PnlPopup::Desc& ui) {
 }
 
 void AddReward(rb::GameObject& window, PnlPopup::Desc& ui) {
-    rb::GameObject& reward = Widget(window, {.name = "pnl_reward"},
+    rb::GameObject& reward = Widget(window, {.name = widgets::kPnlReward},
                                     {.anchorMin = {1, 0.5f},
                                      .anchorMax = {1, 0.5f},
                                      .pivot = {1, 0.5f},
@@ -102,14 +102,14 @@ void AddReward(rb::GameObject& window, PnlPopup::Desc& ui) {
     reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
     ui.pnl_reward = reward.handle();
     ui.txt_reward = rb::Handle(&WindowText(reward, "txt_reward", 20, 40, 110, 44));
-    rb::Button& rewardButton = PopupButton(reward, "btn_popup_reward", "Watch", kRewardButton, false);
+    rb::Button& rewardButton = PopupButton(reward, widgets::kBtnPopupReward, "Watch", kRewardButton, false);
     rewardButton.gameObject().GetComponent<rb::RectTransform>()->anchoredPosition = {0, -60};
     ui.btn_popup_reward = rb::Handle(&rewardButton);
     AddHourglass(reward, ui);
 }
 
 void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
-    rb::GameObject& buttons = Widget(window, {.name = "pnl_buttons"},
+    rb::GameObject& buttons = Widget(window, {.name = widgets::kPnlButtons},
                                      {.anchorMin = {0, 0},
                                       .anchorMax = {1, 0},
                                       .pivot = {0.5f, 0},
@@ -132,7 +132,7 @@ void BuildPopup(rb::GameObject& root) {
     root.Add<rb::RectTransform>().StretchToParent();
     root.Add<rb::Image>({.color = palette::kBackdrop});
 
-    rb::GameObject& window = Widget(root, {.name = "pnl_window"}, {.sizeDelta = {1300, 780}});
+    rb::GameObject& window = Widget(root, {.name = widgets::kPnlWindow}, {.sizeDelta = {1300, 780}});
     window.Add<rb::Image>({.color = kWindow, .cornerRadius = 48});
 
     PnlPopup::Desc ui;
@@ -146,7 +146,7 @@ void BuildPopup(rb::GameObject& root) {
     root.Add<PnlPopup>(ui);
     // Added after the panel, so that it updates after it: the panel hides the hourglass on the frame
     // after the controller's answer.
-    root.AddChild({.name = "AdReward"}).Add<AdsControllerRewarded>();
+    root.AddChild({.name = widgets::kAdReward}).Add<AdsControllerRewarded>();
 }
 
 void RegisterPopupTemplate() {

@@ -4,6 +4,7 @@
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/SoundMusicManager.h"
+#include "Script/WidgetPaths.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -32,5 +33,5 @@ void AddSoundPlayers(rb::Scene& scene) {
         .Add<SoundEngineManager>({.soundEngineObject = rb::Resources::LoadTemplate(kSoundEngineTemplate)});
     scene.CreateRoot({.name = "SoundMusicManager"})
         .Add<SoundMusicManager>({.soundMusicObject = rb::Resources::LoadTemplate(kSoundMusicTemplate)});
-    scene.CreateRoot({.name = "SoundMixerManager"}).Add<SoundMixerManager>();
+    scene.CreateRoot({.name = widgets::kSoundMixerManager}).Add<SoundMixerManager>();
 }

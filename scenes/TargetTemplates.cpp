@@ -7,6 +7,7 @@
 #include "Script/Base.h"
 #include "Script/Bersaglio.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "Script/WidgetPaths.h"
 #include "levels/TargetKinds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -206,12 +207,12 @@ void BuildMobile(rb::GameObject& root) {
         },
         Contact::Solid);
 
-    auto& marks = root.AddChild({.name = "Sphere", .position = {0, 0.06f, kMobileInset}});
-    marks.AddChild({.name = "OnOff"})
+    auto& marks = root.AddChild({.name = widgets::kTargetMarks, .position = {0, 0.06f, kMobileInset}});
+    marks.AddChild({.name = widgets::kOnOff})
         .Add<rb::MeshRenderer>({.mesh = Models().Get("OnOff", [] { return Meshes::Torus(0.7f, 0.06f); }).mesh,
                                 .color = rb::colors::Yellow,
                                 .emission = rb::colors::Yellow});
-    auto& enemy = marks.AddChild({.name = "Enemy"});
+    auto& enemy = marks.AddChild({.name = widgets::kEnemy});
     enemy.Add<rb::MeshRenderer>({.mesh = Models()
                                              .Get("Enemy",
                                                   [] {

@@ -34,6 +34,8 @@ TEST(WidgetPathNames, ComposeToThePathsTheCommandLineTaps) {
         {widgets::kTimeTextBelowCanvas, "Pnl_Game/pnl_info/lbl_time/txt_time"},
         {widgets::kAudioCloseButtonPath, "Canvas/Pnl_Settings/btn_close"},
         {widgets::kLevelGridPath, "Canvas/pnl_livelli/Grid"},
+        {widgets::kHeliPath, "Accrocco/sphere/Heli"},
+        {widgets::kRewardButtonBelowPopup, "pnl_window/pnl_reward/btn_popup_reward"},
     };
     for (const auto& [path, expected] : paths)
         EXPECT_STREQ(path, expected);
