@@ -13,7 +13,7 @@ rb::AudioClipPtr Tone() {
     std::vector<std::int16_t> samples(44100);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
-    return rb::AudioClip::FromInt16("tone", 44100, 1, std::move(samples));
+    return rb::AudioClip::FromInt16("tone", 44100, 1, samples);
 }
 
 void BM_MixerRender(benchmark::State& state) {

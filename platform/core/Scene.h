@@ -79,7 +79,7 @@ class Scene {
     // Brings activeInHierarchy of the subtree up to date and runs the callbacks that follow.
     void RefreshActive(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
-    void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> loose);
     GameObject* InstantiateImpl(const Template& source, GameObject* parent, const Vector3* position,
                                 const Quaternion* rotation);
 

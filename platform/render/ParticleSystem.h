@@ -60,7 +60,7 @@ struct Particle {
 class ParticleSystem : public Component {
   public:
     using Desc = ParticleSettings;
-    explicit ParticleSystem(const Desc& settings = {});
+    explicit ParticleSystem(const Desc& desc = {});
 
     ParticleSettings settings;
 

@@ -31,7 +31,7 @@ namespace rb {
 // clang-format on
 
 struct SdlLibrary {
-#define RB_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;
+#define RB_SDL_MEMBER(name) decltype(&::SDL_##name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
     RB_SDL_FUNCTIONS(RB_SDL_MEMBER)
 #undef RB_SDL_MEMBER
 };

@@ -174,7 +174,7 @@ TEST(AudioVoice, DestroyedVoicesLeaveTheMixerAndMayOutliveIt) {
         auto voice = Playing(*mixer, Constant(0.5f), AudioGroup::Effects);
         rb::AudioVoice moved = std::move(voice);
         EXPECT_EQ(mixer->voiceCount(), 1u);
-        EXPECT_FALSE(voice.isPlaying());
+        EXPECT_FALSE(voice.isPlaying());  // NOLINT(bugprone-use-after-move): the moved-from voice is the case
         EXPECT_TRUE(moved.isPlaying());
     }
     EXPECT_EQ(mixer->voiceCount(), 0u);

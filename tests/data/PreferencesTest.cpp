@@ -85,6 +85,7 @@ TEST_F(FilePreferencesTest, AwkwardKeysAndExactValuesSurviveARoundTrip) {
         EXPECT_EQ(loaded.GetInt(key, -99), i++) << key;
     for (std::size_t n = 0; n < std::size(floats); ++n) {
         float value = loaded.GetFloat("f" + std::to_string(n), 42.0f);
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits must come back, -0 and NaN too
         EXPECT_EQ(std::memcmp(&value, &floats[n], sizeof value), 0) << floats[n] << " read back as " << value;
     }
     for (std::size_t n = 0; n < std::size(ints); ++n)

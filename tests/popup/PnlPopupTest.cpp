@@ -21,7 +21,6 @@
 namespace {
 
 constexpr const char* kPanel = "Canvas/pnl_popup";
-constexpr const char* kWindow = "Canvas/pnl_popup/pnl_window/";
 constexpr const char* kButtons = "Canvas/pnl_popup/pnl_window/pnl_buttons/";
 constexpr const char* kRewardArea = "Canvas/pnl_popup/pnl_window/pnl_reward/";
 

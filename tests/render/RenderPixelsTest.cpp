@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,7 +37,7 @@ Rgb At(const rb::PixelBuffer& image, int x, int y) {
 }
 
 int Byte(float channel) {
-    return static_cast<int>(channel * 255.0f + 0.5f);
+    return static_cast<int>(std::lround(channel * 255.0f));
 }
 
 void ExpectNear(Rgb actual, Color expected, int tolerance, const char* where) {

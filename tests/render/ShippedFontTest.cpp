@@ -76,7 +76,7 @@ class ShippedAtlas : public testing::Test {
         std::vector<std::uint8_t> pixels;
         for (int y = top; y < bottom; ++y)
             for (int x = x0; x < x1; ++x)
-                pixels.push_back(image[static_cast<std::size_t>(y * width + x)]);
+                pixels.push_back(image[static_cast<std::size_t>(y) * width + x]);
         return pixels;
     }
 
