@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build web play play-web test bench sanitize fuzz format check-format clean solve levels-doc
+.PHONY: deps configure build web play play-web test bench sanitize fuzz format check-format tidy clean solve levels-doc
 
 deps:
 	@scripts/install-deps
@@ -67,6 +67,11 @@ format:
 # Fails, naming the files, when a source differs from what make format writes.
 check-format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# clang-tidy 14 with .clang-tidy over every source the native build compiles, and the project's headers
+# they include; fails on any finding.
+tidy: deps $(BUILD)/build.ninja
+	run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/' '^$(CURDIR)/'
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
