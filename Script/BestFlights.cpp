@@ -77,7 +77,8 @@ void BestFlights::UseFile(std::string path) {
                          why.c_str());
             continue;
         }
-        kept.flights[flight->replay.level] = *std::move(flight);
+        const std::int32_t level = flight->replay.level;
+        kept.flights[level] = *std::move(flight);
     }
 }
 

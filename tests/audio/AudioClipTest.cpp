@@ -126,7 +126,6 @@ TEST(AudioClips, DamageThatOnlyDecodingFindsLeavesTheRestSilent) {
     ogg_sync_state sync;
     ogg_sync_init(&sync);
     char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the buffer takes bytes, not text
     std::memcpy(buffer, bytes.data(), bytes.size());
     ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
     ogg_page page;
