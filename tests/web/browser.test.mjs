@@ -360,6 +360,13 @@ describe('Rotorbit in the browser', () => {
       // Untouched, the helicopter stands at 0; held, the arm rises and it starts round the circle.
       await waitForFlight(page, { from: start, by: 0.5, ms: 5000 });
 
+      // The touches resumed the sound; its queue should not have run dry while the level flew.
+      const sound = await page.evaluate(() => (Module.rotorbitSoundGaps ? Module.rotorbitSoundGaps() : null));
+      if (sound) {
+        console.log(`browser: sound while flying: ${sound.gaps} gaps, ${sound.seconds.toFixed(3)} s in all, `
+          + `in ${sound.heard.toFixed(1)} s heard`);
+      }
+
       const beforePause = log.mark();
       await fingers.tap(await widgetCentre(page, PAUSE));
       await log.popup('pause', { from: beforePause, ms: 5000 });

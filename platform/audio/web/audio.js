@@ -11,8 +11,12 @@ mergeInto(LibraryManager.library, {
     } catch (error) {
       context = new AudioContextType();
     }
-    var audio = { context: context, nextTime: 0, paused: false };
+    // gaps: how often the queue ran dry while sound was heard, and for how many seconds in all.
+    var audio = { context: context, nextTime: 0, paused: false, gaps: 0, gapSeconds: 0 };
     Module.rotorbitAudio = audio;
+    Module.rotorbitSoundGaps = function () {
+      return { gaps: audio.gaps, seconds: audio.gapSeconds, heard: audio.context.state === 'running' ? audio.context.currentTime : 0 };
+    };
     var unlock = function () {
       if (Module.rotorbitAudio !== audio) return;
       if (!audio.paused && audio.context.state !== 'running') audio.context.resume().catch(function () {});
@@ -46,7 +50,13 @@ mergeInto(LibraryManager.library, {
     source.connect(context.destination);
     // After a gap (a slow frame, the page back from the background) the sound goes on just ahead.
     var now = context.currentTime;
-    if (audio.nextTime < now + 0.005) audio.nextTime = now + 0.03;
+    if (audio.nextTime < now + 0.005) {
+      if (audio.nextTime > 0) {
+        audio.gaps += 1;
+        audio.gapSeconds += now + 0.03 - audio.nextTime;
+      }
+      audio.nextTime = now + 0.03;
+    }
     source.start(audio.nextTime);
     audio.nextTime += frames / sampleRate;
   },
