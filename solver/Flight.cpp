@@ -9,6 +9,7 @@
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
+#include "Script/WidgetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -97,8 +98,8 @@ class Flight {
     bool FindTheGame() {
         Scene& scene = engine_.scene();
         game_ = scene.FindObjectOfType<GameEngine>();
-        heli_ = scene.Find("Accrocco/sphere/Heli");
-        center_ = scene.Find("Center");
+        heli_ = scene.Find(widgets::kHeliPath);
+        center_ = scene.Find(widgets::kCenter);
         run_ = scene.Find(kRunButtonPath);
         runButton_ = run_ ? run_->GetComponent<Button>() : nullptr;
         if (!game_ || !heli_ || !center_ || !run_ || game_->state().levelMissing) return false;
