@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -75,8 +76,14 @@ void LevelTrace::Reward(double seconds, const std::string& type, bool /*granted*
     Line(Event("reward").Add("seconds", seconds).Add("type", type));
 }
 
+// The store's last save is this landing's, or, when the landing improved nothing, the one that wrote what
+// the store holds: either way whether the progress is on disk.
 void LevelTrace::Saved(std::int32_t level, std::int32_t stars, std::int32_t points) {
-    Line(Event("save").Add("level", level).Add("stars", stars).Add("points", points));
+    const std::string& failure = rb::Preferences::Current().saveFailure();
+    rb::JsonObject line = Event("save").Add("level", level).Add("stars", stars).Add("points", points);
+    line.Add("saved", failure.empty());
+    if (!failure.empty()) line.Add("reason", failure);
+    Line(line);
 }
 
 void LevelTrace::SceneLoaded(const std::string& name) {

@@ -10,7 +10,7 @@
 //   {"event":"collision","time":4.1,"target":"Fisso_Roccia","destroyer":false,"pad":false,"cloud":false}
 //   {"event":"wreck",...}  after the collision line of a target that destroys
 //   {"event":"landing"}  {"event":"timeout"}  {"event":"popup","kind":"endOK"}
-//   {"event":"reward","seconds":20}  {"event":"save","level":1,"stars":1,"points":30}
+//   {"event":"reward","seconds":20}  {"event":"save","level":1,"stars":1,"points":30,"saved":true}
 //   {"event":"scene","name":"EntryScene"}  {"event":"panel","name":"pnl_Menu"}
 //   {"event":"panel","name":"pnl_livelli","page":"1/2","levels":[{"level":1,"stars":2,"open":true},...]}
 // Only the beginnings of contacts are shown, not the reports of a contact that lasts, and only points

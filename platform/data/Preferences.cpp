@@ -265,24 +265,19 @@ FilePreferences::FilePreferences(std::string path, const FileReader& read) : pat
 }
 
 bool FilePreferences::Save() {
-    if (!mayReplaceFile_) {
-        std::fprintf(stderr,
-                     "%s: preferences not saved: the file found at start could not be read or moved aside, "
-                     "and saving would replace it\n",
-                     path_.c_str());
+    auto fail = [this](const std::string& why) {
+        saveFailure_ = path_ + ": preferences not saved: " + why;
+        std::fprintf(stderr, "%s\n", saveFailure_.c_str());
         return false;
-    }
+    };
+    if (!mayReplaceFile_)
+        return fail("the file found at start could not be read or moved aside, and saving would replace it");
     // Through a symbolic link, the link's target is replaced and the link stays.
     const std::string file = FollowLinks(path_);
-    if (const char* what = NotAFileAt(file)) {
-        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), what);
-        return false;
-    }
+    if (const char* what = NotAFileAt(file)) return fail(what);
     std::string error;
-    if (!ReplaceFileAtomically(file, Serialize(values_), error)) {
-        std::fprintf(stderr, "%s: preferences not saved: %s\n", path_.c_str(), error.c_str());
-        return false;
-    }
+    if (!ReplaceFileAtomically(file, Serialize(values_), error)) return fail(error);
+    saveFailure_.clear();
     return true;
 }
 

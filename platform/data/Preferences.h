@@ -34,10 +34,13 @@ class PreferenceStore {
 
     // Makes the values persistent. false on failure, after a message on stderr; the values stay in memory.
     virtual bool Save() = 0;
+    // That message, for the last Save() that failed; empty when the last one succeeded, or before any.
+    const std::string& saveFailure() const { return saveFailure_; }
 
   protected:
     using Value = std::variant<int, float>;
     std::map<std::string, Value, std::less<>> values_;
+    std::string saveFailure_;
 };
 
 // Keeps its values in memory only; Save() always succeeds.

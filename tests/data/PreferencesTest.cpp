@@ -178,9 +178,14 @@ TEST_F(FilePreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     prefs.SetInt("stars1", 3);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(prefs.Save());
-    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ".tmp"));
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(told, HasSubstr(path_ + ".tmp"));
+    EXPECT_EQ(prefs.saveFailure() + "\n", told) << "the store keeps what it said";
     EXPECT_EQ(Read(path_), before);
     EXPECT_EQ(prefs.GetInt("stars1"), 3);
+    fs::remove(path_ + ".tmp");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(prefs.saveFailure(), "") << "a save that succeeds clears the last failure";
 
     rb::FilePreferences nowhere((folder_ / "missing" / "prefs.txt").string());
     ::testing::internal::CaptureStderr();
