@@ -20,6 +20,46 @@ bool NameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
 }
 
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Runs of digits by their value and the rest by letter whatever its case ("Level 2" before "level 10");
+// names equal that way by their bytes, so that the order is total.
+bool NaturalLess(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (Digit(a[i]) && Digit(b[j])) {
+            const std::size_t aStart = i, bStart = j;
+            while (i < a.size() && Digit(a[i]))
+                ++i;
+            while (j < b.size() && Digit(b[j]))
+                ++j;
+            std::string_view x = a.substr(aStart, i - aStart), y = b.substr(bStart, j - bStart);
+            x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
+            y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            continue;
+        }
+        if (Lower(a[i]) != Lower(b[j])) return Lower(a[i]) < Lower(b[j]);
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+// A regular file itself, not a symbolic link to one (which could name any file of the system).
+bool RegularFileAt(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 std::optional<std::string> FileNameOf(std::string_view name) {
@@ -67,13 +107,11 @@ std::vector<std::string> UserLevels::List() const {
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.empty() ? "." : folder_.c_str()), &::closedir);
     if (!dir) return names;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (std::optional<std::string> name = NameOfFile(entry->d_name)) {
-            struct stat status {};
-            if (::stat((folder_ + entry->d_name).c_str(), &status) == 0 && S_ISREG(status.st_mode))
-                names.push_back(*name);
-        }
+        std::optional<std::string> name = NameOfFile(entry->d_name);
+        if (name && RegularFileAt(folder_ + entry->d_name)) names.push_back(*name);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
     return names;
 }
 
@@ -90,6 +128,10 @@ std::optional<EditableLevel> UserLevels::Load(std::string_view name, std::string
     std::optional<std::string> path = PathOf(name);
     if (!path) {
         error = "\"" + std::string(name) + "\": no level has this name";
+        return std::nullopt;
+    }
+    if (!RegularFileAt(*path)) {
+        error = *path + ": not a saved level (a symbolic link, a folder or nothing at all)";
         return std::nullopt;
     }
     std::optional<std::string> text = ReadSavedFile(*path, kLevelFileLimit, error);

@@ -33,9 +33,11 @@ class UserLevels {
     static void UseDefaultFolder(std::string folder);
     explicit UserLevels(std::string folder);  // ends in '/', or "" for the working folder
 
-    // The names of the saved levels, sorted.
+    // The names of the saved levels (regular files; symbolic links are not followed), in natural order:
+    // "Level 2" before "Level 10".
     std::vector<std::string> List() const;
     bool Save(std::string_view name, const EditableLevel& level, std::string& error) const;
+    // Refuses a symbolic link, as List leaves it out.
     std::optional<EditableLevel> Load(std::string_view name, std::string& error) const;
     bool Remove(std::string_view name, std::string& error) const;
     // The file a name is kept in; nullopt for a name that breaks the rule.

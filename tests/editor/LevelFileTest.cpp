@@ -201,7 +201,7 @@ TEST_F(UserLevelsFolder, SavedLevelsAreListedAndReadBack) {
     ASSERT_TRUE(levels.Save("Windy hill", level, error)) << error;
     ASSERT_TRUE(levels.Save("b", rb::NewLevel(), error)) << error;
     ASSERT_TRUE(levels.Save("b", level, error)) << error;  // replaced
-    EXPECT_EQ(levels.List(), (std::vector<std::string>{"Windy hill", "b"}));
+    EXPECT_EQ(levels.List(), (std::vector<std::string>{"b", "Windy hill"}));
     EXPECT_FALSE(fs::exists(folder / "level-b.xml.tmp"));
 
     std::optional<rb::EditableLevel> read = levels.Load("b", error);
@@ -218,6 +218,23 @@ TEST_F(UserLevelsFolder, SavedLevelsAreListedAndReadBack) {
 
     ASSERT_TRUE(levels.Remove("Windy hill", error)) << error;
     EXPECT_EQ(levels.List(), (std::vector<std::string>{"b", "broken"}));
+}
+
+// Numbers in names sort by their value, letters whatever their case; a symbolic link named as a level
+// (which could point at any file of the system) is neither listed nor read.
+TEST_F(UserLevelsFolder, LevelsAreInNaturalOrderAndLinksAreNotFollowed) {
+    rb::UserLevels levels(folder.string() + "/");
+    std::string error;
+    for (const char* name : {"Level 10", "Level 2", "level 1", "Level 100", "Level 02", "Level", "Level 9a"})
+        ASSERT_TRUE(levels.Save(name, rb::NewLevel(), error)) << error;
+    fs::create_symlink("/etc/passwd", folder / "level-Linked.xml");
+    fs::create_symlink(folder / "level-Level_2.xml", folder / "level-Level_3.xml");
+    EXPECT_EQ(levels.List(), (std::vector<std::string>{"Level", "level 1", "Level 02", "Level 2", "Level 9a",
+                                                       "Level 10", "Level 100"}));
+    for (const char* linked : {"Linked", "Level 3"}) {
+        EXPECT_FALSE(levels.Load(linked, error)) << linked;
+        EXPECT_NE(error.find("not a saved level"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
