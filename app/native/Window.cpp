@@ -47,14 +47,14 @@ double DisplayFrameSeconds(const rb::SdlLibrary& sdl, SDL_Window* window) {
 }
 
 // SDL's video with a window and a GL ES 3 context on a real display, and the drawer made in it; null,
-// having said why, when there is none. Its video subsystem is shut down with it.
+// having said why, when there is none. The video subsystem stays for the rest of the program (see
+// WindowContext).
 class GameWindow {
   public:
     static std::unique_ptr<GameWindow> Open(const rb::SdlLibrary& sdl);
     ~GameWindow() {
         drawer.reset();
         context.reset();
-        sdl.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -23,6 +23,14 @@ std::unique_ptr<WindowContext> WindowContext::Create(const std::string& title, i
         return nullptr;
     };
     if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL video");
+    // The video subsystem and the GL driver stay for the rest of the program, as for an offscreen context:
+    // Mesa drops its allocations on the floor when unloaded, which LeakSanitizer reports at the end of
+    // every windowed run. SDL unloads the driver with the last GL window unless it was loaded on its own.
+    static bool driverLoaded = false;
+    if (!driverLoaded) {
+        if (sdl->GL_LoadLibrary(nullptr) != 0) return fail("GL library");
+        driverLoaded = true;
+    }
     std::unique_ptr<WindowContext> made(new WindowContext());
     made->handles_->sdl = sdl;
     sdl->GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -53,7 +61,6 @@ std::unique_ptr<WindowContext> WindowContext::Create(const std::string& title, i
 WindowContext::~WindowContext() {
     if (handles_->context) handles_->sdl->GL_DeleteContext(handles_->context);
     if (handles_->window) handles_->sdl->DestroyWindow(handles_->window);
-    if (handles_->sdl) handles_->sdl->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int WindowContext::drawableWidth() const {
