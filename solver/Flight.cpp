@@ -9,6 +9,7 @@
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
+#include "Script/Replay.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -175,6 +176,13 @@ class Flight {
 
 FlightResult FlySchedule(std::string_view levelText, int level, const InputLog& holds) {
     return Flight(levelText, level, nullptr, holds).Run();
+}
+
+FlightResult FlyReplay(std::string_view levelText, const Replay& replay) {
+    Parameters::replaySeed = replay.seed;
+    FlightResult result = FlySchedule(levelText, replay.level, replay.inputs);
+    Parameters::replaySeed.reset();
+    return result;
 }
 
 FlightResult FlyWithPilot(std::string_view levelText, int level, const Pilot& pilot) {

@@ -17,6 +17,8 @@
 
 #include "Script/InputLog.h"
 
+struct Replay;
+
 namespace rb {
 
 inline constexpr float kFlightFrameSeconds = 1.0f / 60.0f;
@@ -36,6 +38,9 @@ struct FlightResult {
 
 // Flies the level of `levelText` (a whole level file) with a fixed schedule.
 FlightResult FlySchedule(std::string_view levelText, int level, const InputLog& holds);
+
+// Flies a replay in the level of `levelText`: its inputs, its random numbers from its seed.
+FlightResult FlyReplay(std::string_view levelText, const Replay& replay);
 
 // What the pilot sees of the game at a tick.
 struct PilotView {
