@@ -29,8 +29,8 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
 }
 
 // A query parameter of digits only, within [low, high]; `fallback` when absent, nullopt when malformed.
-std::optional<std::int64_t> Parameter(const httplib::Request& request, const char* name, std::int64_t fallback,
-                                      std::int64_t low, std::int64_t high) {
+std::optional<std::int64_t> Parameter(const httplib::Request& request, const char* name,
+                                      std::int64_t fallback, std::int64_t low, std::int64_t high) {
     if (!request.has_param(name)) return fallback;
     const std::string text = request.get_param_value(name);
     if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -42,13 +42,17 @@ std::optional<std::int64_t> Parameter(const httplib::Request& request, const cha
 
 JsonObject EntryJson(const BoardEntry& entry, int level, const std::string& you) {
     JsonObject json;
-    json.Add("rank", entry.rank).Add("name", entry.name).Add("tag", std::int64_t{entry.tag}).Add("points", entry.points);
+    json.Add("rank", entry.rank)
+        .Add("name", entry.name)
+        .Add("tag", std::int64_t{entry.tag})
+        .Add("points", entry.points);
     if (level != kCampaign) json.AddFixed("timeLeft", static_cast<double>(entry.timeLeftMs) / 1000.0, 3);
     if (!you.empty() && entry.player == you) json.Add("you", true);
     return json;
 }
 
-std::vector<JsonObject> EntriesJson(const std::vector<BoardEntry>& entries, int level, const std::string& you) {
+std::vector<JsonObject> EntriesJson(const std::vector<BoardEntry>& entries, int level,
+                                    const std::string& you) {
     std::vector<JsonObject> out;
     for (const BoardEntry& entry : entries)
         out.push_back(EntryJson(entry, level, you));
@@ -84,23 +88,25 @@ void LeaderboardApi::Mount(httplib::Server& http) {
     http.set_error_handler([this](const httplib::Request&, httplib::Response& response) {
         if (!response.body.empty()) return;
         if (response.status == 413)
-            Refuse(response, 413, "the request is larger than the " + std::to_string(limits_.bodyBytes) + " bytes allowed");
+            Refuse(response, 413,
+                   "the request is larger than the " + std::to_string(limits_.bodyBytes) + " bytes allowed");
         else if (response.status == 404)
             Refuse(response, 404, "there is no such path: the API is under /api/v1/");
         else
             Refuse(response, response.status, "the request cannot be read");
     });
-    http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-        std::string why = "unknown";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            why = e.what();
-        } catch (...) {
-        }
-        std::fprintf(stderr, "rotorbit-server: %s\n", why.c_str());
-        Refuse(response, 500, "the server failed to answer");
-    });
+    http.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+            std::string why = "unknown";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                why = e.what();
+            } catch (...) {
+            }
+            std::fprintf(stderr, "rotorbit-server: %s\n", why.c_str());
+            Refuse(response, 500, "the server failed to answer");
+        });
 
     // The player a request's "Authorization: Bearer ID.TOKEN" names, when the token is theirs and within
     // its rate; otherwise the refusal is written and nullopt returned.
@@ -145,8 +151,9 @@ void LeaderboardApi::Mount(httplib::Server& http) {
     auto boardLevel = [this](const std::string& text, httplib::Response& response) -> std::optional<int> {
         if (text == "campaign") return kCampaign;
         if (text.size() <= 6 && campaign_.Find(std::stoi(text))) return std::stoi(text);
-        Refuse(response, 404, "there is no board of level " + text + ": this server's campaign has levels 1 to " +
-                                  std::to_string(campaign_.Count()));
+        Refuse(response, 404,
+               "there is no board of level " + text + ": this server's campaign has levels 1 to " +
+                   std::to_string(campaign_.Count()));
         return std::nullopt;
     };
 
@@ -169,7 +176,10 @@ void LeaderboardApi::Mount(httplib::Server& http) {
         for (int attempt = 0; attempt < 8; ++attempt) {
             const Credentials credentials = NewCredentials();
             const int tag = NewTag();
-            if (store_.AddPlayer({.id = credentials.id, .tokenHash = HashToken(credentials.token), .name = name, .tag = tag}))
+            if (store_.AddPlayer({.id = credentials.id,
+                                  .tokenHash = HashToken(credentials.token),
+                                  .name = name,
+                                  .tag = tag}))
                 return Answer(response, 201,
                               JsonObject()
                                   .Add("id", credentials.id)
@@ -180,16 +190,17 @@ void LeaderboardApi::Mount(httplib::Server& http) {
         Refuse(response, 409, "the name \"" + name + "\" is taken by too many players: choose another");
     });
 
-    http.Get("/api/v1/players/me", [authenticate](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<PlayerRecord> player = authenticate(request, response);
-        if (!player) return;
-        Answer(response, 200,
-               JsonObject()
-                   .Add("id", player->id)
-                   .Add("name", player->name)
-                   .Add("tag", std::int64_t{player->tag})
-                   .Add("refusals", player->refusals));
-    });
+    http.Get("/api/v1/players/me",
+             [authenticate](const httplib::Request& request, httplib::Response& response) {
+                 const std::optional<PlayerRecord> player = authenticate(request, response);
+                 if (!player) return;
+                 Answer(response, 200,
+                        JsonObject()
+                            .Add("id", player->id)
+                            .Add("name", player->name)
+                            .Add("tag", std::int64_t{player->tag})
+                            .Add("refusals", player->refusals));
+             });
 
     http.Post("/api/v1/flights", [this, authenticate, body](const httplib::Request& request,
                                                             httplib::Response& response) {
@@ -217,7 +228,8 @@ void LeaderboardApi::Mount(httplib::Server& http) {
             return refuse(409, *reason);
 
         const std::optional<FlightOutcome> outcome = verifier_.Fly(code);
-        if (!outcome) return Refuse(response, 503, "the server is flying many replays: send it again in a moment");
+        if (!outcome)
+            return Refuse(response, 503, "the server is flying many replays: send it again in a moment");
         if (!outcome->flown) return refuse(409, "the replay was not flown to its end: " + outcome->why);
         const FlightResult& flown = outcome->result;
         if (!flown.landed)
@@ -244,14 +256,15 @@ void LeaderboardApi::Mount(httplib::Server& http) {
     });
 
     http.Get(R"(/api/v1/boards/(\d+|campaign))", [this, boardLevel](const httplib::Request& request,
-                                                                   httplib::Response& response) {
+                                                                    httplib::Response& response) {
         const std::optional<int> level = boardLevel(request.matches[1], response);
         if (!level) return;
         const std::optional<std::int64_t> offset = Parameter(request, "offset", 0, 0, INT32_MAX);
         const std::optional<std::int64_t> limit = Parameter(request, "limit", kLongestPage, 1, kLongestPage);
         if (!offset || !limit)
-            return Refuse(response, 400,
-                          "offset is a whole number from 0, limit one from 1 to " + std::to_string(kLongestPage));
+            return Refuse(
+                response, 400,
+                "offset is a whole number from 0, limit one from 1 to " + std::to_string(kLongestPage));
         const std::vector<BoardEntry> entries = store_.Board(*level, *offset, static_cast<int>(*limit));
         Answer(response, 200,
                JsonObject()
@@ -260,14 +273,16 @@ void LeaderboardApi::Mount(httplib::Server& http) {
                    .Add("entries", EntriesJson(entries, *level, {})));
     });
 
-    http.Get(R"(/api/v1/boards/(\d+|campaign)/me)", [this, boardLevel, authenticate](const httplib::Request& request,
-                                                                                    httplib::Response& response) {
+    http.Get(R"(/api/v1/boards/(\d+|campaign)/me)", [this, boardLevel, authenticate](
+                                                        const httplib::Request& request,
+                                                        httplib::Response& response) {
         const std::optional<PlayerRecord> player = authenticate(request, response);
         if (!player) return;
         const std::optional<int> level = boardLevel(request.matches[1], response);
         if (!level) return;
         const std::optional<std::int64_t> span = Parameter(request, "span", kDefaultSpan, 0, kLongestSpan);
-        if (!span) return Refuse(response, 400, "span is a whole number from 0 to " + std::to_string(kLongestSpan));
+        if (!span)
+            return Refuse(response, 400, "span is a whole number from 0 to " + std::to_string(kLongestSpan));
         const std::optional<std::int64_t> rank = store_.RankOf(*level, player->id);
         JsonObject answer;
         answer.Add("size", store_.BoardSize(*level));
@@ -275,9 +290,9 @@ void LeaderboardApi::Mount(httplib::Server& http) {
             answer.AddNull("rank").Add("entries", std::vector<JsonObject>{});
         } else {
             const std::int64_t offset = std::max<std::int64_t>(0, *rank - 1 - *span);
-            answer.Add("rank", *rank).Add(
-                "entries",
-                EntriesJson(store_.Board(*level, offset, static_cast<int>(2 * *span + 1)), *level, player->id));
+            answer.Add("rank", *rank)
+                .Add("entries", EntriesJson(store_.Board(*level, offset, static_cast<int>(2 * *span + 1)),
+                                            *level, player->id));
         }
         Answer(response, 200, answer);
     });

@@ -15,7 +15,8 @@ std::optional<Campaign> Campaign::Read(const std::string& path, std::string& why
     const int count = loader.CountLevel();
     for (int number = 1; number <= count; ++number) {
         if (!loader.LoadLevel(number)) {
-            why = loader.lastError() ? loader.lastError()->ToString() : path + ": level " + std::to_string(number) + " cannot be read";
+            why = loader.lastError() ? loader.lastError()->ToString()
+                                     : path + ": level " + std::to_string(number) + " cannot be read";
             return std::nullopt;
         }
         campaign.levels_[number] = {loader.LivelloData, loader.BersagliData};

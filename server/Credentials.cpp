@@ -56,7 +56,8 @@ std::string HashToken(std::string_view token) {
 
 bool TokenMatches(std::string_view token, std::string_view storedHash) {
     const std::string hash = HashToken(token);
-    return hash.size() == storedHash.size() && CRYPTO_memcmp(hash.data(), storedHash.data(), hash.size()) == 0;
+    return hash.size() == storedHash.size() &&
+           CRYPTO_memcmp(hash.data(), storedHash.data(), hash.size()) == 0;
 }
 
 std::optional<std::string> WhyNotAName(std::string_view name) {

@@ -11,7 +11,8 @@ constexpr int kBusyTimeoutMs = 5000;
 class SqliteDatabase final : public Database {
   public:
     explicit SqliteDatabase(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(path.c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close(db_);
@@ -57,7 +58,8 @@ class SqliteDatabase final : public Database {
     class Statement {
       public:
         Statement(sqlite3* db, std::string_view sql) {
-            if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &statement_, nullptr) !=
+                SQLITE_OK)
                 throw DatabaseError(std::string("sqlite: ") + sqlite3_errmsg(db));
         }
         ~Statement() { sqlite3_finalize(statement_); }
@@ -146,13 +148,14 @@ class PostgresDatabase final : public Database {
         std::vector<std::string> texts;
         texts.reserve(parameters.size());
         for (const SqlValue& value : parameters)
-            texts.push_back(std::holds_alternative<std::int64_t>(value) ? std::to_string(std::get<std::int64_t>(value))
-                                                                        : std::get<std::string>(value));
+            texts.push_back(std::holds_alternative<std::int64_t>(value)
+                                ? std::to_string(std::get<std::int64_t>(value))
+                                : std::get<std::string>(value));
         std::vector<const char*> values;
         for (const std::string& text : texts)
             values.push_back(text.c_str());
-        Result result(PQexecParams(connection_, Numbered(sql).c_str(), static_cast<int>(values.size()), nullptr,
-                                   values.data(), nullptr, nullptr, 0));
+        Result result(PQexecParams(connection_, Numbered(sql).c_str(), static_cast<int>(values.size()),
+                                   nullptr, values.data(), nullptr, nullptr, 0));
         const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             throw DatabaseError(std::string("postgresql: ") + PQerrorMessage(connection_));

@@ -56,7 +56,8 @@ class Reader {
         return true;
     }
     void Space() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n' || text_[at_] == '\r'))
             ++at_;
     }
 
@@ -65,7 +66,8 @@ class Reader {
         while (at_ < text_.size()) {
             const char c = text_[at_++];
             if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return Fail(why, "a string holds a control character"), false;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return Fail(why, "a string holds a control character"), false;
             if (c != '\\') {
                 out += c;
                 continue;
@@ -73,14 +75,30 @@ class Reader {
             const char escaped = Peek();
             ++at_;
             switch (escaped) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     unsigned code = 0;
                     for (int i = 0; i < 4; ++i) {
@@ -93,7 +111,8 @@ class Reader {
                         if (digit < 0) return Fail(why, "a \\u escape is not four hexadecimal digits"), false;
                         code = code * 16 + static_cast<unsigned>(digit);
                     }
-                    if (code >= 0xD800 && code <= 0xDFFF) return Fail(why, "a string holds a lone surrogate"), false;
+                    if (code >= 0xD800 && code <= 0xDFFF)
+                        return Fail(why, "a string holds a lone surrogate"), false;
                     if (code < 0x80) {
                         out += static_cast<char>(code);
                     } else if (code < 0x800) {
@@ -106,7 +125,8 @@ class Reader {
                     }
                     break;
                 }
-                default: return Fail(why, "a string holds an unknown escape"), false;
+                default:
+                    return Fail(why, "a string holds an unknown escape"), false;
             }
         }
         return Fail(why, "a string is not closed"), false;
@@ -121,7 +141,8 @@ class Reader {
         if (digits == 0) return Fail(why, "a value is neither a string nor an integer"), false;
         if (digits > 1 && text_[first] == '0') return Fail(why, "an integer has a leading zero"), false;
         if (digits > kLongestInteger) return Fail(why, "an integer is too large"), false;
-        if (Peek() == '.' || Peek() == 'e' || Peek() == 'E') return Fail(why, "a number is not an integer"), false;
+        if (Peek() == '.' || Peek() == 'e' || Peek() == 'E')
+            return Fail(why, "a number is not an integer"), false;
         out = std::stoll(std::string(text_.substr(first, digits)));
         if (negative) out = -out;
         return true;

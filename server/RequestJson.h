@@ -24,7 +24,9 @@ class RequestBody {
   public:
     using Value = std::variant<std::int64_t, std::string>;
     explicit RequestBody(std::map<std::string, Value> members) : members_(std::move(members)) {}
-    const std::string& Text(const std::string& name) const { return std::get<std::string>(members_.at(name)); }
+    const std::string& Text(const std::string& name) const {
+        return std::get<std::string>(members_.at(name));
+    }
     std::int64_t Integer(const std::string& name) const { return std::get<std::int64_t>(members_.at(name)); }
 
   private:

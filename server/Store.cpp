@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kMigrations[][7] = {
     {
         "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, name TEXT NOT NULL,"
-        " tag INTEGER NOT NULL, refusals BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL, UNIQUE (name, tag))",
+        " tag INTEGER NOT NULL, refusals BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL, UNIQUE (name, "
+        "tag))",
         "CREATE TABLE bests (player TEXT NOT NULL REFERENCES players (id), level INTEGER NOT NULL,"
         " points INTEGER NOT NULL, time_left_ms BIGINT NOT NULL, flown BIGINT NOT NULL, replay TEXT NOT NULL,"
         " PRIMARY KEY (player, level))",
@@ -61,15 +62,20 @@ auto Store::InTransaction(Work work) {
 void Store::Migrate() {
     const std::lock_guard lock(mutex_);
     database_->Execute(
-        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied BIGINT NOT NULL)");
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied BIGINT NOT "
+        "NULL)");
     InTransaction([this] {
         // Server processes starting together on one PostgreSQL migrate one after another.
-        if (database_->Kind() == "postgresql") database_->Execute("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
-        const std::int64_t done = Integer(database_->Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0]);
-        for (std::int64_t version = done + 1; version <= static_cast<std::int64_t>(std::size(kMigrations)); ++version) {
+        if (database_->Kind() == "postgresql")
+            database_->Execute("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
+        const std::int64_t done =
+            Integer(database_->Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0]);
+        for (std::int64_t version = done + 1; version <= static_cast<std::int64_t>(std::size(kMigrations));
+             ++version) {
             for (std::string_view statement : kMigrations[version - 1])
                 if (!statement.empty()) database_->Execute(statement);
-            database_->Execute("INSERT INTO schema_migrations (version, applied) VALUES (?, ?)", {version, NowMs()});
+            database_->Execute("INSERT INTO schema_migrations (version, applied) VALUES (?, ?)",
+                               {version, NowMs()});
         }
         return 0;
     });
@@ -85,7 +91,8 @@ bool Store::AddPlayer(const PlayerRecord& player) {
 
 std::optional<PlayerRecord> Store::FindPlayer(const std::string& id) {
     const std::lock_guard lock(mutex_);
-    const Rows rows = database_->Query("SELECT token_hash, name, tag, refusals FROM players WHERE id = ?", {id});
+    const Rows rows =
+        database_->Query("SELECT token_hash, name, tag, refusals FROM players WHERE id = ?", {id});
     if (rows.empty()) return std::nullopt;
     return PlayerRecord{.id = id,
                         .tokenHash = rows[0][0].value_or(""),
@@ -98,7 +105,8 @@ void Store::CountRefusal(const std::string& player, const std::string& reason) {
     const std::lock_guard lock(mutex_);
     InTransaction([&] {
         database_->Execute("UPDATE players SET refusals = refusals + 1 WHERE id = ?", {player});
-        database_->Execute("INSERT INTO refusals (player, at, reason) VALUES (?, ?, ?)", {player, NowMs(), reason});
+        database_->Execute("INSERT INTO refusals (player, at, reason) VALUES (?, ?, ?)",
+                           {player, NowMs(), reason});
         return 0;
     });
 }
@@ -109,17 +117,20 @@ bool Store::OfferBest(const BestFlightRecord& flight) {
         const std::int64_t now = NowMs();
         const bool kept =
             database_->Execute(
-                "INSERT INTO bests (player, level, points, time_left_ms, flown, replay) VALUES (?, ?, ?, ?, ?, ?)"
+                "INSERT INTO bests (player, level, points, time_left_ms, flown, replay) VALUES (?, ?, ?, ?, "
+                "?, ?)"
                 " ON CONFLICT (player, level) DO UPDATE SET points = excluded.points,"
                 " time_left_ms = excluded.time_left_ms, flown = excluded.flown, replay = excluded.replay"
                 " WHERE excluded.points > bests.points OR"
                 " (excluded.points = bests.points AND excluded.time_left_ms > bests.time_left_ms)",
-                {flight.player, std::int64_t{flight.level}, std::int64_t{flight.points}, flight.timeLeftMs, now,
-                 flight.replay}) == 1;
+                {flight.player, std::int64_t{flight.level}, std::int64_t{flight.points}, flight.timeLeftMs,
+                 now, flight.replay}) == 1;
         if (kept)
             database_->Execute(
-                "INSERT INTO totals (player, points, flown) SELECT player, SUM(points), CAST(? AS BIGINT) FROM bests"
-                " WHERE player = ? GROUP BY player ON CONFLICT (player) DO UPDATE SET points = excluded.points,"
+                "INSERT INTO totals (player, points, flown) SELECT player, SUM(points), CAST(? AS BIGINT) "
+                "FROM bests"
+                " WHERE player = ? GROUP BY player ON CONFLICT (player) DO UPDATE SET points = "
+                "excluded.points,"
                 " flown = excluded.flown WHERE excluded.points <> totals.points",
                 {now, flight.player});
         return kept;
@@ -128,8 +139,9 @@ bool Store::OfferBest(const BestFlightRecord& flight) {
 
 std::optional<BestFlightRecord> Store::BestOf(const std::string& player, int level) {
     const std::lock_guard lock(mutex_);
-    const Rows rows = database_->Query(
-        "SELECT points, time_left_ms, replay FROM bests WHERE player = ? AND level = ?", {player, std::int64_t{level}});
+    const Rows rows =
+        database_->Query("SELECT points, time_left_ms, replay FROM bests WHERE player = ? AND level = ?",
+                         {player, std::int64_t{level}});
     if (rows.empty()) return std::nullopt;
     return BestFlightRecord{.player = player,
                             .level = level,
@@ -142,13 +154,16 @@ std::vector<BoardEntry> Store::Board(int level, std::int64_t offset, int limit) 
     const std::lock_guard lock(mutex_);
     const Rows rows =
         level == kCampaign
-            ? database_->Query("SELECT t.player, p.name, p.tag, t.points, 0 FROM totals t JOIN players p ON p.id = t.player"
-                               " ORDER BY t.points DESC, t.flown, t.player LIMIT ? OFFSET ?",
-                               {std::int64_t{limit}, offset})
-            : database_->Query("SELECT b.player, p.name, p.tag, b.points, b.time_left_ms FROM bests b"
-                               " JOIN players p ON p.id = b.player WHERE b.level = ?"
-                               " ORDER BY b.points DESC, b.time_left_ms DESC, b.flown, b.player LIMIT ? OFFSET ?",
-                               {std::int64_t{level}, std::int64_t{limit}, offset});
+            ? database_->Query(
+                  "SELECT t.player, p.name, p.tag, t.points, 0 FROM totals t JOIN players p ON p.id = "
+                  "t.player"
+                  " ORDER BY t.points DESC, t.flown, t.player LIMIT ? OFFSET ?",
+                  {std::int64_t{limit}, offset})
+            : database_->Query(
+                  "SELECT b.player, p.name, p.tag, b.points, b.time_left_ms FROM bests b"
+                  " JOIN players p ON p.id = b.player WHERE b.level = ?"
+                  " ORDER BY b.points DESC, b.time_left_ms DESC, b.flown, b.player LIMIT ? OFFSET ?",
+                  {std::int64_t{level}, std::int64_t{limit}, offset});
     std::vector<BoardEntry> entries;
     for (const Row& row : rows)
         entries.push_back({.rank = offset + static_cast<std::int64_t>(entries.size()) + 1,
@@ -191,9 +206,9 @@ std::optional<std::int64_t> Store::RankOf(int level, const std::string& player) 
 
 std::int64_t Store::BoardSize(int level) {
     const std::lock_guard lock(mutex_);
-    const Rows rows = level == kCampaign
-                          ? database_->Query("SELECT COUNT(*) FROM totals")
-                          : database_->Query("SELECT COUNT(*) FROM bests WHERE level = ?", {std::int64_t{level}});
+    const Rows rows = level == kCampaign ? database_->Query("SELECT COUNT(*) FROM totals")
+                                         : database_->Query("SELECT COUNT(*) FROM bests WHERE level = ?",
+                                                            {std::int64_t{level}});
     return Integer(rows[0][0]);
 }
 

@@ -142,8 +142,14 @@ bool Verifier::Start(Worker& worker) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const std::string cpu = std::to_string(settings_.limits.cpuSeconds);
     const std::string memory = std::to_string(settings_.limits.memoryBytes >> 20);
-    std::vector<std::string> arguments = {settings_.program, "--flight-worker",  "--levels", settings_.levelsFile,
-                                          "--flight-cpu-seconds", cpu, "--flight-memory-mb", memory};
+    std::vector<std::string> arguments = {settings_.program,
+                                          "--flight-worker",
+                                          "--levels",
+                                          settings_.levelsFile,
+                                          "--flight-cpu-seconds",
+                                          cpu,
+                                          "--flight-memory-mb",
+                                          memory};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

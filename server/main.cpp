@@ -49,13 +49,16 @@ int main(int argc, char** argv) {
     cli.add_option("--port", options.port, "Port to listen on; 0 takes a free one, printed at the start")
         ->check(CLI::Range(0, 65535));
     cli.add_option("--db", options.db, "sqlite:PATH, or a postgresql://... connection URI");
-    cli.add_option("--levels", options.levels, "The level file replays are flown in (default: the resources')");
-    cli.add_option("--workers", options.workers, "Processes flying replays at once")->check(CLI::Range(1, 256));
+    cli.add_option("--levels", options.levels,
+                   "The level file replays are flown in (default: the resources')");
+    cli.add_option("--workers", options.workers, "Processes flying replays at once")
+        ->check(CLI::Range(1, 256));
     cli.add_option("--queue", options.queue, "Replays that may wait for a worker; more are answered 503")
         ->check(CLI::Range(1, 100000));
     cli.add_option("--flight-cpu-seconds", options.limits.cpuSeconds, "CPU time one flight may take")
         ->check(CLI::Range(1, 600));
-    cli.add_option("--flight-memory-mb", options.memoryMb, "Memory one flight may take")->check(CLI::Range(64, 65536));
+    cli.add_option("--flight-memory-mb", options.memoryMb, "Memory one flight may take")
+        ->check(CLI::Range(64, 65536));
     cli.add_option("--token-rate", options.api.perToken.perSecond, "Requests a second per player")
         ->check(CLI::PositiveNumber);
     cli.add_option("--token-burst", options.api.perToken.burst, "Requests at once per player")
@@ -64,7 +67,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--address-burst", options.api.perAddress.burst, "Requests at once per address")
         ->check(CLI::Range(1.0, 1e6));
-    cli.add_flag("--flight-worker", options.flightWorker, "(internal) fly replays read from stdin")->group("");
+    cli.add_flag("--flight-worker", options.flightWorker, "(internal) fly replays read from stdin")
+        ->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -98,10 +102,12 @@ int main(int argc, char** argv) {
         httplib::Server http;
         rb::server::LeaderboardApi api(store, verifier, *campaign, options.api);
         api.Mount(http);
-        const int port = options.port == 0 ? http.bind_to_any_port(options.host)
-                                           : (http.bind_to_port(options.host, options.port) ? options.port : -1);
+        const int port = options.port == 0
+                             ? http.bind_to_any_port(options.host)
+                             : (http.bind_to_port(options.host, options.port) ? options.port : -1);
         if (port < 0) {
-            std::fprintf(stderr, "rotorbit-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+            std::fprintf(stderr, "rotorbit-server: cannot listen on %s:%d\n", options.host.c_str(),
+                         options.port);
             return 1;
         }
         std::printf("rotorbit-server: listening on http://%s:%d/api/v1/ (%s, %d levels, %d flight workers)\n",
