@@ -2,8 +2,10 @@
 // (burning barrels and bonfires, moving vehicles and clouds, bonus items with labels), the helicopter
 // in flight, the main view with the chase view inset, and the HUD over them.
 //
-// BM_CollectFrame: CPU time of the scene traversal, baking the world into draw lists per camera,
-// frame after frame of play (the play itself is not timed).
+// BM_CollectFrame/HZ: CPU time of the scene traversal, baking the world into draw lists per camera,
+// display frame after display frame of play (the play itself is not timed): at 60 Hz each display
+// frame draws the latest logic frame, at 144 Hz most draw every moving object (and the cameras)
+// between the last two, which is what interpolated drawing costs.
 // BM_RenderFrame: CPU time of a whole frame's submission, world and interface, drawn offscreen; its
 // counters are the frame's draw calls (goal: at most 60), triangles and the bytes it streamed (the
 // same scene again: what changes from one frame to the next is measured by the frame budget test).
@@ -67,8 +69,8 @@ class LevelInFlight {
         rb::Preferences::UseDefault();
     }
     rb::Scene& scene() { return engine_->scene(); }
-    // The next frame of play: the helicopter, the rotor, the vehicles and the effects move on.
-    void Advance() { engine_->Tick(1.0f / 60); }
+    // The next display frame of play: the helicopter, the rotor, the vehicles and the effects move on.
+    void Advance(double displaySeconds) { engine_->Tick(displaySeconds); }
 
   private:
     rb::MemoryPreferences prefs_;
@@ -81,9 +83,10 @@ void BM_CollectFrame(benchmark::State& state) {
     std::string error;
     rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
     rb::CameraDrawList view;
+    const double displaySeconds = 1.0 / static_cast<double>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        level.Advance();
+        level.Advance(displaySeconds);
         state.ResumeTiming();
         frame.Collect(level.scene());
         for (const rb::Camera* camera : frame.cameras)
@@ -95,7 +98,7 @@ void BM_CollectFrame(benchmark::State& state) {
     state.counters["mesh_batches"] = static_cast<double>(frame.batches.size());
     state.counters["mesh_instances"] = static_cast<double>(frame.instances.size());
 }
-BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectFrame)->Arg(60)->Arg(144)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
     std::string error;

@@ -12,6 +12,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/detail/DrawMoment.h"
 #include "platform/core/detail/EngineState.h"
 
 namespace rb {
@@ -51,6 +52,7 @@ Engine::Engine() : state_(std::make_unique<State>()) {
         std::abort();
     }
     currentEngine = this;
+    detail::activeDrawMoment = &state_->moment;
     state_->scene.reset(new Scene(""));
 }
 
@@ -61,6 +63,7 @@ Engine::~Engine() {
     while (!state_->subsystems.empty())
         state_->subsystems.pop_back();
     MainThreadQueue::Clear();
+    detail::activeDrawMoment = nullptr;
     currentEngine = nullptr;
 }
 
@@ -89,7 +92,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
         return false;
     }
     // Inside a frame, or from a callback of a load in progress, wait for the end of the frame.
-    if (state_->inFrame || state_->loadingScene) {
+    if (state_->moment.inLogicFrame || state_->loadingScene) {
         state_->pendingLoad = std::string(name);
         return true;
     }
@@ -124,25 +127,39 @@ void Engine::Tick(double displaySeconds) {
         s.unsimulated -= Time::logicFrameSeconds();
     }
     const double ahead = std::max(-s.unsimulated, 0.0);
-    s.interpolation = static_cast<float>(std::max(1.0 - ahead / Time::logicFrameSeconds(), 0.0));
+    s.moment.interpolation = static_cast<float>(std::max(1.0 - ahead / Time::logicFrameSeconds(), 0.0));
     if (s.renderer) s.renderer();
 }
 
 void Engine::StepFrame(float frameSeconds) {
     RunLogicFrame(frameSeconds);
-    state_->interpolation = 1;
+    state_->moment.interpolation = 1;
     if (state_->renderer) state_->renderer();
 }
 
 float Engine::interpolation() const {
-    return state_->interpolation;
+    return state_->moment.interpolation;
+}
+
+const detail::DrawMoment* detail::activeDrawMoment = nullptr;
+
+int detail::KeepPose(const KeptPose& pose) {
+    if (!currentEngine) return -1;
+    std::vector<KeptPose>& kept = currentEngine->state().keptPoses;
+    kept.push_back(pose);
+    return static_cast<int>(kept.size()) - 1;
+}
+
+const detail::KeptPose& detail::KeptPoseAt(int index) {
+    return currentEngine->state().keptPoses[static_cast<std::size_t>(index)];
 }
 
 bool Engine::RunLogicFrame(float frameSeconds) {
     State& s = *state_;
     if (s.beforeLogicFrame) s.beforeLogicFrame();
-    s.inFrame = true;
-    ++s.frameCount;
+    s.moment.inLogicFrame = true;
+    ++s.moment.logicFrame;
+    s.keptPoses.clear();
     s.unscaledDeltaTime = frameSeconds;
     s.deltaTime = frameSeconds * s.timeScale;
     s.unscaledTime += s.unscaledDeltaTime;
@@ -171,10 +188,10 @@ bool Engine::RunLogicFrame(float frameSeconds) {
     s.accumulator = std::max(s.accumulator, 0.0);
 
     s.scene->UpdatePass();
-    s.routines.ResumeDue(s.frameCount, s.deltaTime, s.unscaledDeltaTime);
+    s.routines.ResumeDue(s.moment.logicFrame, s.deltaTime, s.unscaledDeltaTime);
 
     s.scene->ProcessDestroys(s.time);
-    s.inFrame = false;
+    s.moment.inLogicFrame = false;
     if (s.pendingLoad) {
         std::string name = std::move(*s.pendingLoad);
         s.pendingLoad.reset();
@@ -241,7 +258,7 @@ void Time::SetTimeScale(float scale) {
     Current().timeScale = std::isfinite(scale) ? std::max(scale, 0.0f) : 1.0f;
 }
 long Time::frameCount() {
-    return Current().frameCount;
+    return Current().moment.logicFrame;
 }
 bool Time::inFixedStep() {
     return Current().inFixedStep;

@@ -35,7 +35,7 @@ void WaitAwaiter::await_suspend(coro::coroutine_handle<Routine::promise_type> fr
     RoutineState& state = *frame.promise().state_;
     state.wait = wait;
     state.elapsed = 0;
-    state.suspendFrame = Engine::current().state().frameCount;
+    state.suspendFrame = Engine::current().state().moment.logicFrame;
     if (wait.kind == WaitKind::Routine)
         if (auto awaited = wait.awaited.lock()) awaited->waiters.push_back(state.self);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/detail/DrawMoment.h"
 #include "platform/core/detail/Hierarchy.h"
 
 namespace rb {
@@ -20,6 +21,9 @@ glm::mat4 LocalMatrix(Vector3 position, Quaternion rotation, Vector3 scale) {
 }
 
 }  // namespace
+
+Transform::Transform(GameObject& owner)
+    : gameObject_(&owner), settledFrame_(detail::CurrentDrawMoment().logicFrame) {}
 
 Transform* Transform::parent() const {
     return gameObject_->parent_ ? &gameObject_->parent_->transform_ : nullptr;
@@ -40,12 +44,71 @@ void Transform::Invalidate() {
         child->transform_.Invalidate();
 }
 
+void Transform::KeepPreviousPose() {
+    const detail::DrawMoment moment = detail::CurrentDrawMoment();
+    // Placed between frames (a finger dragging it in the editor): drawn at once where it is put.
+    if (!moment.inLogicFrame) settledFrame_ = moment.logicFrame;
+    if (changedFrame_ == moment.logicFrame) return;
+    changedFrame_ = moment.logicFrame;
+    keptPose_ = detail::KeepPose({localPosition_, localRotation_, localScale_});
+}
+
+glm::mat4 Transform::DrawnAt(const detail::DrawMoment& moment, bool* moves) const {
+    const Transform* up = parent();
+    bool parentMoves = false;
+    const glm::mat4 parentDrawn = up ? up->DrawnAt(moment, &parentMoves) : glm::mat4(1);
+    const bool selfMoves =
+        changedFrame_ == moment.logicFrame && settledFrame_ != moment.logicFrame && keptPose_ >= 0;
+    *moves = selfMoves || parentMoves;
+    if (!*moves) return World();
+    glm::mat4 local;
+    if (selfMoves) {
+        const detail::KeptPose& before = detail::KeptPoseAt(keptPose_);
+        const float a = moment.interpolation;
+        local = LocalMatrix(glm::mix(before.position, localPosition_, a),
+                            glm::slerp(before.rotation, localRotation_, a),
+                            glm::mix(before.scale, localScale_, a));
+    } else {
+        World();  // brings local_ up to date
+        local = local_;
+    }
+    return up ? parentDrawn * local : local;
+}
+
+glm::mat4 Transform::drawnMatrix() const {
+    const detail::DrawMoment moment = detail::CurrentDrawMoment();
+    if (moment.interpolation >= 1) return World();
+    bool moves = false;
+    return DrawnAt(moment, &moves);
+}
+
+Vector3 Transform::drawnPosition() const {
+    const detail::DrawMoment moment = detail::CurrentDrawMoment();
+    if (moment.interpolation >= 1) return position();
+    bool moves = false;
+    const glm::mat4 drawn = DrawnAt(moment, &moves);
+    return moves ? Vector3(drawn[3]) : position();
+}
+
+Quaternion Transform::drawnRotation() const {
+    const detail::DrawMoment moment = detail::CurrentDrawMoment();
+    if (moment.interpolation >= 1) return rotation();
+    bool moves = false;
+    const glm::mat4 drawn = DrawnAt(moment, &moves);
+    if (!moves) return rotation();
+    const glm::mat3 axes(glm::normalize(Vector3(drawn[0])), glm::normalize(Vector3(drawn[1])),
+                         glm::normalize(Vector3(drawn[2])));
+    return glm::normalize(glm::quat_cast(axes));
+}
+
 void Transform::SetLocalRotation(Quaternion rotation) {
+    KeepPreviousPose();
     localRotation_ = glm::normalize(rotation);
     LocalChanged();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    KeepPreviousPose();
     localScale_ = scale;
     LocalChanged();
 }
@@ -91,6 +154,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
+    KeepPreviousPose();
     localPosition_ = parent() ? Vector3(parent()->worldToLocalMatrix() * glm::vec4(position, 1)) : position;
     LocalChanged();
 }
@@ -139,6 +203,7 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
     const Quaternion turn = AngleAxis(degrees, axis);
     if (!gameObject_->parent_) {
         // A root, as every target is: its world pose is its local one, set in place.
+        KeepPreviousPose();
         localPosition_ = point + turn * (localPosition_ - point);
         localRotation_ = glm::normalize(turn * localRotation_);
         LocalChanged();
@@ -195,6 +260,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         newParent->children_.push_back(std::move(owned));
     else
         scene.roots_.push_back(std::move(owned));
+    settledFrame_ = detail::CurrentDrawMoment().logicFrame;
     Invalidate();
 
     if (worldPositionStays) {

@@ -17,6 +17,9 @@
 namespace rb {
 
 class GameObject;
+namespace detail {
+struct DrawMoment;
+}
 
 enum class Space { Self, World };
 
@@ -68,6 +71,14 @@ class Transform {
     // stays valid while this reads the same.
     std::uint64_t worldVersion() const;
 
+    // The pose as drawn: at the display's moment, Engine::interpolation() of the way from the end of
+    // the previous logic frame to the latest. What did not move in the latest logic frame (or came into
+    // the scene, changed parent or was placed between frames since) is drawn where it is, and so is
+    // everything at 60 Hz.
+    glm::mat4 drawnMatrix() const;
+    Vector3 drawnPosition() const;
+    Quaternion drawnRotation() const;
+
     // Descendant by relative path ("Pnl_Game/pnl_info"), inactive ones included; exact names.
     Transform* Find(std::string_view path) const;
 
@@ -77,7 +88,7 @@ class Transform {
 
   private:
     friend class GameObject;
-    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    explicit Transform(GameObject& owner);
     // Marks the world matrix of this object and its descendants out of date. A stale matrix
     // always has stale matrices below it, so the walk stops at the first one already stale.
     void Invalidate();
@@ -85,6 +96,12 @@ class Transform {
     void LocalChanged();
     // The world matrix, brought up to date in place: the hot paths read it without a copy.
     const glm::mat4& World() const;
+    // Before the local pose changes: the first change in a logic frame keeps the pose it had at the end
+    // of the frame before, to draw from.
+    void KeepPreviousPose();
+    // The drawn world matrix at `moment`, and in `moves` whether it differs from the world matrix
+    // (something up the chain moves between the two logic frames).
+    glm::mat4 DrawnAt(const detail::DrawMoment& moment, bool* moves) const;
     // The inverse of the world matrix, kept like the matrix itself.
     const glm::mat4& worldToLocalMatrix() const;
 
@@ -105,6 +122,12 @@ class Transform {
     mutable std::uint64_t rotationVersion_ = 0;
     mutable Vector3 worldScale_{1, 1, 1};
     mutable std::uint64_t scaleVersion_ = 0;
+    // The last logic frame the local pose changed in, and the engine's index of the pose it had
+    // before (detail::KeptPoseAt); the frame it came into the scene, changed parent or was placed
+    // between frames in, when it is drawn where it is.
+    long changedFrame_ = -1;
+    long settledFrame_ = 0;
+    int keptPose_ = -1;
 };
 
 }  // namespace rb

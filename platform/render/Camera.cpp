@@ -23,6 +23,12 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::mat4_cast(glm::conjugate(t.rotation())) * glm::translate(glm::mat4(1), -t.position());
 }
 
+glm::mat4 Camera::DrawnViewMatrix() const {
+    const Transform& t = transform();
+    return glm::mat4_cast(glm::conjugate(t.drawnRotation())) *
+           glm::translate(glm::mat4(1), -t.drawnPosition());
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     return glm::perspectiveLH_NO(Radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
 }

@@ -55,6 +55,8 @@ class Camera : public Component {
     Color clearColor;
 
     glm::mat4 ViewMatrix() const;
+    // The view as drawn, from the camera's drawn pose between the last two logic frames.
+    glm::mat4 DrawnViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // The camera's pixel rectangle on a screen of the given size: x, y, width, height.
     glm::ivec4 PixelRect(int screenWidth, int screenHeight) const;

@@ -35,7 +35,7 @@ MeshInstance MakeInstance(const glm::mat4& model, Color tint, std::optional<Colo
 
 void AppendShadow(const BlobShadow& shadow, std::vector<SpriteVertex>& out) {
     const BlobShadowDesc& s = shadow.settings;
-    const Vector3 at = shadow.transform().position();
+    const Vector3 at = shadow.transform().drawnPosition();
     const float height = at.y - s.groundHeight;
     if (height < -0.05f) return;
     const float nearness = s.fadeHeight > 0 ? Clamp01(1 - height / s.fadeHeight) : 1;
@@ -85,7 +85,7 @@ void DrawList::Collect(const Scene& scene) {
     };
     for (const MeshRenderer* renderer : Enabled<MeshRenderer>(scene)) {
         if (!renderer->mesh || renderer->mesh->vertices.size() < 3) continue;
-        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        const glm::mat4 model = renderer->transform().drawnMatrix();
         const Material& material = renderer->material();
         const Color tint = material.color();
         const std::optional<Color> glow =
@@ -142,10 +142,10 @@ void CameraDrawList::Collect(const DrawList& frame, const Camera& camera, const 
     blendedParticles.clear();
     text.clear();
 
-    const Transform& eye = camera.transform();
-    const Vector3 eyePosition = eye.position();
-    const Vector3 right = eye.right();
-    const Vector3 up = eye.up();
+    const Vector3 eyePosition = camera.transform().drawnPosition();
+    const Quaternion eyeRotation = camera.transform().drawnRotation();
+    const Vector3 right = eyeRotation * axes::Right;
+    const Vector3 up = eyeRotation * axes::Up;
     auto distance2 = [&](Vector3 p) { return glm::dot(p - eyePosition, p - eyePosition); };
 
     std::vector<const SeeThroughMesh*> meshes;
@@ -189,10 +189,12 @@ void CameraDrawList::Collect(const DrawList& frame, const Camera& camera, const 
         const std::vector<GlyphAtlas::Quad> glyphs = atlas->Layout(label->text, &width);
         const float scale = label->size / atlas->capHeight();
         const Transform& t = label->transform();
-        const Vector3 xAxis = (label->facesCamera ? right : t.right()) * scale;
-        const Vector3 yAxis = (label->facesCamera ? up : t.up()) * scale;
+        const Quaternion turned = t.drawnRotation();
+        const Vector3 xAxis = (label->facesCamera ? right : turned * axes::Right) * scale;
+        const Vector3 yAxis = (label->facesCamera ? up : turned * axes::Up) * scale;
         // Centred on the object: half the advance to the left, half a capital down.
-        const Vector3 origin = t.position() - xAxis * (width * 0.5f) - yAxis * (atlas->capHeight() * 0.5f);
+        const Vector3 origin =
+            t.drawnPosition() - xAxis * (width * 0.5f) - yAxis * (atlas->capHeight() * 0.5f);
         const std::uint32_t color = PackColor(label->color);
         for (const GlyphAtlas::Quad& g : glyphs) {
             const Vector3 center = origin + xAxis * ((g.x0 + g.x1) * 0.5f) + yAxis * ((g.y0 + g.y1) * 0.5f);

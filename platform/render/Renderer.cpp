@@ -528,8 +528,8 @@ struct Renderer::Impl {
 
         const glm::mat4 viewProjection =
             camera.ProjectionMatrix(static_cast<float>(rect.z) / static_cast<float>(rect.w)) *
-            camera.ViewMatrix();
-        const Vector3 eye = camera.transform().position();
+            camera.DrawnViewMatrix();
+        const Vector3 eye = camera.transform().drawnPosition();
         if (camera.background == CameraBackground::Sky) DrawSky(viewProjection, eye);
         const std::array<glm::vec4, 6> planes = FrustumPlanes(viewProjection);
 
@@ -568,8 +568,8 @@ struct Renderer::Impl {
             glDisable(GL_CULL_FACE);
         }
 
-        const Transform& eyeAxes = camera.transform();
-        UseBillboards(viewProjection, eyeAxes.right(), eyeAxes.up());
+        const Quaternion eyeRotation = camera.transform().drawnRotation();
+        UseBillboards(viewProjection, eyeRotation * axes::Right, eyeRotation * axes::Up);
         DrawParticles(buffers.blendedParticles.id(), view.blendedParticles.size());
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         DrawParticles(additiveParticles.id(), frame.additiveParticles.size());

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace rb::test {
 namespace {
@@ -97,6 +100,57 @@ TEST(FixedRate, HooksFrameEachLogicFrameAndTheAfterHookCanEndTheTick) {
     engine.SetRenderer([&] { log.push_back("render"); });
     engine.Tick(4.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"before 0", "after 1", "before 1", "after 2", "render"}));
+}
+
+// Goes one unit along x and turns 90 degrees about y every logic frame.
+struct Mover : Component {
+    void Update() override {
+        transform().SetPosition(transform().position() + Vector3(1, 0, 0));
+        transform().Rotate(Vector3(0, 90, 0));
+    }
+};
+
+TEST(FixedRate, MovingObjectsAreDrawnBetweenTheLastTwoLogicFrames) {
+    Engine engine;
+    GameObject& mover = engine.scene().CreateRoot({.name = "mover"});
+    mover.Add<Mover>();
+    GameObject& rider = mover.AddChild({.name = "rider", .position = {0, 0, 1}});
+    GameObject& still = engine.scene().CreateRoot({.name = "still", .position = {5, 0, 0}});
+    GameObject* born = nullptr;
+    engine.SetAfterLogicFrame([&] {
+        if (Time::frameCount() == 3) born = &mover.AddChild({.name = "born", .position = {0, 2, 0}});
+        return true;
+    });
+
+    engine.Tick(1.0 / 60);  // frame 1: x from 0 to 1
+    EXPECT_FLOAT_EQ(engine.interpolation(), 1);
+    EXPECT_EQ(mover.transform().drawnPosition(), mover.transform().position());
+    EXPECT_EQ(rider.transform().drawnMatrix(), rider.transform().localToWorldMatrix());
+
+    engine.Tick(1.0 / 120);  // frame 2: x from 1 to 2, drawn half way, turned 45 degrees of the 90
+    ASSERT_FLOAT_EQ(engine.interpolation(), 0.5f);
+    EXPECT_NEAR(mover.transform().drawnPosition().x, 1.5f, 1e-5f);
+    const Quaternion halfTurn = mover.transform().drawnRotation();
+    EXPECT_NEAR(EulerAngles(halfTurn).y, 90 + 45, 1e-3f);
+    // The rider sits on the mover's drawn pose; what has not moved stays where it is.
+    const Vector3 riderAt = rider.transform().drawnPosition();
+    const Vector3 expected = mover.transform().drawnPosition() + halfTurn * Vector3(0, 0, 1);
+    EXPECT_NEAR(glm::length(riderAt - expected), 0, 1e-5f);
+    EXPECT_EQ(still.transform().drawnPosition(), Vector3(5, 0, 0));
+
+    engine.Tick(1.0 / 120);  // no logic frame: frame 2 reached, drawn where it is
+    EXPECT_FLOAT_EQ(engine.interpolation(), 1);
+    EXPECT_NEAR(mover.transform().drawnPosition().x, 2, 1e-6f);
+
+    engine.Tick(1.0 / 120);  // frame 3, in which `born` comes: it rides on the mover's drawn pose
+    ASSERT_NE(born, nullptr);
+    EXPECT_NEAR(mover.transform().drawnPosition().x, 2.5f, 1e-5f);
+    EXPECT_NEAR(glm::length(born->transform().drawnPosition() -
+                            (mover.transform().drawnPosition() + Vector3(0, 2, 0))),
+                0, 1e-5f);
+    // Placed between logic frames: drawn where it is put.
+    still.transform().SetPosition({7, 0, 0});
+    EXPECT_EQ(still.transform().drawnPosition(), Vector3(7, 0, 0));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/detail/DrawMoment.h"
 
 namespace rb {
 namespace detail {
@@ -64,15 +65,16 @@ struct Engine::State {
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float timeScale = 1;
-    long frameCount = 0;
-    bool inFrame = false;
+    // The logic frame count, whether a logic frame is under way, and the drawing's interpolation.
+    detail::DrawMoment moment;
     bool inFixedStep = false;
     bool loadingScene = false;
     double accumulator = 0;
     // Display time not yet simulated; after a Tick at most a hair above 0, and below 0 by as much as
     // the latest logic frame is ahead of the display.
     double unsimulated = 0;
-    float interpolation = 1;
+    // The poses before their change of the objects that moved in the latest logic frame.
+    std::vector<detail::KeptPose> keptPoses;
 
     detail::RoutineScheduler routines;
     std::unique_ptr<Scene> scene;
