@@ -180,7 +180,7 @@ class Checker {
             levels.emplace_back(*number, child);
         }
         for (std::int32_t number = 1; number <= count; ++number) {
-            if (!firstLineOf.count(number)) {
+            if (!firstLineOf.contains(number)) {
                 Add(Severity::Error, 0, number, "no livello has this number, yet the menu offers it");
             }
         }
@@ -309,7 +309,7 @@ class Checker {
         if (!nome.starts_with(NamePrefixOf(record._Tipo))) {
             Add(Severity::Error, lineOfField("_NomeBersaglio"), number,
                 "_NomeBersaglio " + std::string(nome) +
-                    (lineOf.count("_NomeBersaglio") ? "" : " (given by no element)") + " is not a " +
+                    (lineOf.contains("_NomeBersaglio") ? "" : " (given by no element)") + " is not a " +
                     std::string(kind) + " target: their names start with " +
                     std::string(NamePrefixOf(record._Tipo)));
             return;

@@ -68,9 +68,8 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
         GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {150, 110}, .active = false});
-        ui.iconImages.push_back(
-            rb::Handle(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20})));
-        ui.iconLabels.push_back(rb::Handle(&Label(Stretched(icon, "Text"), "", Bold(26))));
+        ui.iconImages.emplace_back(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20}));
+        ui.iconLabels.emplace_back(&Label(Stretched(icon, "Text"), "", Bold(26)));
         ui.icons.push_back(icon.handle());
     }
     return circle;
@@ -191,8 +190,7 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
             AddButton(line, {.name = remove.c_str(), .position = {310, 0}, .size = {200, 88}}, "Remove",
                       EditorButton(kSecondButton, 30));
         ui.levelRows.push_back(line.handle());
-        ui.levelRowNames.push_back(
-            rb::Handle(openButton.gameObject().GetComponentInChildren<rb::Text>(true)));
+        ui.levelRowNames.emplace_back(openButton.gameObject().GetComponentInChildren<rb::Text>(true));
         buttons.openAndRemove.emplace_back(&openButton, &removeButton);
     }
 }

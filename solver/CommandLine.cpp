@@ -62,7 +62,7 @@ LevelReport SolveOne(const LevelsolveOptions& options, const std::string& text, 
     if (r.solution.landed && reproduces) {
         r.reproduced = reproduces(text, r.solution);
         if (r.reproduced && !*r.reproduced)
-            r.errors.push_back("the program does not repeat the solver's landing");
+            r.errors.emplace_back("the program does not repeat the solver's landing");
     }
     return r;
 }

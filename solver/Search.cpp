@@ -339,13 +339,13 @@ LevelSolution SolveLevel(std::string_view levelText, int level, const SolveSetti
 Verdict Judge(const LevelSolution& s) {
     Verdict verdict;
     if (!s.landed || s.stars < 1.0f) {
-        verdict.errors.push_back("cannot be landed with a star");
+        verdict.errors.emplace_back("cannot be landed with a star");
         return verdict;
     }
     if (s.points > s.maximum)
         verdict.errors.push_back("points can be farmed: " + std::to_string(s.points) + " above the maximum " +
                                  std::to_string(s.maximum) + " by touching a target again and again");
-    if (s.stars < 3.0f) verdict.warnings.push_back("three stars were not reached");
+    if (s.stars < 3.0f) verdict.warnings.emplace_back("three stars were not reached");
     return verdict;
 }
 

@@ -81,10 +81,8 @@ Slider::Slider(const Desc& desc)
       direction(desc.direction),
       min_(std::min(desc.minValue, desc.maxValue)),
       max_(std::max(desc.minValue, desc.maxValue)),
-      value_(0),
-      interactable_(desc.interactable) {
-    value_ = std::isnan(desc.value) ? min_ : Constrain(desc.value);
-}
+      value_(std::isnan(desc.value) ? min_ : Constrain(desc.value)),
+      interactable_(desc.interactable) {}
 
 float Slider::Constrain(float value) const {
     value = std::clamp(value, min_, max_);

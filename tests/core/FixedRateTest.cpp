@@ -97,7 +97,7 @@ TEST(FixedRate, HooksFrameEachLogicFrameAndTheAfterHookCanEndTheTick) {
         log.push_back("after " + std::to_string(Time::frameCount()));
         return Time::frameCount() < 2;
     });
-    engine.SetRenderer([&] { log.push_back("render"); });
+    engine.SetRenderer([&] { log.emplace_back("render"); });
     engine.Tick(4.0 / 60);
     EXPECT_EQ(log, (std::vector<std::string>{"before 0", "after 1", "before 1", "after 2", "render"}));
 }

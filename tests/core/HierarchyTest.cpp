@@ -314,7 +314,7 @@ TEST(Handles, ReadEmptyOnceTheTargetIsDestroyed) {
     Handle<Marker> typed(&marker);
     Handle<Component> base = typed;
     Handle<GameObject> objectHandle = object.handle();
-    Handle<Marker> copy = typed;
+    Handle<Marker> copy = typed;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the case
     EXPECT_EQ(typed->id, 1);
     EXPECT_TRUE(base == typed);
     EXPECT_TRUE(copy == &marker);

@@ -39,7 +39,7 @@ class ScriptedNetwork final : public rb::Advertising {
         Load(std::move(onLoaded));
     }
     void Subscribe(rb::AdHandle, rb::AdNotifications n) override { notifications = std::move(n); }
-    bool CanShow(rb::AdHandle ad) const override { return showable_.count(ad.id) > 0; }
+    bool CanShow(rb::AdHandle ad) const override { return showable_.contains(ad.id); }
     void Show(rb::AdHandle ad) override { Show(ad, nullptr); }
     void Show(rb::AdHandle ad, std::function<void(const rb::AdReward&)> onEarned) override {
         shown.push_back(ad);

@@ -89,7 +89,7 @@ std::map<int, Bitmap> Bitmaps(const stbtt_fontinfo& font, const std::vector<Char
                               float scale) {
     std::map<int, Bitmap> bitmaps;
     for (const Character& c : characters)
-        if (!bitmaps.count(c.glyph)) bitmaps[c.glyph] = DistanceField(font, c.glyph, scale);
+        if (!bitmaps.contains(c.glyph)) bitmaps[c.glyph] = DistanceField(font, c.glyph, scale);
     return bitmaps;
 }
 
