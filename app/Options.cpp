@@ -49,6 +49,25 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "L,T,R,B": four pixel counts from 0 to 8192.
+bool ParseInsets(const std::string& text, ScreenShape& screen) {
+    float sides[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t end = i < 3 ? text.find(',', start) : text.size();
+        if (end == std::string::npos) return false;
+        const std::optional<float> side = rb::ParseFloat(std::string_view(text).substr(start, end - start));
+        if (!side || !(*side >= 0 && *side <= 8192)) return false;
+        sides[i] = *side;
+        start = end + 1;
+    }
+    screen.left = sides[0];
+    screen.top = sides[1];
+    screen.right = sides[2];
+    screen.bottom = sides[3];
+    return true;
+}
+
 // --at and --size belong to the --screenshot written before them, so they are handled as they are read.
 void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
     auto last = [&options](const char* option) -> ScreenshotRequest& {
@@ -76,10 +95,30 @@ void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
                if (!ParseSize(text, shot.width, shot.height))
                    throw CLI::ValidationError("--size", "expects WIDTHxHEIGHT, each from 1 to 8192: " + text);
            },
-           "Pixel size of the screenshot before it (default 1280x720)")
+           "Pixel size of the screenshot before it (default: the --screen)")
         ->type_name("WxH")
         ->trigger_on_parse()
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option_function<std::string>(
+           "--screen",
+           [&options](const std::string& text) {
+               if (!ParseSize(text, options.screen.width, options.screen.height))
+                   throw CLI::ValidationError("--screen",
+                                              "expects WIDTHxHEIGHT, each from 1 to 8192: " + text);
+           },
+           "Headless: the screen's pixel size, for the layout, the taps and the screenshots (default "
+           "1280x720)")
+        ->type_name("WxH");
+    cli.add_option_function<std::string>(
+           "--insets",
+           [&options](const std::string& text) {
+               if (!ParseInsets(text, options.screen))
+                   throw CLI::ValidationError(
+                       "--insets", "expects L,T,R,B, pixels from 0 to 8192 kept free at each edge: " + text);
+           },
+           "Headless: the screen's safe area, as pixels kept free at the left, top, right and bottom edges "
+           "(a notch, rounded corners)")
+        ->type_name("L,T,R,B");
     cli.add_flag("--stats", options.stats, "Print the frames' draw calls, triangles and CPU time at the end");
 }
 

@@ -10,12 +10,22 @@
 #include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 
-// A picture of the whole screen, rendered offscreen at game second `at` and written as a PNG.
+// A picture of the whole screen, rendered offscreen at game second `at` and written as a PNG; 0 by 0
+// pixels is the run's screen (--screen).
 struct ScreenshotRequest {
     std::string path;
     float at = -1;
+    int width = 0;
+    int height = 0;
+};
+
+// The screen of a headless run, in pixels: what the layout, the taps and the screenshots see, with the
+// insets of its safe area from each edge.
+struct ScreenShape {
     int width = 1280;
     int height = 720;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenShape&) const = default;
 };
 
 // A tap on the widget at `path` (from the scene's roots, as GameObject::Find reads it) at second `at` of
@@ -43,6 +53,7 @@ struct AppOptions {
     std::optional<unsigned> seed;
     std::string language;
     std::vector<ScreenshotRequest> screenshots;  // any of them makes the run headless
+    ScreenShape screen;                          // headless: --screen, --insets
     bool stats = false;                          // print per-frame draw counts and CPU time at the end
     std::optional<int> level;                    // start "Game" on this level instead of the menu
     std::string editFile;                        // start "Editor" on this level file instead of the menu

@@ -147,8 +147,16 @@ void PlayerInput::KeyUp(Key key) {
 }
 
 bool PlayerInput::PauseGame() {
+    return Tap(kPause);
+}
+
+bool PlayerInput::Back() {
+    return Tap(kBack);
+}
+
+bool PlayerInput::Tap(const std::vector<std::string_view>& names) {
     const int pointer = nextKeyPointer_++;
-    if (!TapButton(pointer, kPause)) return false;
+    if (!TapButton(pointer, names)) return false;
     const HeldKey tap = keys_.back();
     keys_.pop_back();
     ui_.PointerUp(tap.pointer, tap.at);

@@ -46,6 +46,8 @@ class PlayerInput {
 
     // Taps the pause button if a level is being played and it can be pressed now; false otherwise.
     bool PauseGame();
+    // A phone's back: taps what Key::Back stands for and lets go at once; false when nothing took it.
+    bool Back();
     // Lets go of every finger, the mouse and every key, without clicks.
     void ReleaseAll();
     // Away from the game (background, hidden page, portrait screen): let go of everything and pause.
@@ -55,6 +57,7 @@ class PlayerInput {
 
   private:
     bool TapButton(int pointer, const std::vector<std::string_view>& names);
+    bool Tap(const std::vector<std::string_view>& names);
     int FingerPointer(std::int64_t finger);
 
     rb::UiInput ui_;

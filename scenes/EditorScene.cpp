@@ -241,8 +241,7 @@ void Connect(EditorScreen& screen, const EditorButtons& buttons) {
 }
 
 void BuildEditor(rb::Scene& scene) {
-    GameObject& canvas = scene.CreateRoot({.name = widgets::kCanvas});
-    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& canvas = AddScreenCanvas(scene, widgets::kCanvas);
     Stretched(canvas, "pnl_background").Add<rb::Image>({.color = kSky});
 
     EditorScreen::Desc ui;

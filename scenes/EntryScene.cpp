@@ -188,8 +188,7 @@ void AddDebugText(GameObject& canvas, MainMenu::Desc& ui) {
 void BuildEntry(rb::Scene& scene) {
     scene.CreateRoot({.name = widgets::kAds}).Add<AdsController>();
 
-    GameObject& canvas = scene.CreateRoot({.name = widgets::kCanvas});
-    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& canvas = AddScreenCanvas(scene, widgets::kCanvas);
     MainMenu::Desc ui{.widthPercentage = 0.1f, .heightPercentage = 0.1f};
     AddWelcome(canvas, ui);
     const MenuButtons menuButtons = AddMainMenu(canvas, ui);

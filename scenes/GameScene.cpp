@@ -166,8 +166,7 @@ void BuildGame(rb::Scene& scene) {
 
     scene.CreateRoot({.name = widgets::kClearScene}).Add<ClearScene>();
 
-    GameObject& canvasObject = scene.CreateRoot({.name = widgets::kCanvas});
-    canvasObject.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& canvasObject = AddScreenCanvas(scene, widgets::kCanvas);
     const Hud hud = AddHud(canvasObject);
     GameEngine& engine = canvasObject.Add<GameEngine>({
         .pointsAddClip = rb::AudioClips::Load(sounds::pointsUp),

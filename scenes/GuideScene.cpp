@@ -46,8 +46,7 @@ std::vector<std::string> GuidePictures() {
 }
 
 void BuildGuide(rb::Scene& scene) {
-    GameObject& canvas = scene.CreateRoot({.name = "Canvas"});
-    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}});
+    GameObject& canvas = AddScreenCanvas(scene, "Canvas");
     Stretched(canvas, "pnl_background").Add<rb::Image>({.color = palette::kSky});
 
     const Captions captions = CaptionsFor(rb::SystemLanguage());

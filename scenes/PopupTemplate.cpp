@@ -130,6 +130,7 @@ void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
 
 void BuildPopup(rb::GameObject& root) {
     root.Add<rb::RectTransform>().StretchToParent();
+    root.GetComponent<rb::RectTransform>()->fullScreen = true;
     root.Add<rb::Image>({.color = palette::kBackdrop});
 
     rb::GameObject& window = Widget(root, {.name = widgets::kPnlWindow}, {.sizeDelta = {1300, 780}});

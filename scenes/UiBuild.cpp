@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+
 rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc) {
     return Widget(parent, {.name = desc.name, .active = desc.active},
                   {.anchorMin = desc.anchor,
@@ -20,8 +23,16 @@ rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc object,
 
 rb::GameObject& Stretched(rb::GameObject& parent, const char* name, float inset) {
     rb::GameObject& object = parent.AddChild({.name = name});
-    object.Add<rb::RectTransform>().StretchToParent(inset);
+    auto& rect = object.Add<rb::RectTransform>();
+    rect.StretchToParent(inset);
+    rect.fullScreen = parent.GetComponent<rb::Canvas>() != nullptr;
     return object;
+}
+
+rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name) {
+    rb::GameObject& canvas = scene.CreateRoot({.name = name});
+    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}, .match = rb::CanvasMatch::Expand});
+    return canvas;
 }
 
 rb::Text& Label(rb::GameObject& object, std::string text, const LabelStyle& style) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -41,7 +42,11 @@ rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc);
 rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc object,
                        const rb::RectTransform::Desc& rect);
 
-// A child of `parent` that fills it, less `inset` on every side.
+// A canvas of the game's screens, laid out for 1920x1080 and kept whole on any shape of screen.
+rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name);
+
+// A child of `parent` that fills it, less `inset` on every side. Stretched over a canvas, it fills the
+// whole screen and keeps its own children in the safe area.
 rb::GameObject& Stretched(rb::GameObject& parent, const char* name, float inset = 0);
 
 struct LabelStyle {

@@ -93,6 +93,10 @@ class ScriptedTaps {
         const rb::Vector2 screen = rb::Canvas::screenSize();
         if (centre->x < 0 || centre->y < 0 || centre->x > screen.x || centre->y > screen.y)
             return std::string("its centre is off the screen");
+        const rb::ScreenInsets insets = rb::Canvas::safeAreaInsets();
+        if (centre->x < insets.left || centre->y < insets.top || centre->x > screen.x - insets.right ||
+            centre->y > screen.y - insets.bottom)
+            return std::string("its centre is outside the safe area");
         rb::GameObject* pressed = rb::UiInput::PressTargetAt(*centre);
         if (pressed == target) {
             const auto* button = target->GetComponent<rb::Button>();
@@ -150,6 +154,9 @@ bool SaveReplay(const rb::Scene& scene, const std::string& path) {
 }  // namespace
 
 int RunHeadless(rb::Engine& engine, const AppOptions& options) {
+    const ScreenShape& shape = options.screen;
+    rb::Canvas::SetScreenSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
+    rb::Canvas::SetSafeAreaInsets({shape.left, shape.top, shape.right, shape.bottom});
     // Counted in logic frames rather than summed time, so that a paused game (time scale 0) still ends.
     long frames = options.seconds > 0 ? std::lround(options.seconds * 60.0) : -1;
     std::unique_ptr<HeadlessCapture> capture;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/Canvas.h"
+
 namespace {
 
 long FrameOf(float gameSecond) {
@@ -14,13 +16,18 @@ long FrameOf(float gameSecond) {
 
 std::unique_ptr<HeadlessCapture> HeadlessCapture::Create(const AppOptions& options, std::string* error) {
     std::vector<Shot> shots;
-    for (const ScreenshotRequest& request : options.screenshots)
+    for (ScreenshotRequest request : options.screenshots) {
+        if (request.width <= 0 || request.height <= 0) {
+            request.width = options.screen.width;
+            request.height = options.screen.height;
+        }
         shots.push_back({request, FrameOf(request.at)});
+    }
     std::stable_sort(shots.begin(), shots.end(),
                      [](const Shot& a, const Shot& b) { return a.frame < b.frame; });
     // Stats are drawn at the size of the first screenshot, if any.
-    const int width = shots.empty() ? 1280 : shots.front().request.width;
-    const int height = shots.empty() ? 720 : shots.front().request.height;
+    const int width = shots.empty() ? options.screen.width : shots.front().request.width;
+    const int height = shots.empty() ? options.screen.height : shots.front().request.height;
     std::unique_ptr<rb::OffscreenContext> context = rb::OffscreenContext::Create(width, height, error);
     if (!context) return nullptr;
     std::unique_ptr<HeadlessCapture> capture(
@@ -43,7 +50,10 @@ long HeadlessCapture::lastFrame() const {
 
 void HeadlessCapture::DrawAt(const rb::Scene& scene, int width, int height) {
     if (context_->width() != width || context_->height() != height) context_->Resize(width, height);
+    // A picture of another size lays the screens out for its own size; the run's screen comes back after.
+    const rb::Vector2 screen = rb::Canvas::screenSize();
     drawer_->Draw(scene, width, height);
+    rb::Canvas::SetScreenSize(screen);
     context_->EndFrame();
 }
 

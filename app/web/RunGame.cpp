@@ -115,7 +115,18 @@ class WebGame {
         return true;
     }
 
+    // The browser's back: backs out as Escape does. True when the game keeps the page: something took it,
+    // or a level is on (which it never leaves), or anything but the main menu shows.
+    bool Back() {
+        if (input_.Back()) return true;
+        const rb::Scene& scene = engine_.scene();
+        const rb::GameObject* menu = scene.Find(kMainMenuPath);
+        return !(menu && menu->activeInHierarchy());
+    }
+
   private:
+    static constexpr const char* kMainMenuPath = "Canvas/pnl_Menu";
+
     // The canvas' backing store in pixels, and its size on the page in CSS pixels, which the browser's
     // event coordinates are in.
     void MeasureCanvas() {
@@ -128,12 +139,40 @@ class WebGame {
         cssHeight = std::max(cssHeight, 1.0);
         pixelsPerCss_ = {static_cast<float>(width_ / cssWidth), static_cast<float>(height_ / cssHeight)};
         input_.SetScreenSize({static_cast<float>(width_), static_cast<float>(height_)});
+        MeasureSafeArea();
         const bool portrait = cssHeight > cssWidth;
         if (portrait && !portrait_) input_.Suspend();
         if (portrait != portrait_) {
             portrait_ = portrait;
             UpdateSilence();
         }
+    }
+
+    // The page's env(safe-area-inset-*), read through a probe padded by them, in canvas pixels; it
+    // follows a rotation by itself.
+    void MeasureSafeArea() {
+        double css[4] = {0, 0, 0, 0};
+        EM_ASM(
+            {
+                var probe = document.getElementById('rotorbit-safe-area');
+                if (!probe) {
+                    probe = document.createElement('div');
+                    probe.id = 'rotorbit-safe-area';
+                    probe.style.cssText =
+                        'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+                        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+                        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+                    document.body.appendChild(probe);
+                }
+                var style = getComputedStyle(probe);
+                var sides = [ 'paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom' ];
+                for (var i = 0; i < 4; i++)
+                    HEAPF64[($0 >> 3) + i] = parseFloat(style[sides[i]]) || 0;
+            },
+            css);
+        rb::Canvas::SetSafeAreaInsets(
+            {static_cast<float>(css[0]) * pixelsPerCss_.x, static_cast<float>(css[1]) * pixelsPerCss_.y,
+             static_cast<float>(css[2]) * pixelsPerCss_.x, static_cast<float>(css[3]) * pixelsPerCss_.y});
     }
 
     void UpdateSilence() { audio_->SetPaused(away_ || portrait_); }
@@ -284,6 +323,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rotorbit_page_hidden() {
     if (theGame) theGame->Leave();
 }
 
+// Called from hooks.js on the browser's back: 1 when the game kept the page, 0 when the page may go back.
+extern "C" EMSCRIPTEN_KEEPALIVE int rotorbit_back() {
+    return !theGame || theGame->Back() ? 1 : 0;
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE int rotorbit_widget_centre(const char* path, double* centre) {
     return theGame && theGame->WidgetCentre(path, centre) ? 1 : 0;
 }
@@ -330,7 +374,10 @@ int RunGame(rb::Engine& engine, const AppOptions& options) {
         theGame.reset();
         return 1;
     }
-    EM_ASM({ Module.rotorbitRunning = true; });
+    EM_ASM({
+        Module.rotorbitRunning = true;
+        if (Module.rotorbitGuardHistory) Module.rotorbitGuardHistory();
+    });
     // Never returns: from here on the page's frames run the game, and main's objects stay alive.
     emscripten_set_main_loop([] { theGame->Frame(); }, 0, 1);
     return 0;

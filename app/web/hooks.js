@@ -45,6 +45,18 @@ if (typeof window === 'object') {
     if (Module._rotorbit_page_hidden) Module._rotorbit_page_hidden();
   });
 
+  // The browser's back (Android's back key) is the game's Escape: one history entry of the game's own
+  // stands before the page, taken back by a back and put again while the game keeps the page; from the
+  // main menu the back goes on to the page before.
+  var guardHistory = function () {
+    history.pushState({ rotorbit: true }, '');
+  };
+  window.addEventListener('popstate', function () {
+    if (!Module._rotorbit_back || Module._rotorbit_back()) guardHistory();
+    else history.back();
+  });
+  Module.rotorbitGuardHistory = guardHistory;
+
   // The program returns from main at once when it cannot start (a malformed option from the query
   // string, with the usage on the console); it never returns once its frames run. Either way postRun
   // follows.

@@ -124,13 +124,6 @@ void DemoGamesService::ShowLeaderboardUI() {
                           .size = {1200, 110},
                           .fontSize = 80,
                           .bold = true});
-    AddOverlayText(root, {.name = "Board",
-                          .text = settings_.leaderboardId,
-                          .anchor = {0.5f, 1},
-                          .offset = {0, -180},
-                          .size = {1200, 50},
-                          .fontSize = 32,
-                          .color = {0.62f, 0.68f, 0.78f, 1}});
     constexpr float kRowStep = 84;
     const float listHeight = kRowStep * static_cast<float>(screen.entries.size()) + 40;
     GameObject& list = AddOverlayPanel(root, "List", {1100, listHeight}, {0.12f, 0.16f, 0.24f, 1});

@@ -43,9 +43,10 @@ void PostAfterRealSeconds(float seconds, std::function<void()> action) {
 
 GameObject& CreateOverlayRoot(std::string name) {
     GameObject& root = SceneManager::activeScene().CreateRoot({.name = std::move(name)});
-    root.Add<Canvas>({.sortOrder = kOverlaySortOrder});
+    root.Add<Canvas>({.match = CanvasMatch::Expand, .sortOrder = kOverlaySortOrder});
     GameObject& backdrop = root.AddChild({.name = "Backdrop"});
     backdrop.Add<RectTransform>().StretchToParent();
+    backdrop.GetComponent<RectTransform>()->fullScreen = true;
     backdrop.Add<Image>({.color = kBackdrop});
     return root;
 }

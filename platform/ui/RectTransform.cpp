@@ -26,9 +26,29 @@ const GridLayoutGroup* GridOf(const GameObject* object) {
     return grid && grid->isActiveAndEnabled() ? grid : nullptr;
 }
 
+// The part of `placement`'s rectangle inside the safe area of `canvas`, in the rectangle's units.
+Rect SafePart(const Placement& placement, const Canvas& canvas) {
+    const Rect safe = canvas.safeRect();
+    const Vector2 a = (safe.min() - placement.origin) / placement.scale;
+    const Vector2 b = (safe.max() - placement.origin) / placement.scale;
+    const Vector2 low = glm::max(glm::min(a, b), placement.rect.min());
+    const Vector2 high = glm::max(glm::min(glm::max(a, b), placement.rect.max()), low);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+const Canvas* CanvasAbove(const GameObject& object) {
+    for (const GameObject* at = object.parent(); at; at = at->parent())
+        if (const auto* canvas = at->GetComponent<Canvas>()) return canvas;
+    return nullptr;
+}
+
+Placement CanvasPlacement(const Canvas& canvas) {
+    return {.rect = canvas.rect(), .childArea = canvas.safeRect()};
+}
+
 // `object` placed in `container`, the placement of its parent, in `cell` when a grid places it.
 Placement Place(const GameObject& object, const Placement& container, const std::optional<Rect>& cell) {
-    if (const auto* canvas = object.GetComponent<Canvas>()) return {canvas->rect()};
+    if (const auto* canvas = object.GetComponent<Canvas>()) return CanvasPlacement(*canvas);
     const auto* self = object.GetComponent<RectTransform>();
     if (!self) return container;
 
@@ -38,7 +58,7 @@ Placement Place(const GameObject& object, const Placement& container, const std:
         size = cell->size();
         pivotInParent = cell->min() + self->pivot * size;
     } else {
-        const Rect& area = container.rect;
+        const Rect& area = self->fullScreen ? container.rect : container.areaForChildren();
         const Vector2 anchorLow = area.min() + self->anchorMin * area.size();
         const Vector2 anchorHigh = area.min() + self->anchorMax * area.size();
         size = anchorHigh - anchorLow + self->sizeDelta;
@@ -46,15 +66,18 @@ Placement Place(const GameObject& object, const Placement& container, const std:
     }
     const Vector3 scale = object.transform().localScale();
     const Vector2 low = -self->pivot * size;
-    return {{low.x, low.y, size.x, size.y},
-            Apply(container, pivotInParent),
-            container.scale * Vector2{scale.x, scale.y}};
+    Placement placement{{low.x, low.y, size.x, size.y},
+                        Apply(container, pivotInParent),
+                        container.scale * Vector2{scale.x, scale.y}};
+    if (self->fullScreen)
+        if (const Canvas* canvas = CanvasAbove(object)) placement.childArea = SafePart(placement, *canvas);
+    return placement;
 }
 
 // The placement of an object found on its own, from the top of its tree down.
 Placement PlacementOf(const GameObject* object) {
     if (!object) return {ScreenRect()};
-    if (const auto* canvas = object->GetComponent<Canvas>()) return {canvas->rect()};
+    if (const auto* canvas = object->GetComponent<Canvas>()) return CanvasPlacement(*canvas);
     const GameObject* parent = object->parent();
     const auto* self = object->GetComponent<RectTransform>();
     const GridLayoutGroup* grid = GridOf(parent);

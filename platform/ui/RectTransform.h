@@ -17,6 +17,11 @@
 // object without a Canvas above it is laid out on the screen, one unit per pixel. A parent with
 // an enabled GridLayoutGroup places its children itself (see Layout.h), and their own anchors,
 // position and size are then ignored. Only the transform's local scale (x and y) is used.
+//
+// A canvas lays its children out in its safe area (Canvas.h), clear of a notch or rounded corners.
+// A widget marked `fullScreen` is laid out in its parent's whole rectangle, insets included, while its
+// own children keep to the part inside the safe area: a panel's background fills the screen under the
+// notch and its buttons stay clear of it.
 
 #include <cstddef>
 #include <optional>
@@ -49,6 +54,7 @@ struct RectTransformDesc {
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
+    bool fullScreen = false;
 };
 
 class RectTransform : public Component {
@@ -59,13 +65,15 @@ class RectTransform : public Component {
           anchorMax(desc.anchorMax),
           pivot(desc.pivot),
           anchoredPosition(desc.anchoredPosition),
-          sizeDelta(desc.sizeDelta) {}
+          sizeDelta(desc.sizeDelta),
+          fullScreen(desc.fullScreen) {}
 
     Vector2 anchorMin;
     Vector2 anchorMax;
     Vector2 pivot;
     Vector2 anchoredPosition;
     Vector2 sizeDelta;
+    bool fullScreen;
 
     // Anchors and size together: stretch to fill the parent, with `inset` units left free on every side.
     void StretchToParent(float inset = 0);
@@ -105,6 +113,11 @@ class LayoutWalk {
         Rect rect;
         Vector2 origin{0, 0};
         Vector2 scale{1, 1};
+        // Where the children are laid out, in the same units as `rect`: `rect` itself, or its part
+        // in the safe area.
+        std::optional<Rect> childArea;
+
+        const Rect& areaForChildren() const { return childArea ? *childArea : rect; }
     };
 
   private:

@@ -18,8 +18,8 @@ TEST(ScreenshotOptions, EachScreenshotTakesTheTimeAndSizeWrittenAfterIt) {
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[0].path, "start.png");
     EXPECT_EQ(shots[0].at, 0);
-    EXPECT_EQ(shots[0].width, 1280);
-    EXPECT_EQ(shots[0].height, 720);
+    EXPECT_EQ(shots[0].width, 0) << "the screen's size";
+    EXPECT_EQ(shots[0].height, 0);
     EXPECT_EQ(shots[1].path, "wide.png");
     EXPECT_FLOAT_EQ(shots[1].at, 3.5f);
     EXPECT_EQ(shots[1].width, 2400);
@@ -30,6 +30,15 @@ TEST(ScreenshotOptions, EachScreenshotTakesTheTimeAndSizeWrittenAfterIt) {
     const ParsedArguments plain = ParseArguments({"--stats"});
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->headless) << "--stats alone keeps the window";
+}
+
+TEST(ScreenOptions, TheScreenAndItsInsetsAreReadWithDefaultsOfA720pScreen) {
+    const ParsedArguments plain = ParseArguments({});
+    ASSERT_TRUE(plain.options);
+    EXPECT_EQ(plain.options->screen, (ScreenShape{1280, 720, 0, 0, 0, 0}));
+    const ParsedArguments parsed = ParseArguments({"--screen", "1024x768", "--insets", "44,0,44.5,21"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->screen, (ScreenShape{1024, 768, 44, 0, 44.5f, 21}));
 }
 
 TEST(ScreenshotOptions, MisplacedOrMalformedPartsAreRefused) {
@@ -47,6 +56,13 @@ TEST(ScreenshotOptions, MisplacedOrMalformedPartsAreRefused) {
         {"--screenshot", "a.png", "--at", "1", "--size", "640x360x2"},
         {"--screenshot", "a.png", "--at", "1", "--size", "0x360"},
         {"--screenshot", "a.png", "--at", "1", "--size", "9000x360"},
+        {"--screen", "1024"},
+        {"--screen", "0x768"},
+        {"--insets", "1,2,3"},
+        {"--insets", "1,2,3,4,5"},
+        {"--insets", "1,-2,3,4"},
+        {"--insets", "1,2,,4"},
+        {"--insets", "1,2,3,nan"},
     };
     for (const std::vector<std::string>& words : refused) {
         std::string line;

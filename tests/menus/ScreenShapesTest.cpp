@@ -1,0 +1,189 @@
+// Every screen on every shape of landscape screen, from a 4:3 tablet to a 21:9 phone, with and without
+// a notch: each widget a player can press lies on the screen, inside the safe area, and a finger at its
+// centre reaches it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Script/WidgetPaths.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
+#include "scenes/EditorScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/GuideScene.h"
+#include "tests/menus/MenuFixture.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    rb::Vector2 pixels;
+    rb::ScreenInsets insets;
+};
+
+const Shape kShapes[] = {
+    {"4:3 tablet", {1024, 768}, {}},
+    {"16:9", {1920, 1080}, {}},
+    {"19.5:9", {2340, 1080}, {}},
+    {"21:9", {2520, 1080}, {}},
+    {"21:9 with a notch and rounded corners", {2520, 1080}, {132, 0, 132, 63}},
+    {"19.5:9 with a notch on the left", {2340, 1080}, {120, 0, 0, 48}},
+    {"4:3 with system bars", {1024, 768}, {0, 24, 0, 40}},
+};
+
+constexpr const char* kGuide = R"(<?xml version="1.0" encoding="utf-8"?>
+<guide xmlns="urn:guide-schema">
+  <EN><p00>Hold the button</p00><p01>Rocks</p01><p03>Poles</p03><p04>Trees</p04><p05>Fire</p05></EN>
+</guide>
+)";
+
+std::string PathOf(const rb::GameObject& object) {
+    std::string path = object.name();
+    for (const rb::GameObject* at = object.parent(); at; at = at->parent())
+        path = at->name() + "/" + path;
+    return path;
+}
+
+const rb::Canvas* CanvasOf(const rb::GameObject& object) {
+    for (const rb::GameObject* at = &object; at; at = at->parent())
+        if (const auto* canvas = at->GetComponent<rb::Canvas>()) return canvas;
+    return nullptr;
+}
+
+bool Interactable(const rb::GameObject& object) {
+    if (const auto* button = object.GetComponent<rb::Button>())
+        return button->enabled() && button->interactable();
+    if (const auto* slider = object.GetComponent<rb::Slider>())
+        return slider->enabled() && slider->interactable();
+    return false;
+}
+
+void CollectInteractable(rb::GameObject& object, std::vector<rb::GameObject*>& found) {
+    if (!object.activeInHierarchy()) return;
+    if (Interactable(object)) found.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        CollectInteractable(object.child(i), found);
+}
+
+class ScreenShapesTest : public MenuFixture {
+  protected:
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+        const char* root;  // the interactable widgets below it are the screen's
+    };
+
+    void OpenGame() {
+        rb::TextResources::Put("levels", LevelFile(3));
+        Parameters::selectedLevel = 1;
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        h.Frames(2);
+    }
+
+    std::vector<Screen> Screens() {
+        return {
+            {"main menu", [this] { Open(1); }, "Canvas/pnl_Menu"},
+            {"level selection", [this] { Open(2); }, "Canvas/pnl_livelli"},
+            {"news",
+             [this] {
+                 Open(1);
+                 h.Click("Canvas/pnl_Menu/btn_news");
+                 h.Frame();
+             },
+             "Canvas/pnl_Comingsoon"},
+            {"guide",
+             [this] {
+                 rb::TextResources::Put("guide", kGuide);
+                 ASSERT_TRUE(h.LoadScene(kGuideScene));
+                 h.Frames(2);
+             },
+             "Canvas"},
+            {"HUD", [this] { OpenGame(); }, "Canvas/Pnl_Game"},
+            {"audio panel",
+             [this] {
+                 OpenGame();
+                 h.Click(widgets::kAudioButtonPath);
+                 h.Frame();
+             },
+             "Canvas/Pnl_Settings"},
+            {"pause popup",
+             [this] {
+                 OpenGame();
+                 h.Click(widgets::kPauseButtonPath);
+                 h.Frames(2);
+             },
+             "Canvas/pnl_popup"},
+            {"editor",
+             [this] {
+                 ASSERT_TRUE(h.LoadScene(kEditorScene));
+                 h.Frame();
+             },
+             "Canvas"},
+            {"editor's levels",
+             [this] {
+                 ASSERT_TRUE(h.LoadScene(kEditorScene));
+                 h.Frame();
+                 h.Click("Canvas/pnl_commands/btn_levels");
+                 h.Frame();
+             },
+             "Canvas/pnl_levels"},
+        };
+    }
+
+    // What is wrong with `widget` on this screen, or empty.
+    static std::string Fault(const rb::GameObject& widget) {
+        const rb::Canvas* canvas = CanvasOf(widget);
+        const auto* transform = widget.GetComponent<rb::RectTransform>();
+        if (!canvas || !transform) return "not a widget on a canvas";
+        const rb::Rect area = transform->canvasRect();
+        const rb::Rect safe = canvas->safeRect();
+        constexpr float kSlack = 0.5f;
+        if (area.x < safe.x - kSlack || area.y < safe.y - kSlack ||
+            area.x + area.width > safe.x + safe.width + kSlack ||
+            area.y + area.height > safe.y + safe.height + kSlack)
+            return "outside the safe area";
+        const rb::Vector2 centre = canvas->CanvasToScreen(area.center());
+        rb::GameObject* pressed = rb::UiInput::PressTargetAt(centre);
+        if (pressed != &widget)
+            return "a finger at its centre presses " + (pressed ? PathOf(*pressed) : std::string("nothing"));
+        return "";
+    }
+};
+
+TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaAndReachable) {
+    for (const Screen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        screen.open();
+        rb::GameObject* root = h.Find(screen.root);
+        ASSERT_NE(root, nullptr) << screen.root;
+        std::vector<rb::GameObject*> widgets;
+        CollectInteractable(*root, widgets);
+        EXPECT_FALSE(widgets.empty());
+        for (const Shape& shape : kShapes) {
+            rb::Canvas::SetScreenSize(shape.pixels);
+            rb::Canvas::SetSafeAreaInsets(shape.insets);
+            for (const rb::GameObject* widget : widgets) {
+                const std::string fault = Fault(*widget);
+                EXPECT_EQ(fault, "") << shape.name << ": " << PathOf(*widget);
+            }
+        }
+        rb::Canvas::SetScreenSize({1920, 1080});
+        rb::Canvas::SetSafeAreaInsets({});
+    }
+}
+
+TEST_F(ScreenShapesTest, PanelsFillTheWholeScreenUnderTheInsets) {
+    Open(1);
+    rb::Canvas::SetScreenSize({2520, 1080});
+    rb::Canvas::SetSafeAreaInsets({132, 0, 132, 63});
+    const auto* menu = h.Get<rb::RectTransform>("Canvas/pnl_Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->canvasRect(), (rb::Rect{0, 0, 2520, 1080}));
+    const rb::Rect news = h.Get<rb::RectTransform>("Canvas/pnl_Menu/btn_news")->canvasRect();
+    EXPECT_FLOAT_EQ(news.x, 132 + 40);
+    EXPECT_FLOAT_EQ(news.y, 63 + 40);
+}
+
+}  // namespace
