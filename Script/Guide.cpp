@@ -1,5 +1,6 @@
 #include "Script/Guide.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -61,6 +62,7 @@ void Guide::Start() {
             if (!section && language != "EN") section = Section(*document, "EN");
             if (section) {
                 BuildGuideGrid(*section);
+                ShowPage(0);
                 return;
             }
             problem = tAsset->name + ": no section for " + language + (language == "EN" ? "" : " or EN");
@@ -69,6 +71,7 @@ void Guide::Start() {
     std::fprintf(stderr, "rotorbit: %s\n", problem.c_str());
     ClearGrid();
     AddItem("The help text cannot be shown.\n" + problem, nullptr);
+    ShowPage(0);
 }
 
 void Guide::BuildGuideGrid(const rb::XmlNode& nodeChildGuide) {
@@ -103,6 +106,33 @@ void Guide::GotoHome() {
 
 void Guide::AddTextGuide(const std::string& text) {
     textGuide = {{text}};
+}
+
+std::vector<rb::GameObject*> Guide::Items() const {
+    std::vector<rb::GameObject*> items;
+    if (!grid) return items;
+    for (std::size_t i = 0; i < grid->childCount(); ++i)
+        if (!grid->child(i).destroyRequested()) items.push_back(&grid->child(i));
+    return items;
+}
+
+void Guide::ShowPage(std::size_t page) {
+    const std::vector<rb::GameObject*> items = Items();
+    const std::size_t pages = std::max<std::size_t>(1, (items.size() + kItemsPerPage - 1) / kItemsPerPage);
+    page_ = page % pages;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->SetActive(i / kItemsPerPage == page_);
+    if (previousPage_) previousPage_->SetActive(pages > 1);
+    if (nextPage_) nextPage_->SetActive(pages > 1);
+    if (pageText_)
+        pageText_->SetText(pages > 1 ? std::to_string(page_ + 1) + "/" + std::to_string(pages)
+                                     : std::string());
+}
+
+void Guide::TurnPage(int step) {
+    const std::size_t pages = std::max<std::size_t>(1, (Items().size() + kItemsPerPage - 1) / kItemsPerPage);
+    const auto count = static_cast<long>(pages);
+    ShowPage(static_cast<std::size_t>(((static_cast<long>(page_) + step) % count + count) % count));
 }
 
 void Guide::ClearGrid() {

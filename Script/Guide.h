@@ -12,7 +12,8 @@
 // template's own picture stays). An entry whose name carries no such number, or a number past the end of
 // `sprites`, is shown without a picture; a missing section gives the English one; a guide that cannot be
 // read shows one item saying why, with the file and line. A section shows its first kMaxEntries entries,
-// each cut to kMaxEntryBytes; what goes is reported with the file and line.
+// each cut to kMaxEntryBytes; what goes is reported with the file and line. The items come kItemsPerPage
+// to a page, with `pageText` saying which and the page buttons shown only when there is more than one.
 
 #include <cstddef>
 #include <optional>
@@ -25,8 +26,9 @@
 #include "platform/data/Resources.h"
 
 namespace rb {
+class Text;
 class XmlNode;
-}
+}  // namespace rb
 
 inline constexpr const char* kGuideItemTemplate = "Prefabs/UI/pnl_item";
 
@@ -36,8 +38,18 @@ class Guide : public rb::Component {
         rb::Handle<rb::GameObject> pnl_grid;
         rb::Handle<rb::GameObject> grid;
         std::vector<std::string> sprites;  // pictures by resources path; entry 0 is never shown
+        rb::Handle<rb::GameObject> previousPage, nextPage;
+        rb::Handle<rb::Text> pageText;
     };
-    explicit Guide(const Desc& desc = {}) : pnl_grid(desc.pnl_grid), grid(desc.grid), sprites(desc.sprites) {}
+    explicit Guide(const Desc& desc = {})
+        : pnl_grid(desc.pnl_grid),
+          grid(desc.grid),
+          sprites(desc.sprites),
+          previousPage_(desc.previousPage),
+          nextPage_(desc.nextPage),
+          pageText_(desc.pageText) {}
+
+    static constexpr std::size_t kItemsPerPage = 8;
 
     // The guide has a dozen entries of a few lines each: far more would only wait and weigh on the screen.
     static constexpr std::size_t kMaxEntries = 100;
@@ -56,6 +68,9 @@ class Guide : public rb::Component {
     void GotoHome();
     // Starts textGuide afresh with one list holding `text`.
     void AddTextGuide(const std::string& text);
+    // Shows the page `step` pages on, wrapping round.
+    void TurnPage(int step);
+    std::size_t page() const { return page_; }
 
   protected:
     void Start() override;
@@ -63,4 +78,10 @@ class Guide : public rb::Component {
   private:
     void ClearGrid();
     void AddItem(const std::string& text, const std::string* picture);
+    std::vector<rb::GameObject*> Items() const;
+    void ShowPage(std::size_t page);
+
+    rb::Handle<rb::GameObject> previousPage_, nextPage_;
+    rb::Handle<rb::Text> pageText_;
+    std::size_t page_ = 0;
 };

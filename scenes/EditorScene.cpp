@@ -64,12 +64,13 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
         Widget(canvas, {.name = widgets::kPnlCircle, .position = {-460, 0}, .size = {960, 960}});
     circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
     ui.circle = circle.handle();
-    Label(Widget(circle, {.name = widgets::kTxtCentre, .size = {400, 80}}), "Top view", Bold(40));
+    Label(Widget(circle, {.name = widgets::kTxtCentre, .position = {0, 160}, .size = {400, 80}}), "Top view",
+          Bold(40));
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
-        GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {150, 110}, .active = false});
+        GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {160, kTouchSide}, .active = false});
         ui.iconImages.emplace_back(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20}));
-        ui.iconLabels.emplace_back(&Label(Stretched(icon, "Text"), "", Bold(26)));
+        ui.iconLabels.emplace_back(&Label(Stretched(icon, "Text", 4), "", Bold(kSmallestText)));
         ui.icons.push_back(icon.handle());
     }
     return circle;
@@ -90,42 +91,42 @@ void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons
     ui.prove = rb::Handle(&Label(
         Widget(canvas,
                {.name = widgets::kTxtProve, .anchor = {0, 0}, .position = {20, 20}, .size = {1000, 70}}),
-        "", Bold(34)));
+        "", Bold(kSmallestText)));
 }
 
-// A button for every kind of target, four to a row.
-void AddPalette(GameObject& canvas, EditorButtons& buttons) {
+// A button for every kind of target, four to a row, each a touch target tall.
+void AddPalette(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& palette = Widget(
-        canvas, {.name = widgets::kPnlPalette, .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 500}});
+        canvas, {.name = widgets::kPnlPalette, .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 624}});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     for (int n = 0; n < kEditorKinds; ++n) {
         const auto nome = static_cast<Bersaglio::Nome>(n);
         const std::string name = widgets::kKindPrefix + std::string(StrBersaglioExtensions::NameOf(nome));
         const float x = -330.0f + static_cast<float>(n % 4) * 220;
-        const float y = 180.0f - static_cast<float>(n / 4) * 120;
-        buttons.kinds.push_back(&AddButton(palette,
-                                           {.name = name.c_str(), .position = {x, y}, .size = {210, 110}},
-                                           EditorKindName(nome), EditorButton(kSecondButton, 32)));
+        const float y = 228.0f - static_cast<float>(n / 4) * 152;
+        buttons.kinds.push_back(
+            &AddButton(palette, {.name = name.c_str(), .position = {x, y}, .size = {210, kTouchSide}},
+                       EditorKindName(nome), EditorButton(kSecondButton, kSmallestText)));
+        ui.kindImages.emplace_back(buttons.kinds.back()->gameObject().GetComponent<rb::Image>());
     }
 }
 
 void AddFields(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& fields = Widget(
-        canvas,
-        {.name = widgets::kPnlFields, .anchor = {1, 0.5f}, .position = {-20, -120}, .size = {880, 300}});
+        canvas, {.name = widgets::kPnlFields, .anchor = {1, 0}, .position = {-20, 190}, .size = {880, 236}});
     fields.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     ui.field = rb::Handle(&Label(
-        Widget(fields, {.name = widgets::kTxtField, .position = {0, 80}, .size = {860, 100}}), "", Bold(40)));
+        Widget(fields, {.name = widgets::kTxtField, .position = {0, 70}, .size = {860, 80}}), "", Bold(40)));
     buttons.previousField = &AddButton(
-        fields, {.name = widgets::kBtnPrev, .position = {-330, -60}, .size = {180, kTouchSide}}, "<");
+        fields, {.name = widgets::kBtnPrev, .position = {-330, -36}, .size = {180, kTouchSide}}, "<");
     buttons.minus =
-        &AddButton(fields, {.name = widgets::kBtnMinus, .position = {-110, -60}, .size = {180, kTouchSide}},
+        &AddButton(fields, {.name = widgets::kBtnMinus, .position = {-110, -36}, .size = {180, kTouchSide}},
                    "-", EditorButton(kButton, 60));
     buttons.plus =
-        &AddButton(fields, {.name = widgets::kBtnPlus, .position = {110, -60}, .size = {180, kTouchSide}},
+        &AddButton(fields, {.name = widgets::kBtnPlus, .position = {110, -36}, .size = {180, kTouchSide}},
                    "+", EditorButton(kButton, 60));
     buttons.nextField = &AddButton(
-        fields, {.name = widgets::kBtnNext, .position = {330, -60}, .size = {180, kTouchSide}}, ">");
+        fields, {.name = widgets::kBtnNext, .position = {330, -36}, .size = {180, kTouchSide}}, ">");
 }
 
 // Undo, Redo, Delete, Play (the main one), Levels and Back in a row.
@@ -137,21 +138,18 @@ void AddCommands(GameObject& canvas, EditorButtons& buttons) {
                            widgets::kBtnPlay, widgets::kBtnLevels, widgets::kBtnBack};
     const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
     for (int i = 0; i < EditorButtons::kCommands; ++i)
-        buttons.commands[static_cast<std::size_t>(i)] =
-            &AddButton(commands,
-                       {.name = names[i],
-                        .position = {-367.5f + static_cast<float>(i) * 147, 0},
-                        .size = {141, kTouchSide}},
-                       captions[i], EditorButton(i == EditorButtons::kPlay ? kButton : kSecondButton, 34));
+        buttons.commands[static_cast<std::size_t>(i)] = &AddButton(
+            commands,
+            {.name = names[i],
+             .position = {-367.5f + static_cast<float>(i) * 147, 0},
+             .size = {kTouchSide, kTouchSide}},
+            captions[i], EditorButton(i == EditorButtons::kPlay ? kButton : kSecondButton, kSmallestText));
 }
 
-// The player's levels: this one's name, Save, Share and Close, and a row per saved level.
+// The player's levels, over the whole screen: this one's name, Save, Share and Close, and a row per saved
+// level, in two columns.
 void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
-    GameObject& levels = Widget(canvas, {.name = widgets::kPnlLevels,
-                                         .anchor = {1, 0.5f},
-                                         .position = {-20, 0},
-                                         .size = {880, 1040},
-                                         .active = false});
+    GameObject& levels = Widget(canvas, {.name = widgets::kPnlLevels, .size = {1840, 1040}, .active = false});
     levels.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
     ui.levels = levels.handle();
     ui.levelName = rb::Handle(&Label(
@@ -172,23 +170,24 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
         "Close");
     ui.link = rb::Handle(&Label(
         Widget(levels,
-               {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {840, 200}}),
-        "", Bold(30)));
+               {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1780, 200}}),
+        "", Bold(kSmallestText)));
     for (int r = 0; r < kLevelRows; ++r) {
         const std::string open = widgets::kBtnOpenPrefix + std::to_string(r);
         const std::string remove = widgets::kBtnRemovePrefix + std::to_string(r);
         const std::string row = widgets::kLevelRowPrefix + std::to_string(r);
-        GameObject& line = Widget(levels, {.name = row.c_str(),
-                                           .anchor = {0.5f, 1},
-                                           .position = {0, -280.0f - static_cast<float>(r) * 96},
-                                           .size = {840, 88},
-                                           .active = false});
+        GameObject& line = Widget(
+            levels, {.name = row.c_str(),
+                     .anchor = {0.5f, 1},
+                     .position = {(r % 2 == 0 ? -445.0f : 445.0f), -280.0f - static_cast<float>(r / 2) * 156},
+                     .size = {860, kTouchSide},
+                     .active = false});
         rb::Button& openButton =
-            AddButton(line, {.name = open.c_str(), .position = {-110, 0}, .size = {600, 88}}, "",
-                      EditorButton(kSecondButton, 34));
+            AddButton(line, {.name = open.c_str(), .position = {-115, 0}, .size = {610, kTouchSide}}, "",
+                      EditorButton(kSecondButton, kSmallestText));
         rb::Button& removeButton =
-            AddButton(line, {.name = remove.c_str(), .position = {310, 0}, .size = {200, 88}}, "Remove",
-                      EditorButton(kSecondButton, 30));
+            AddButton(line, {.name = remove.c_str(), .position = {320, 0}, .size = {200, kTouchSide}},
+                      "Remove", EditorButton(kSecondButton, kSmallestText));
         ui.levelRows.push_back(line.handle());
         ui.levelRowNames.emplace_back(openButton.gameObject().GetComponentInChildren<rb::Text>(true));
         buttons.openAndRemove.emplace_back(&openButton, &removeButton);
@@ -252,12 +251,12 @@ void BuildEditor(rb::Scene& scene) {
                {.name = widgets::kTxtAngle, .anchor = {0, 1}, .position = {20, -20}, .size = {600, 70}}),
         "", Bold(44)));
     AddProve(canvas, ui, buttons);
-    AddPalette(canvas, buttons);
+    AddPalette(canvas, ui, buttons);
     AddFields(canvas, ui, buttons);
-    ui.problem = rb::Handle(&Label(
-        Widget(canvas,
-               {.name = widgets::kTxtProblem, .anchor = {1, 0}, .position = {-20, 175}, .size = {880, 110}}),
-        "", Bold(24, kError)));
+    // Inside the ring, under "Top view", where nothing else is drawn.
+    ui.problem = rb::Handle(
+        &Label(Widget(circle, {.name = widgets::kTxtProblem, .position = {0, -60}, .size = {600, 300}}), "",
+               Bold(kSmallestText, kError)));
     AddCommands(canvas, buttons);
     AddLevels(canvas, ui, buttons);
     AddArrival(canvas, ui, buttons);

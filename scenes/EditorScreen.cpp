@@ -85,6 +85,31 @@ const std::vector<std::string>& MessageChoices() {
     return choices;
 }
 
+// What the player reads for each field of a target.
+std::string FieldLabel(std::string_view field) {
+    struct Label {
+        std::string_view field, label;
+    };
+    static constexpr Label labels[] = {
+        {"_NomeBersaglio", "Kind"},   {"_Posizione", "Position"},  {"_Points", "Points"},
+        {"_BaseColor", "Colour"},     {"_EmissiveColor", "Glow"},  {"_OnlyOn", "Lights once"},
+        {"_StartSec", "From second"}, {"_EndSec", "Until second"}, {"_RepeatAfterSec", "Again after"},
+        {"_RotateVelocity", "Speed"}, {"_Altitudine", "Height"},   {"_TipoMovOndulatorio", "Motion"},
+        {"_Message", "Message"},
+    };
+    for (const Label& l : labels)
+        if (l.field == field) return std::string(l.label);
+    return std::string(field);
+}
+
+// The unit shown after a field's value.
+std::string_view UnitOf(std::string_view field) {
+    if (field == "_Posizione") return " deg";
+    if (field == "_RotateVelocity") return " deg/s";
+    if (field == "_StartSec" || field == "_EndSec" || field == "_RepeatAfterSec") return " s";
+    return "";
+}
+
 constexpr std::string_view kColorNames[] = {"red",    "green", "blue",    "white", "black",
                                             "yellow", "cyan",  "magenta", "gray",  "clear"};
 
@@ -201,6 +226,9 @@ void EditorScreen::PressAt(Vector2 canvasPoint) {
     if (nearest >= 0) {
         selected_ = dragging_ = nearest;
         dragAngle_ = editor.target(nearest)._Posizione;
+    } else if (selected_ >= 0) {  // a tap beside the selected target lets it go, and adds nothing
+        selected_ = -1;
+        field_ = 0;
     } else {
         int added = editor.Add(static_cast<Nome>(chosenKind_), angle);
         if (added >= 0) selected_ = added;
@@ -450,8 +478,12 @@ void EditorScreen::Refresh() {
     }
     if (desc_.field) {
         const std::string field = fieldName();
-        desc_.field->SetText(field + ": " + FieldValue(field));
+        desc_.field->SetText(FieldLabel(field) + ": " + FieldValue(field));
     }
+    for (std::size_t n = 0; n < desc_.kindImages.size(); ++n)
+        if (desc_.kindImages[n])
+            desc_.kindImages[n]->color =
+                static_cast<int>(n) == chosenKind_ ? kChosen : palette::kSecondButton;
     if (desc_.problem) {
         std::string text;
         for (const rb::LevelProblem& problem : problems) {
@@ -461,6 +493,7 @@ void EditorScreen::Refresh() {
                     problem.message;
         }
         desc_.problem->SetText(text.empty() ? "No problems" : text);
+        desc_.problem->color = text.empty() ? rb::colors::White : palette::kError;
     }
 }
 
@@ -494,17 +527,18 @@ std::string EditorScreen::FieldValue(const std::string& field) const {
     rb::LevelEditor& editor = rb::EditorSession();
     if (selected_ < 0) {
         const StrLivello& header = editor.level().header;
-        const std::string value = field == "Minimum points" ? std::to_string(header._punteggioMinimo)
-                                  : field == "Time"         ? std::to_string(header._tempo) + " s"
-                                                            : std::to_string(header._numero);
-        return value + " (max " + std::to_string(header._punteggioMassimo) + ")";
+        // Only the minimum has a ceiling: the points the level's targets can give.
+        if (field == "Minimum points")
+            return std::to_string(header._punteggioMinimo) + " (max " +
+                   std::to_string(header._punteggioMassimo) + ")";
+        return field == "Time" ? std::to_string(header._tempo) + " s" : std::to_string(header._numero);
     }
     const StrBersaglio& target = editor.target(selected_);
     switch (Ext::TypeOf(field)) {
         case Ext::FieldType::Integer:
             return std::to_string(target._Points);
         case Ext::FieldType::Flag:
-            return target._OnlyOn ? "True" : "False";
+            return target._OnlyOn ? "Yes" : "No";
         case Ext::FieldType::Nome:
             return EditorKindName(target._NomeBersaglio);
         case Ext::FieldType::TipoMovimento:
@@ -516,7 +550,7 @@ std::string EditorScreen::FieldValue(const std::string& field) const {
         case Ext::FieldType::Text:
             return "\"" + target._Message + "\"";
         case Ext::FieldType::Real:
-            return Number(Ext::GetReal(target, field));
+            return Number(Ext::GetReal(target, field)) + std::string(UnitOf(field));
         default:
             return "";
     }

@@ -39,6 +39,8 @@ class EditorScreen : public rb::Component {
         std::vector<rb::Handle<rb::GameObject>> icons;
         std::vector<rb::Handle<rb::Image>> iconImages;
         std::vector<rb::Handle<rb::Text>> iconLabels;
+        // The palette's key of each kind, by Bersaglio::Nome: the chosen one is marked.
+        std::vector<rb::Handle<rb::Image>> kindImages;
         float radius = 380;  // canvas units from the circle's centre to the targets
     };
     explicit EditorScreen(const Desc& desc) : desc_(desc) {}

@@ -49,9 +49,10 @@ rb::Button& PictureButton(GameObject& object, const char* sprite) {
 // A box of the HUD's top bar: a caption over the value text that GameEngine writes.
 void InfoBox(GameObject& bar, const char* name, const char* textName, const char* caption, float x,
              const char* initial) {
-    GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 120}});
+    GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 126}});
     box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 24});
-    Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 40}}), caption, {.fontSize = 30});
+    Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 44}}), caption,
+          {.fontSize = kSmallestText});
     Label(Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}}), initial,
           {.fontSize = 64, .bold = true});
 }
@@ -111,7 +112,7 @@ Hud AddHud(GameObject& canvas) {
 GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
     GameObject& panel = Stretched(canvas, widgets::kPnlSettings);
     panel.Add<rb::Image>({.color = palette::kBackdrop});
-    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 720}});
+    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 900}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(
         Stretched(
@@ -128,19 +129,21 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
                         {widgets::kSldMusic, "Music", &SoundMixerManager::SetMusicVolume},
                         {widgets::kSldEngine, "Engine", &SoundMixerManager::SetHeliEngineVolume},
                         {widgets::kSldFx, "Effects", &SoundMixerManager::SetFxVolume}};
-    float y = 170;
+    // Each slider a touch target tall: a thick track and a handle a finger covers.
+    float y = 250;
     for (const Row& row : rows) {
-        GameObject& slider = Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, 70}});
+        GameObject& slider =
+            Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, kTouchSide}});
         slider.Add<rb::Image>({.color = kTrack, .cornerRadius = 20});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
         Label(Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}}),
               row.caption, {.fontSize = 40, .alignment = rb::TextAnchor::MiddleRight});
-        y -= 100;
+        y -= 150;
     }
 
     GameObject& close =
-        Widget(panel, {.name = widgets::kBtnClose, .position = {0, -260}, .size = {320, kTouchSide}});
+        Widget(panel, {.name = widgets::kBtnClose, .position = {0, -350}, .size = {320, kTouchSide}});
     TextButton(close, "Close", kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }

@@ -54,36 +54,53 @@ void BuildGuide(rb::Scene& scene) {
         Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}}),
         captions.title, {.fontSize = 72, .bold = true});
 
-    // Two columns of seven items fill the screen below the title and the back button.
+    // Two columns of four items fill the screen between the title and the page buttons.
     GameObject& panel =
-        Widget(canvas, {.name = "pnl_grid", .anchor = {0.5f, 0}, .position = {0, 24}, .size = {1860, 890}});
+        Widget(canvas, {.name = "pnl_grid", .anchor = {0.5f, 0}, .position = {0, 164}, .size = {1860, 750}});
     GameObject& grid = Stretched(panel, "Grid");
-    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 118},
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 180},
                                    .spacing = {20, 10},
                                    .childAlignment = rb::TextAnchor::UpperCenter,
                                    .constraint = rb::GridConstraint::FixedColumnCount,
                                    .constraintCount = 2});
 
-    Guide& guide =
-        canvas.Add<Guide>({.pnl_grid = panel.handle(), .grid = grid.handle(), .sprites = GuidePictures()});
+    GameObject& previous = Widget(
+        canvas, {.name = "btn_prev", .anchor = {0.5f, 0}, .position = {-260, 10}, .size = {220, kTouchSide}});
+    rb::Button& previousButton = TextButton(previous, "<", kMenuSecondButton);
+    GameObject& next = Widget(
+        canvas, {.name = "btn_next", .anchor = {0.5f, 0}, .position = {260, 10}, .size = {220, kTouchSide}});
+    rb::Button& nextButton = TextButton(next, ">", kMenuSecondButton);
+    rb::Text& pageText = Label(
+        Widget(canvas,
+               {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 10}, .size = {260, kTouchSide}}),
+        "", {.fontSize = 56, .bold = true});
+    Guide& guide = canvas.Add<Guide>({.pnl_grid = panel.handle(),
+                                      .grid = grid.handle(),
+                                      .sprites = GuidePictures(),
+                                      .previousPage = previous.handle(),
+                                      .nextPage = next.handle(),
+                                      .pageText = rb::Handle(&pageText)});
+    previousButton.onClick.Add([&guide] { guide.TurnPage(-1); });
+    nextButton.onClick.Add([&guide] { guide.TurnPage(1); });
 
     GameObject& back = Widget(
-        canvas, {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, 140}});
+        canvas,
+        {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, kTouchSide}});
     TextButton(back, captions.back, kMenuSecondButton).onClick.Add(&guide, &Guide::GotoHome);
 }
 
 void BuildItem(GameObject& root) {
-    root.Add<rb::RectTransform>({.sizeDelta = {920, 118}});
+    root.Add<rb::RectTransform>({.sizeDelta = {920, 180}});
     root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
-    Widget(root, {.name = "Image", .anchor = {0, 0.5f}, .position = {10, 0}, .size = {105, 105}})
+    Widget(root, {.name = "Image", .anchor = {0, 0.5f}, .position = {10, 0}, .size = {120, 120}})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
     Label(Widget(root, {.name = "Text"},
                  {.anchorMin = {0, 0},
                   .anchorMax = {1, 1},
                   .pivot = {0, 0.5f},
-                  .anchoredPosition = {130, 0},
-                  .sizeDelta = {-145, -12}}),
-          "", {.fontSize = 31, .alignment = rb::TextAnchor::MiddleLeft});
+                  .anchoredPosition = {142, 0},
+                  .sizeDelta = {-156, -16}}),
+          "", {.fontSize = kSmallestText, .alignment = rb::TextAnchor::MiddleLeft});
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ constexpr rb::Color kRewardArea{0.85f, 0.9f, 0.95f, 1};
 constexpr rb::Color kButton{0.2f, 0.45f, 0.75f, 1};
 constexpr rb::Color kRewardButton{0.9f, 0.55f, 0.1f, 1};
 
-// Buttons are at least 140 units tall, about 9 mm on a phone of 400 dpi held in landscape; four of them
-// still fit the window's row.
-constexpr rb::Vector2 kButtonSize{270, 140};
+// Buttons are a touch target tall; four of them still fit the window's row.
+constexpr rb::Vector2 kButtonSize{270, kTouchSide};
 
 // A text of the window, across its width less `margin` and `height` tall, `top` units below its top.
 rb::Text& WindowText(rb::GameObject& parent, const char* name, float top, float margin, float height,

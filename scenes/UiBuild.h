@@ -13,8 +13,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-// The smallest side of anything pressed: about 9 mm on a phone of 400 dpi held in landscape.
-constexpr float kTouchSide = 140;
+// The smallest side of anything pressed: 48 CSS pixels (about 9 mm) on a phone held in landscape, whose
+// 1080 canvas units are some 360 CSS pixels. Text is at least kSmallestText, 12 CSS pixels.
+constexpr float kTouchSide = 144;
+constexpr int kSmallestText = 36;
 
 // The menus', the guide's and the editor's colours.
 namespace palette {

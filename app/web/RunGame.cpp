@@ -39,6 +39,25 @@ constexpr long kStatsFrames = 600;
 constexpr double kLongestAudioFrameSeconds =
     rb::Time::maximumLogicFramesPerTick() * rb::Time::logicFrameSeconds();
 
+// The page's env(safe-area-inset-*) in CSS pixels, left, top, right, bottom, read through a hidden probe
+// padded by them.
+EM_JS(void, ReadSafeArea, (double* sides), {
+    var probe = document.getElementById('rotorbit-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'rotorbit-safe-area';
+        probe.style.cssText =
+            'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top) ' +
+            'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var names = [ 'paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom' ];
+    for (var i = 0; i < 4; i++)
+        HEAPF64[(sides >> 3) + i] = parseFloat(style[names[i]]) || 0;
+});
+
 class WebGame {
   public:
     WebGame(rb::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -148,28 +167,10 @@ class WebGame {
         }
     }
 
-    // The page's env(safe-area-inset-*), read through a probe padded by them, in canvas pixels; it
-    // follows a rotation by itself.
+    // The safe area in canvas pixels, measured every frame, so that it follows a rotation.
     void MeasureSafeArea() {
         double css[4] = {0, 0, 0, 0};
-        EM_ASM(
-            {
-                var probe = document.getElementById('rotorbit-safe-area');
-                if (!probe) {
-                    probe = document.createElement('div');
-                    probe.id = 'rotorbit-safe-area';
-                    probe.style.cssText =
-                        'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
-                        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
-                        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
-                    document.body.appendChild(probe);
-                }
-                var style = getComputedStyle(probe);
-                var sides = [ 'paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom' ];
-                for (var i = 0; i < 4; i++)
-                    HEAPF64[($0 >> 3) + i] = parseFloat(style[sides[i]]) || 0;
-            },
-            css);
+        ReadSafeArea(css);
         rb::Canvas::SetSafeAreaInsets(
             {static_cast<float>(css[0]) * pixelsPerCss_.x, static_cast<float>(css[1]) * pixelsPerCss_.y,
              static_cast<float>(css[2]) * pixelsPerCss_.x, static_cast<float>(css[3]) * pixelsPerCss_.y});

@@ -28,6 +28,7 @@
 #include "scenes/EditorScreen.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/UiBuild.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -117,12 +118,26 @@ TEST_F(EditorSceneTest, AddMoveEditDeleteUndoAndRedoByTouch) {
     EXPECT_EQ(screen().selected(), 0);
     Tap(OnCircle(145));
     EXPECT_EQ(screen().selected(), 1);
+    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Kind: High pole")
+        << "a field by its name, not its record's";
+    EXPECT_EQ(h.Get<rb::Image>("Canvas/pnl_palette/kind_Mobile_AstaAlta")->color,
+              h.Get<rb::Image>("Canvas/pnl_circle/target_1")->color)
+        << "the chosen kind is marked as the selected target is";
+    EXPECT_NE(h.Get<rb::Image>("Canvas/pnl_palette/kind_Mobile_AstaBassa")->color,
+              h.Get<rb::Image>("Canvas/pnl_palette/kind_Mobile_AstaAlta")->color);
+
+    // A tap on a free place with a target selected only lets it go.
+    Tap(OnCircle(250));
+    EXPECT_EQ(level().count(), 2);
+    EXPECT_EQ(screen().selected(), -1);
+    Tap(OnCircle(145));
+    ASSERT_EQ(screen().selected(), 1);
 
     while (screen().fieldName() != "_Points")
         ASSERT_TRUE(h.Click("Canvas/pnl_fields/btn_next"));
     ASSERT_TRUE(h.Click("Canvas/pnl_fields/btn_plus"));
     EXPECT_EQ(level().target(1)._Points, 15);
-    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "_Points: 15");
+    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Points: 15");
 
     ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_undo"));
     EXPECT_EQ(level().target(1)._Points, 10);
@@ -148,7 +163,15 @@ TEST_F(EditorSceneTest, TheLevelKeepsItsOnePadAndShowsItsProblems) {
     EXPECT_EQ(Shown("Canvas/pnl_circle/target_0/Text"), "Pad");
     // With nothing selected the level's own values and problems show.
     EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Minimum points: 0 (max 0)");
-    EXPECT_NE(Shown("Canvas/txt_problem").find("the maximum score is 0"), std::string::npos);
+    EXPECT_NE(Shown("Canvas/pnl_circle/txt_problem").find("the maximum score is 0"), std::string::npos);
+    EXPECT_EQ(h.Get<rb::Text>("Canvas/pnl_circle/txt_problem")->color, palette::kError);
+    // Only the minimum has a ceiling; without problems the line is not drawn as one.
+    rb::EditorSession().SetHeader(rb::HeaderField::Time, 45);
+    ASSERT_TRUE(h.Click("Canvas/pnl_fields/btn_next"));
+    EXPECT_EQ(Shown("Canvas/pnl_fields/txt_field"), "Time: 45 s");
+    Tap(OnCircle(3));
+    EXPECT_EQ(Shown("Canvas/pnl_circle/txt_problem"), "No problems");
+    EXPECT_EQ(h.Get<rb::Text>("Canvas/pnl_circle/txt_problem")->color, rb::colors::White);
 }
 
 // The campaign's first level made in the editor, played at once, flown round and landed with the
@@ -159,8 +182,10 @@ TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
     editor.SetHeader(rb::HeaderField::Minimum, 20);
     editor.SetHeader(rb::HeaderField::Time, 90);
     ASSERT_TRUE(h.Click("Canvas/pnl_palette/kind_Mobile_AstaBassa"));
-    for (float angle : {320.0f, 240.0f, 160.0f})
+    for (float angle : {320.0f, 240.0f, 160.0f}) {
+        if (screen().selected() >= 0) Tap(OnCircle(angle));  // lets the pole before go
         Tap(OnCircle(angle));
+    }
     for (int pole = 1; pole <= 3; ++pole) {
         editor.Edit(pole, "_BaseColor", rb::Color{0, 0, 1, 1});
         editor.Edit(pole, "_OnlyOn", true);

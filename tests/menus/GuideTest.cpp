@@ -66,6 +66,35 @@ TEST_F(GuideTest, TheSectionOfTheDeviceLanguageIsShownInFileOrder) {
     EXPECT_EQ(h.Get<Guide>("Canvas")->language, "EN");
 }
 
+TEST_F(GuideTest, ItemsComeEightToAPageTurnedByThePageButtons) {
+    std::string entries;
+    for (int n = 1; n <= 10; ++n)
+        entries += "<p00>Item " + std::to_string(n) + "</p00>";
+    OpenGuide("EN", "<guide xmlns=\"urn:guide-schema\"><EN>" + entries + "</EN></guide>");
+    auto shownItems = [this] {
+        std::vector<std::string> shown;
+        rb::GameObject* grid = h.Find("Canvas/pnl_grid/Grid");
+        for (std::size_t i = 0; grid && i < grid->childCount(); ++i)
+            if (grid->child(i).activeSelf())
+                shown.push_back(
+                    grid->child(i).transform().Find("Text")->gameObject().GetComponent<rb::Text>()->text());
+        return shown;
+    };
+    EXPECT_EQ(shownItems().size(), 8u);
+    EXPECT_EQ(Text("Canvas/txt_page"), "1/2");
+    ASSERT_TRUE(h.Click("Canvas/btn_next"));
+    EXPECT_EQ(shownItems(), (std::vector<std::string>{"Item 9", "Item 10"}));
+    EXPECT_EQ(Text("Canvas/txt_page"), "2/2");
+    ASSERT_TRUE(h.Click("Canvas/btn_next"));
+    EXPECT_EQ(Text("Canvas/txt_page"), "1/2") << "round to the first page";
+    ASSERT_TRUE(h.Click("Canvas/btn_prev"));
+    EXPECT_EQ(Text("Canvas/txt_page"), "2/2");
+
+    OpenGuide("EN");
+    EXPECT_FALSE(Shown("Canvas/btn_next")) << "one page needs no page buttons";
+    EXPECT_FALSE(Shown("Canvas/btn_prev"));
+}
+
 TEST_F(GuideTest, TheTitleAndTheBackButtonSpeakTheLanguageOfTheEntries) {
     struct Case {
         const char* language;

@@ -2,6 +2,7 @@
 // a notch: each widget a player can press lies on the screen, inside the safe area, and a finger at its
 // centre reaches it.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +172,45 @@ TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaAndReachable)
         }
         rb::Canvas::SetScreenSize({1920, 1080});
         rb::Canvas::SetSafeAreaInsets({});
+    }
+}
+
+void CollectTexts(rb::GameObject& object, std::vector<rb::GameObject*>& found) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* text = object.GetComponent<rb::Text>(); text && text->enabled() && !text->text().empty())
+        found.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        CollectTexts(object.child(i), found);
+}
+
+// A phone held in landscape is about 360 CSS pixels tall, so a canvas unit is a third of one: a target of
+// 48 CSS pixels is 144 units, a text of 12 CSS pixels 36 units.
+constexpr float kSmallestTarget = 144;
+constexpr float kSmallestText = 36;
+
+TEST_F(ScreenShapesTest, TargetsAndTextsAreLargeEnoughForAFingerAndAnEyeOnAPhone) {
+    for (const Screen& screen : Screens()) {
+        SCOPED_TRACE(screen.name);
+        screen.open();
+        rb::GameObject* root = h.Find(screen.root);
+        ASSERT_NE(root, nullptr) << screen.root;
+        std::vector<rb::GameObject*> widgets;
+        CollectInteractable(*root, widgets);
+        for (const rb::GameObject* widget : widgets) {
+            const rb::Rect area = widget->GetComponent<rb::RectTransform>()->canvasRect();
+            EXPECT_GE(std::min(area.width, area.height), kSmallestTarget - 0.5f) << PathOf(*widget);
+        }
+        std::vector<rb::GameObject*> texts;
+        CollectTexts(*root, texts);
+        for (const rb::GameObject* object : texts) {
+            const auto* transform = object->GetComponent<rb::RectTransform>();
+            const rb::Rect area = transform ? transform->canvasRect() : rb::Rect{};
+            const rb::Rect own = transform ? transform->rect() : rb::Rect{};
+            const float scale = own.height > 0 ? area.height / own.height : 1;
+            EXPECT_GE(static_cast<float>(object->GetComponent<rb::Text>()->fontSize) * scale,
+                      kSmallestText - 0.5f)
+                << PathOf(*object) << ": \"" << object->GetComponent<rb::Text>()->text() << "\"";
+        }
     }
 }
 
