@@ -31,13 +31,106 @@ Module.rotorbitLevelState = function () {
   return JSON.parse(UTF8ToString(Module._rotorbit_level_state()));
 };
 
+// The browser decodes the widgets' pictures, so that the program carries no PNG decoder: each one
+// as it is taken in (those of the first package before the program starts), its pixels kept until
+// the program takes them (platform/ui/draw/web/PictureFile.cpp). The pixels are read back exactly as
+// the file holds them, not premultiplied, through a texture of a WebGL context of their own.
+var rotorbitPictures = {};
+var rotorbitDecoding = {};
+var rotorbitPictureReader = null;
+
+function rotorbitPixelsOf(bitmap) {
+  var width = bitmap.width;
+  var height = bitmap.height;
+  // Past the program's limits it is refused for its size; no need to read it.
+  if (width > 4096 || height > 4096 || width * height > (4 << 20)) return { width: width, height: height, rgba: null };
+  var gl = rotorbitPictureReader || (rotorbitPictureReader = document.createElement('canvas').getContext('webgl2'));
+  var texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+  gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+  gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+  var framebuffer = gl.createFramebuffer();
+  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  var rgba = new Uint8Array(width * height * 4);
+  gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+  gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+  gl.deleteFramebuffer(framebuffer);
+  gl.deleteTexture(texture);
+  return { width: width, height: height, rgba: rgba };
+}
+
+// `file` is a resources path ("pictures/Sprite/logo.png"); resolves once its pixels, or why it has
+// none (-1: the browser cannot decode it, -2: an empty file), are kept.
+function rotorbitDecodePicture(file) {
+  rotorbitDecoding[file] = true;
+  var bytes = FS.readFile('/resources/' + file);
+  var decoded = bytes.length === 0 ? Promise.resolve({ error: -2 })
+    : createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+      .then(function (bitmap) {
+        var pixels = rotorbitPixelsOf(bitmap);
+        bitmap.close();
+        return pixels;
+      }, function () { return { error: -1 }; });
+  return decoded.then(function (picture) {
+    rotorbitPictures[file] = picture;
+    delete rotorbitDecoding[file];
+  });
+}
+
+function rotorbitIsPicture(file) {
+  return /^pictures\/.*\.png$/.test(file);
+}
+
+Module.rotorbitPicture = function (file) {
+  return rotorbitPictures[file] || null;
+};
+Module.rotorbitTakePicture = function (file) {
+  var rgba = rotorbitPictures[file].rgba;
+  delete rotorbitPictures[file];
+  return rgba;
+};
+// True while a picture is being decoded: one taken already and asked for again is decoded anew.
+Module.rotorbitPictureDecoding = function (file) {
+  if (!rotorbitIsPicture(file) || rotorbitPictures[file]) return false;
+  if (rotorbitDecoding[file]) return true;
+  if (!FS.analyzePath('/resources/' + file).exists) return false;
+  rotorbitDecodePicture(file);
+  return true;
+};
+
 // A resource that came after the first frame (web/later.list), written where the program reads its
-// resources; until then the page's Module.rotorbitStillArriving(path) answers true for it.
+// resources; until the promise this gives resolves, the page's Module.rotorbitStillArriving(path)
+// answers true for it.
 Module.rotorbitResourceArrived = function (path, bytes) {
   var file = '/resources/' + path;
   FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
   FS.writeFile(file, bytes);
+  return rotorbitIsPicture(path) ? rotorbitDecodePicture(path) : Promise.resolve();
 };
+
+// The first package's pictures are decoded before the program starts, once its files are in.
+if (typeof document === 'object') {
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    addRunDependency('rotorbit-pictures');
+    Promise.resolve().then(function () {
+      var files = [];
+      (function walk(folder) {
+        if (!FS.analyzePath('/resources/' + folder).exists) return;
+        FS.readdir('/resources/' + folder).forEach(function (name) {
+          if (name === '.' || name === '..') return;
+          var path = folder + '/' + name;
+          if (FS.isDir(FS.stat('/resources/' + path).mode)) walk(path);
+          else if (rotorbitIsPicture(path) && !rotorbitPictures[path] && !rotorbitDecoding[path]) files.push(path);
+        });
+      })('pictures');
+      return Promise.all(files.map(rotorbitDecodePicture));
+    }).then(function () { removeRunDependency('rotorbit-pictures'); });
+  });
+}
 
 // In a Web Worker (web/worker.js) this program runs as another, with no page to listen to.
 if (typeof window === 'object') {

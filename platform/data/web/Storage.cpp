@@ -13,9 +13,13 @@ std::string DefaultResourcesFolder() {
 
 namespace {
 
-// The page answers while its later package comes in; a worker's program has no page and no such files.
-EM_JS(int, StillArrivingInBrowser, (const char* path),
-      { return Module.rotorbitStillArriving && Module.rotorbitStillArriving(UTF8ToString(path)) ? 1 : 0; });
+// The page answers while its later package comes in, and while the browser decodes a picture
+// (app/web/hooks.js); a worker's program has no page and no such files.
+EM_JS(int, StillArrivingInBrowser, (const char* path), {
+    var file = UTF8ToString(path);
+    if (Module.rotorbitStillArriving && Module.rotorbitStillArriving(file)) return 1;
+    return Module.rotorbitPictureDecoding && Module.rotorbitPictureDecoding(file) ? 1 : 0;
+});
 
 }  // namespace
 

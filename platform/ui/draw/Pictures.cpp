@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/data/Resources.h"
+#include "platform/ui/draw/detail/PictureFile.h"
 
 #include <png.h>
 
@@ -14,10 +15,6 @@ namespace {
 // Transparent pixels kept around each picture, so that its neighbours never bleed into it
 // when the page is sampled between pixels or at a smaller mipmap level.
 constexpr int kGutter = 4;
-
-// Far beyond any widget's picture; a damaged header must not make the decoder allocate gigabytes.
-constexpr png_uint_32 kMaxSide = 4096;
-constexpr std::size_t kMaxPixels = 4u << 20;
 
 // Frees libpng's state on every way out, the failing ones included.
 struct ImageGuard {
@@ -44,12 +41,10 @@ const Pictures::Entry* Pictures::Find(const std::string& path) {
 std::optional<Pictures::Pixels> Pictures::Read(const std::string& path) {
     const std::string file = FileOf(path);
     const std::string where = TextResources::Folder() + "/" + file;
-    const std::optional<std::string> bytes = path.empty() ? std::nullopt : TextResources::LoadBytes(file);
-    if (!bytes) {
-        std::fprintf(stderr, "%s: picture \"%s\" not found\n", where.c_str(), path.c_str());
-        return std::nullopt;
-    }
-    return Decode(*bytes, where);
+    bool missing = path.empty();
+    std::optional<Pixels> pixels = missing ? std::nullopt : detail::ReadPictureFile(file, where, missing);
+    if (missing) std::fprintf(stderr, "%s: picture \"%s\" not found\n", where.c_str(), path.c_str());
+    return pixels;
 }
 
 // libpng's simplified reader keeps its setjmp to itself and answers every failure with 0 and a message.
@@ -65,8 +60,9 @@ std::optional<Pictures::Pixels> Pictures::Decode(std::string_view bytes, const s
     };
     if (bytes.empty()) return refuse("empty file");
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return refuse(image.message);
+    constexpr auto kMaxSide = static_cast<png_uint_32>(detail::kMaxPictureSide);
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
-        static_cast<std::size_t>(image.width) * image.height > kMaxPixels) {
+        static_cast<std::size_t>(image.width) * image.height > detail::kMaxPicturePixels) {
         return refuse("implausible size");
     }
     image.format = PNG_FORMAT_RGBA;
