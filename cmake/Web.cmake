@@ -65,7 +65,7 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The goal is 500 kB; the limit keeps what is reached from growing back.
-set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 600000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
+set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 575000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
 set(ROTORBIT_WHOLE_SITE_BROTLI_BYTES 1300000 CACHE STRING "The most the whole site may transfer, compressed with brotli")
 
 # The program is the largest part of what a phone downloads: optimised for size across the whole of it.
