@@ -17,6 +17,7 @@ inline constexpr std::size_t kMaxPicturePixels = 4u << 20;
 // The pixels of the picture at `file` (a resources path, "pictures/Sprite/logo.png"), rows top first;
 // nullopt with `missing` set when there is no such file, and nullopt after one message on stderr naming
 // `where` for an empty, damaged or implausibly large picture.
-std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where, bool& missing);
+std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where,
+                                                bool& missing);
 
 }  // namespace rb::detail

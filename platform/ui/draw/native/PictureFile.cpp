@@ -4,7 +4,8 @@
 
 namespace rb::detail {
 
-std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where, bool& missing) {
+std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where,
+                                                bool& missing) {
     const std::optional<std::string> bytes = TextResources::LoadBytes(file);
     missing = !bytes;
     if (missing) return std::nullopt;

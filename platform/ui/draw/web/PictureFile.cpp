@@ -28,7 +28,8 @@ EM_JS(void, TakeDecodedPicture, (const char* file, std::uint8_t* rgba),
 
 }  // namespace
 
-std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where, bool& missing) {
+std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const std::string& where,
+                                                bool& missing) {
     int width = 0, height = 0;
     const int found = DecodedPicture(file.c_str(), &width, &height);
     missing = found == 0;
@@ -42,7 +43,8 @@ std::optional<Pictures::Pixels> ReadPictureFile(const std::string& file, const s
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPicturePixels)
         return refuse("implausible size");
-    Pictures::Pixels pixels{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    Pictures::Pixels pixels{width, height,
+                            std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     TakeDecodedPicture(file.c_str(), pixels.rgba.data());
     return pixels;
 }
