@@ -7,6 +7,7 @@ namespace rb::server {
 namespace {
 
 // Each migration once, in order, in the same SQL on both databases; a schema change is a new entry.
+// NOLINTBEGIN(bugprone-suspicious-missing-comma): a statement runs over several literals
 constexpr std::string_view kMigrations[][7] = {
     {
         "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, name TEXT NOT NULL,"
@@ -25,6 +26,7 @@ constexpr std::string_view kMigrations[][7] = {
         "CREATE INDEX refusals_player ON refusals (player, at)",
     },
 };
+// NOLINTEND(bugprone-suspicious-missing-comma)
 
 std::int64_t Integer(const std::optional<std::string>& column) {
     return column ? std::stoll(*column) : 0;

@@ -13,8 +13,6 @@
 
 #include "Script/Replay.h"
 
-extern char** environ;
-
 namespace rb::server {
 namespace {
 

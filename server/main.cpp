@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
         http.listen_after_bind();
         if (stopper.joinable()) {
             // Stopped otherwise than by a signal: the stopper still waits for one.
+            // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread): the stopper waits for it in sigwait
             pthread_kill(stopper.native_handle(), SIGTERM);
             stopper.join();
         }

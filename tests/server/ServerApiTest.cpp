@@ -50,7 +50,8 @@ int FreePort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        ADD_FAILURE() << "no port to bind on 127.0.0.1";
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
     ::close(probe);
     return ntohs(address.sin_port);
@@ -72,14 +73,15 @@ class PostgresCluster {
             for (const fs::directory_entry& version : fs::directory_iterator("/usr/lib/postgresql"))
                 if (fs::exists(version.path() / "bin/pg_ctl")) bin = (version.path() / "bin").string();
         if (bin.empty()) {
-            why = "PostgreSQL's initdb and pg_ctl are not installed (scripts/install-deps installs postgresql)";
+            why =
+                "PostgreSQL's initdb and pg_ctl are not installed (scripts/install-deps installs postgresql)";
             return nullptr;
         }
         auto cluster = std::unique_ptr<PostgresCluster>(new PostgresCluster);
         cluster->folder_ = fs::temp_directory_path() / ("rotorbit-pg-" + std::to_string(::getpid()));
         fs::remove_all(cluster->folder_);
         fs::create_directories(cluster->folder_);
-        std::string as = "";
+        std::string as;
         if (::geteuid() == 0) {
             if (Run("id postgres >/dev/null 2>&1") != 0) {
                 why = "running as root and there is no postgres account to run PostgreSQL as";
@@ -93,9 +95,11 @@ class PostgresCluster {
         cluster->stop_ = as + bin + "/pg_ctl -D " + data + " -m immediate -w stop >/dev/null 2>&1";
         const std::string log = (cluster->folder_ / "server.log").string();
         const std::string initdbLog = (cluster->folder_ / "initdb.log").string();
-        if (Run(as + bin + "/initdb -D " + data + " -A trust -U rotorbit -E UTF8 --no-sync >" + initdbLog + " 2>&1") != 0 ||
-            Run(as + bin + "/pg_ctl -D " + data + " -w -l " + log + " -o \"-p " + std::to_string(cluster->port_) +
-                " -k " + cluster->folder_.string() + " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null") != 0) {
+        if (Run(as + bin + "/initdb -D " + data + " -A trust -U rotorbit -E UTF8 --no-sync >" + initdbLog +
+                " 2>&1") != 0 ||
+            Run(as + bin + "/pg_ctl -D " + data + " -w -l " + log + " -o \"-p " +
+                std::to_string(cluster->port_) + " -k " + cluster->folder_.string() +
+                " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null") != 0) {
             why = "the test's PostgreSQL did not start: see " + initdbLog + " and " + log;
             cluster->stop_.clear();
             cluster->folder_.clear();
@@ -110,7 +114,9 @@ class PostgresCluster {
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;
 
-    std::string Uri() const { return "postgresql://rotorbit@127.0.0.1:" + std::to_string(port_) + "/postgres"; }
+    std::string Uri() const {
+        return "postgresql://rotorbit@127.0.0.1:" + std::to_string(port_) + "/postgres";
+    }
 
   private:
     PostgresCluster() = default;
@@ -129,7 +135,8 @@ class ServerProcess {
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
-            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM, "--port", "0", "--levels", LevelsFile()};
+            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM, "--port", "0", "--levels",
+                                                  LevelsFile()};
             arguments.insert(arguments.end(), options.begin(), options.end());
             std::vector<char*> argv;
             for (std::string& argument : arguments)
@@ -203,9 +210,9 @@ class LeaderboardApi : public testing::TestWithParam<std::string> {
             if (!postgres_) GTEST_SKIP() << "no PostgreSQL: " << postgresWhy_;
             db = postgres_->Uri();
         }
-        server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            "--db", db, "--workers", "2", "--token-rate", "1", "--token-burst", "12", "--address-burst", "100000",
-            "--address-rate", "100000"});
+        server_ = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--db", db, "--workers", "2", "--token-rate", "1", "--token-burst", "12",
+                                     "--address-burst", "100000", "--address-rate", "100000"});
         ASSERT_NE(server_->port(), 0) << "the server did not start on " << db;
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         client_->set_read_timeout(30);
@@ -215,12 +222,12 @@ class LeaderboardApi : public testing::TestWithParam<std::string> {
                          const std::string& type = "application/json") {
         httplib::Headers headers;
         if (as) headers.emplace("Authorization", as->Bearer());
-        return client_->Post(("/api/v1" + path).c_str(), headers, body, type.c_str());
+        return client_->Post("/api/v1" + path, headers, body, type);
     }
     httplib::Result Get(const std::string& path, const Player* as = nullptr) {
         httplib::Headers headers;
         if (as) headers.emplace("Authorization", as->Bearer());
-        return client_->Get(("/api/v1" + path).c_str(), headers);
+        return client_->Get("/api/v1" + path, headers);
     }
     Player Connect(const std::string& name) {
         const httplib::Result result = Post("/players", R"({"name":")" + name + R"("})");
@@ -271,7 +278,8 @@ TEST_P(LeaderboardApi, ALandingFlownAgainIsRankedAndABoardShowsItAroundThePlayer
     ASSERT_TRUE(campaign);
     EXPECT_NE(campaign->body.find(R"("entries":[{"rank":1,"name":"Ada Lovelace")"), std::string::npos)
         << campaign->body;
-    EXPECT_EQ(campaign->body.find(R"("rank":2)"), std::string::npos) << "one entry asked for: " << campaign->body;
+    EXPECT_EQ(campaign->body.find(R"("rank":2)"), std::string::npos)
+        << "one entry asked for: " << campaign->body;
 
     const httplib::Result mine = Get("/boards/1/me?span=0", &other);
     ASSERT_TRUE(mine);
@@ -300,10 +308,12 @@ TEST_P(LeaderboardApi, EveryRefusalHasItsStatusAndReasonAndIsCountedForThePlayer
         std::string type = "application/json";
     };
     const std::vector<Case> cases = {
-        {"points claimed above the flight's", FlightBody(code, kLevelOnePoints + 5), 409, "scores 30 points, not the 35", true},
-        {"points claimed below the flight's", FlightBody(code, 10), 409, "scores 30 points, not the 10", true},
-        {"a flight of level 1 sent as level 2's", FlightBody(changed([](Replay& r) { r.level = 2; }), 30), 409,
-         "level 2 is not the one it was flown in", true},
+        {"points claimed above the flight's", FlightBody(code, kLevelOnePoints + 5), 409,
+         "scores 30 points, not the 35", true},
+        {"points claimed below the flight's", FlightBody(code, 10), 409, "scores 30 points, not the 10",
+         true},
+        {"a flight of level 1 sent as level 2's", FlightBody(changed([](Replay& r) { r.level = 2; }), 30),
+         409, "level 2 is not the one it was flown in", true},
         {"a level this server lacks", FlightBody(changed([](Replay& r) { r.level = 99; }), 30), 404,
          "does not have", true},
         {"made for an edited level file", FlightBody(changed([](Replay& r) { r.levelHash ^= 1; }), 30), 409,
@@ -311,8 +321,8 @@ TEST_P(LeaderboardApi, EveryRefusalHasItsStatusAndReasonAndIsCountedForThePlayer
         {"of another simulation version",
          FlightBody(changed([](Replay& r) { r.simulationVersion = kReplaySimulationVersion + 1; }), 30), 409,
          "simulation version", true},
-        {"a flight that never lands", FlightBody(changed([](Replay& r) { r.inputs.events.resize(6); }), 30), 409,
-         "does not land", true},
+        {"a flight that never lands", FlightBody(changed([](Replay& r) { r.inputs.events.resize(6); }), 30),
+         409, "does not land", true},
         {"inputs past the level's time",
          FlightBody(changed([](Replay& r) {
                         r.inputs.events.push_back({100000, InputKind::Press});
@@ -324,10 +334,14 @@ TEST_P(LeaderboardApi, EveryRefusalHasItsStatusAndReasonAndIsCountedForThePlayer
         {"over-long", FlightBody(std::string(kReplayCodeLimit + 1, 'A'), 30), 413, "longer than", true},
         {"a body over the size limit", FlightBody(std::string(40000, 'A'), 30), 413, "larger than", false},
         {"not JSON", R"({"replay": ")" + code, 400, "not the JSON", false},
-        {"points given as text", R"({"replay":")" + code + R"(","points":"30"})", 400, "not an integer", false},
-        {"points as a fraction", R"({"replay":")" + code + R"(","points":30.0})", 400, "not an integer", false},
-        {"a member of no request", R"({"replay":")" + code + R"(","points":30,"stars":3})", 400, "\"stars\"", false},
-        {"a member twice", R"({"replay":")" + code + R"(","points":30,"points":30})", 400, "comes twice", false},
+        {"points given as text", R"({"replay":")" + code + R"(","points":"30"})", 400, "not an integer",
+         false},
+        {"points as a fraction", R"({"replay":")" + code + R"(","points":30.0})", 400, "not an integer",
+         false},
+        {"a member of no request", R"({"replay":")" + code + R"(","points":30,"stars":3})", 400, "\"stars\"",
+         false},
+        {"a member twice", R"({"replay":")" + code + R"(","points":30,"points":30})", 400, "comes twice",
+         false},
         {"no JSON type", FlightBody(code, 30), 400, "application/json", false, "text/plain"},
     };
     for (const Case& c : cases) {
