@@ -15,6 +15,7 @@ float Parameters::waitSplashhScreenTime = kWaitSplashScreenTime;
 std::string Parameters::playtestLevel;
 std::optional<InputLog> Parameters::replayInputs;
 std::optional<std::uint32_t> Parameters::replaySeed;
+bool Parameters::watchingReplay = false;
 std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
 
 void Parameters::Reset() {
@@ -25,5 +26,6 @@ void Parameters::Reset() {
     playtestLevel.clear();
     replayInputs.reset();
     replaySeed.reset();
+    watchingReplay = false;
     rewardsSec = kRewardsSec;
 }

@@ -26,6 +26,8 @@ class Parameters {
     static std::optional<InputLog> replayInputs;
     // The seed "Game" starts its random numbers from (a replay's), or none for a fresh one.
     static std::optional<std::uint32_t> replaySeed;
+    // The replay is watched (under its marker, any tap leaving), not flown for the player in play.
+    static bool watchingReplay;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 

@@ -1,9 +1,13 @@
 #include "Script/PnlPopup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "Script/AdsControllerRewarded.h"
+#include "Script/BestFlights.h"
+#include "Script/Parameters.h"
+#include "Script/ReplayWatch.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/ImageAnimation.h"
@@ -57,6 +61,12 @@ void PnlPopup::Awake() {
     if (ui_.btn_popup_retray) ui_.btn_popup_retray->onClick.Add([] { onPopupRetray.Raise(); });
     if (ui_.btn_popup_setAudio) ui_.btn_popup_setAudio->onClick.Add([] { onPopupSetAudio.Raise(); });
     if (ui_.btn_popup_reward) ui_.btn_popup_reward->onClick.Add(this, &PnlPopup::Reward);
+    if (ui_.btn_popup_watch)
+        ui_.btn_popup_watch->onClick.Add([] {
+            std::string why;
+            if (!WatchBestFlight(Parameters::selectedLevel, why))
+                std::fprintf(stderr, "rotorbit: %s\n", why.c_str());
+        });
 
     subscriptions_.Add(AdsControllerRewarded::onRewarded, this, &PnlPopup::OnRewarded);
     subscriptions_.Add(AdsControllerRewarded::onCanShowAd, this, &PnlPopup::OnCanShowAD);
@@ -108,6 +118,11 @@ void PnlPopup::SetButton(const std::string& title, const std::string& message, d
     SetShown(ui_.btn_popup_retray, btnretray);
     SetShown(ui_.btn_popup_setAudio, btnSoundSettings);
     SetShown(ui_.btn_popup_reward, false);
+    // A landing's popup offers the level's best flight, to watch; a flight watched, or tried in the
+    // editor, keeps none.
+    SetShown(ui_.btn_popup_watch, tipoIcona == "ok" && !WatchingReplay() &&
+                                      Parameters::playtestLevel.empty() &&
+                                      BestFlights::Of(Parameters::selectedLevel));
     SetText(title, message);
     ShowStars(numstars);
     SetIcon(tipoIcona);

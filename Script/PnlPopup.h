@@ -62,6 +62,7 @@ class PnlPopup : public rb::Component {
         rb::Handle<rb::Button> btn_popup_retray;
         rb::Handle<rb::Button> btn_popup_setAudio;
         rb::Handle<rb::Button> btn_popup_reward;
+        rb::Handle<rb::Button> btn_popup_watch;
         rb::Handle<rb::Image> img_pilota;
         rb::Handle<rb::Text> txt_reward;
         rb::Handle<rb::GameObject> pnl_reward;  // shown by scale 1, hidden by scale 0

@@ -1,8 +1,11 @@
 #include "Script/ScrBtnLevel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "Script/BestFlights.h"
+#include "Script/ReplayWatch.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,10 +29,16 @@ void ScrBtnLevel::Init(std::int32_t index, std::int32_t nstar, bool isEnabled) {
     if (auto* image = gameObject().GetComponent<rb::Image>()) image->SetSprite(imgsprite[picture]);
     if (btn) btn->SetInteractable(isEnabled);
     level = index;
+    ShowChild(gameObject(), widgets::kBtnLevelWatch, isEnabled && BestFlights::Of(index + 1));
 }
 
 void ScrBtnLevel::Click() {
     onClickSelectLEvel.Raise(level);
+}
+
+void ScrBtnLevel::Watch() {
+    std::string why;
+    if (!WatchBestFlight(level + 1, why)) std::fprintf(stderr, "rotorbit: %s\n", why.c_str());
 }
 
 void ScrBtnLevel::setStar(std::int32_t nstar) {

@@ -42,6 +42,8 @@ class ScrBtnLevel : public rb::Component {
     void Init(std::int32_t index, std::int32_t nstar, bool isEnabled);
     // Raises onClickSelectLEvel(level).
     void Click();
+    // Watches the level's kept best flight; its button shows when there is one.
+    void Watch();
     // The badges: the lock when nstar is 0, then one star per star.
     void setStar(std::int32_t nstar);
 };

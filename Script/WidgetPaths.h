@@ -81,6 +81,10 @@ inline constexpr const char* kTimeTextBelowCanvas = PathOf<kPnlGame, kPnlInfo, k
 inline constexpr const char* kPointTextBelowCanvas = PathOf<kPnlGame, kPnlInfo, kLblPoint, kTxtPoint>;
 inline constexpr const char* kLevelTextBelowCanvas = PathOf<kPnlGame, kPnlInfo, kPnlLevel, kTxtLevel>;
 
+// Over the Game scene's HUD while a replay is watched: "Canvas/ReplayWatch".
+inline constexpr char kReplayWatch[] = "ReplayWatch";
+inline constexpr const char* kReplayWatchPath = PathOf<kCanvas, kReplayWatch>;
+
 // The Game scene's audio panel, "Canvas/Pnl_Settings", with its sliders and close button.
 inline constexpr char kPnlSettings[] = "Pnl_Settings";
 inline constexpr char kSldMaster[] = "sld_master";
@@ -102,6 +106,9 @@ inline constexpr const char* kLevelPagePath = PathOf<kCanvas, kPnlLivelli, kTxtP
 // The popup's buttons that keys press.
 inline constexpr char kBtnPopupCancel[] = "btn_popup_cancel";
 inline constexpr char kBtnPopupSetAudio[] = "btn_popup_setAudio";
+inline constexpr char kBtnPopupWatch[] = "btn_popup_watch";  // the level's best flight, after a landing
+// A level button's, shown when the level has a kept best flight.
+inline constexpr char kBtnLevelWatch[] = "btn_watch";
 
 // The Game scene's objects: the circle's centre, the helicopter on its arm, the scene's cleaner and the
 // sound players' mixer, roots all; the object that flies is "Accrocco/sphere/Heli".

@@ -2,8 +2,8 @@
 
 #include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
-#include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
+#include "Script/ReplayWatch.h"
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "editor/EditorSession.h"
@@ -44,22 +44,12 @@ bool OpenLevelForEditor(const AppOptions& options) {
 // The replay is flown in its level, which must be the one it was flown in: false, having said why, when
 // it is not.
 bool FlyReplay(AppOptions& options) {
-    const Replay& replay = *options.replay;
-    LoaderScene levels;
-    if (!levels.LoadLevel(replay.level)) {
-        const std::string reason =
-            levels.lastError() ? levels.lastError()->ToString() : "the level file does not hold it";
-        std::fprintf(stderr, "rotorbit: the replay cannot be flown: level %d: %s\n", replay.level,
-                     reason.c_str());
+    std::string why;
+    if (!PrepareToWatch(*options.replay, why)) {
+        std::fprintf(stderr, "rotorbit: %s\n", why.c_str());
         return false;
     }
-    if (std::optional<std::string> why = WhyNotFlownIn(replay, levels.LivelloData, levels.BersagliData)) {
-        std::fprintf(stderr, "rotorbit: %s\n", why->c_str());
-        return false;
-    }
-    options.level = replay.level;
-    Parameters::replayInputs = replay.inputs;
-    Parameters::replaySeed = replay.seed;
+    options.level = options.replay->level;
     return true;
 }
 

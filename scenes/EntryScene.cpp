@@ -245,6 +245,16 @@ void BuildLevelButton(GameObject& root) {
     GameObject& lockPanel = root.AddChild({.name = widgets::kLockPanel, .active = false});
     lockPanel.Add<rb::RectTransform>().StretchToParent();
     lockPanel.Add<rb::Image>({.color = {0, 0, 0, 0.35f}, .raycastTarget = false});
+    GameObject& watch = Widget(root, {.name = widgets::kBtnLevelWatch,
+                                      .anchor = {1, 1},
+                                      .position = {-6, -6},
+                                      .size = {110, 70},
+                                      .active = false});
+    TextButton(watch, "Watch",
+               {.color = palette::kSecondButton,
+                .cornerRadius = 20,
+                .caption = {.fontSize = 30, .color = rb::colors::Black, .bold = true}})
+        .onClick.Add(&script, &ScrBtnLevel::Watch);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
+#include "Script/ReplayWatch.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
@@ -148,6 +149,19 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     return panel;
 }
 
+// Over the whole HUD while a replay is watched: a marker saying so, and any tap leaves. A popup opened
+// later lies above it.
+void AddReplayMarker(GameObject& canvas) {
+    GameObject& watch = Stretched(canvas, widgets::kReplayWatch);
+    watch.Add<rb::Image>({.color = {0, 0, 0, 0}});
+    watch.Add<rb::Button>().onClick.Add([] { StopWatching(); });
+    GameObject& marker =
+        Widget(watch, {.name = "lbl_replay", .anchor = {0.5f, 1}, .position = {0, -140}, .size = {560, 100}});
+    marker.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 30});
+    Label(Stretched(marker, "Text"), "REPLAY  L " + std::to_string(Parameters::selectedLevel),
+          {.fontSize = 64, .color = rb::colors::Yellow, .bold = true});
+}
+
 void BuildGame(rb::Scene& scene) {
     scene.CreateRoot({.name = widgets::kCenter});
     // The level's random numbers start afresh from a seed of its own, which its replay keeps.
@@ -179,6 +193,7 @@ void BuildGame(rb::Scene& scene) {
         .endlevelokClip = rb::AudioClips::Load(sounds::landing),
     });
     AddAudioPanel(canvasObject, engine, *mixer);
+    if (WatchingReplay()) AddReplayMarker(canvasObject);
 
     hud.run->onPress.Add(&move, &Move::BtnDw);
     hud.run->onRelease.Add(&move, &Move::BtnUp);

@@ -123,6 +123,7 @@ void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
     ui.btn_popup_cancel = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupCancel, "Continue", kButton));
     ui.btn_popup_retray = rb::Handle(&PopupButton(buttons, "btn_popup_retray", "Retry", kButton));
     ui.btn_popup_setAudio = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
+    ui.btn_popup_watch = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupWatch, "Watch best", kButton));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "Script/Replay.h"
+#include "Script/WidgetPaths.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
 #include "platform/core/Engine.h"
@@ -208,14 +209,28 @@ TEST(BestFlight, ALandingKeptBesideThePreferencesFliesAgainAfterARestart) {
         const BestFlight* best = BestFlights::Of(1);
         ASSERT_NE(best, nullptr);
         EXPECT_EQ(best->stars, 3);
-        LoaderScene level;
-        ASSERT_TRUE(level.LoadLevel(1));
-        EXPECT_FALSE(WhyNotFlownIn(best->replay, level.LivelloData, level.BersagliData));
-        Parameters::replayInputs = best->replay.inputs;
-        Parameters::replaySeed = best->replay.seed;
-        EXPECT_EQ(FlyToTheEnd(h, {}), flown);
+        // Watched from the level selection, under its marker.
+        Parameters::EntryPointStatus = 2;
+        ASSERT_TRUE(h.LoadScene("EntryScene"));
+        h.Seconds(1);
+        ASSERT_TRUE(h.Click("Canvas/pnl_livelli/Grid/btn_level/btn_watch"));
+        h.Frames(2);
+        ASSERT_EQ(h.scene().name(), kGameScene);
+        EXPECT_NE(h.Find(widgets::kReplayWatchPath), nullptr) << "the replay's marker";
+        ScriptedPlayer watcher({}, false);
+        for (int frame = 0; frame < 120 * 60 && !watcher.Done(h.scene()); ++frame)
+            h.Frame();
+        EXPECT_EQ(LevelEndLine(h.scene()), flown);
         EXPECT_EQ(h.scene().FindObjectOfType<FlightRecorder>()->replay(), best->replay)
             << "the flight watched is the flight kept";
+        EXPECT_EQ(prefs.GetInt("stars1"), 0) << "a flight watched saves nothing";
+
+        // Any tap leaves it.
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        ASSERT_TRUE(h.Click(widgets::kReplayWatchPath));
+        h.Frames(2);
+        EXPECT_EQ(h.scene().name(), "EntryScene");
+        EXPECT_FALSE(Parameters::replayInputs);
         rb::Preferences::UseDefault();
     }
     fs::remove_all(folder);
