@@ -27,8 +27,8 @@ std::optional<BestFlight> ReadLine(const std::string& line, std::string& why) {
     std::int32_t level = 0;
     BestFlight flight;
     std::string code, extra;
-    if (!(in >> level >> flight.stars >> flight.points >> code) || (in >> extra)) {
-        why = "expects LEVEL STARS POINTS CODE";
+    if (!(in >> level >> flight.stars >> flight.points >> flight.steps >> code) || (in >> extra)) {
+        why = "expects LEVEL STARS POINTS STEPS CODE";
         return std::nullopt;
     }
     std::optional<Replay> replay = DecodeReplay(code, why);
@@ -47,7 +47,8 @@ void Write() {
     std::string text;
     for (const auto& [level, flight] : kept.flights)
         text += std::to_string(level) + " " + std::to_string(flight.stars) + " " +
-                std::to_string(flight.points) + " " + EncodeReplay(flight.replay) + "\n";
+                std::to_string(flight.points) + " " + std::to_string(flight.steps) + " " +
+                EncodeReplay(flight.replay) + "\n";
     std::string error;
     if (!rb::ReplaceFileAtomically(kept.path, text, error))
         std::fprintf(stderr, "rotorbit: the best flights are not saved: %s\n", error.c_str());
@@ -87,11 +88,12 @@ const BestFlight* BestFlights::Of(std::int32_t level) {
     return found == Store().flights.end() ? nullptr : &found->second;
 }
 
-bool BestFlights::Offer(std::int32_t stars, std::int32_t points, const Replay& replay) {
-    if (const BestFlight* kept = Of(replay.level);
-        kept && (stars < kept->stars || (stars == kept->stars && points <= kept->points)))
+bool BestFlights::Offer(const BestFlight& flight) {
+    if (const BestFlight* kept = Of(flight.replay.level);
+        kept &&
+        (flight.stars < kept->stars || (flight.stars == kept->stars && flight.points <= kept->points)))
         return false;
-    Store().flights[replay.level] = {stars, points, replay};
+    Store().flights[flight.replay.level] = flight;
     Write();
     return true;
 }

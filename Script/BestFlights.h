@@ -1,6 +1,6 @@
 #pragma once
 // BestFlights: the replay of the best landing of each level (most stars, then most points), kept in a
-// file beside the preferences, a line "LEVEL STARS POINTS CODE" a level, and written again atomically
+// file beside the preferences, a line "LEVEL STARS POINTS STEPS CODE" a level, and written again atomically
 // whenever one is bettered. A line that cannot be read is dropped with a message naming the file and the
 // line; the stars and points saved in the preferences are the preferences' own and stay.
 //
@@ -15,6 +15,7 @@
 struct BestFlight {
     std::int32_t stars = 0;
     std::int32_t points = 0;
+    std::uint32_t steps = 0;  // the fixed steps of the level's clock it flew, the last one landing
     Replay replay;
 };
 
@@ -29,7 +30,7 @@ class BestFlights {
     // Keeps the flight as its level's best when it lands with more stars than the kept one, or as many and
     // more points. True when kept; a file that cannot be written is reported on stderr, the flight then
     // kept in memory.
-    static bool Offer(std::int32_t stars, std::int32_t points, const Replay& replay);
+    static bool Offer(const BestFlight& flight);
     // Nothing kept, in memory only: the state of a fresh program.
     static void Reset();
 };

@@ -28,6 +28,10 @@ void FlightRecorder::Update() {
     if (rb::Time::deltaTime() > 0) ++framesDone_;
 }
 
+void FlightRecorder::FixedUpdate() {
+    ++stepsDone_;
+}
+
 void FlightRecorder::Pressed() {
     if (holding_) return;
     holding_ = true;
@@ -66,5 +70,6 @@ Replay FlightRecorder::replay() const {
 }
 
 void FlightRecorder::Saved(std::int32_t, std::int32_t stars, std::int32_t points) {
-    if (!Parameters::replayInputs) BestFlights::Offer(stars, points, replay());
+    if (!Parameters::replayInputs)
+        BestFlights::Offer({.stars = stars, .points = points, .steps = stepsDone_, .replay = replay()});
 }

@@ -22,6 +22,7 @@ class FlightRecorder : public rb::Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
     void Update() override;
 
     // The run button's.
@@ -41,6 +42,7 @@ class FlightRecorder : public rb::Component {
     std::uint32_t seed_;
     InputLog inputs_;
     std::uint32_t framesDone_ = 0;  // frames of the level's clock run to their end
+    std::uint32_t stepsDone_ = 0;   // its fixed steps begun
     bool holding_ = false;
     rb::Subscriptions subscriptions_;
 };

@@ -27,6 +27,8 @@ rb::Handle<T> FindBelow(rb::Transform& parent, std::string_view name) {
 
 }  // namespace
 
+Move::Move() : Move(Desc{}) {}
+
 Move::Move(const Desc& desc)
     : sphere(desc.sphere),
       heliarm(desc.heliarm),
@@ -35,7 +37,8 @@ Move::Move(const Desc& desc)
       engineSoundClip(desc.engineSoundClip),
       destroySoundClip(desc.destroySoundClip),
       collisionSoundClip(desc.collisionSoundClip),
-      collisionSoundClip01(desc.collisionSoundClip01) {}
+      collisionSoundClip01(desc.collisionSoundClip01),
+      ghost(desc.ghost) {}
 
 void Move::Awake() {
     UndestroyHelicopter();
@@ -43,6 +46,7 @@ void Move::Awake() {
 }
 
 void Move::OnEnable() {
+    if (ghost) return;
     subscriptions_.Add(Base::onTriggerCollision, this, &Move::Collisione);
     subscriptions_.Add(GameEngine::onEndGame, this, &Move::EndGame);
 }
@@ -52,6 +56,7 @@ void Move::OnDisable() {
 }
 
 void Move::Start() {
+    if (ghost) return;
     smoke = FindBelow<rb::ParticleSystem>(transform(), "smoke");
     StopSmoke();
     if (auto* engine = SoundEngineManager::instance.get())
@@ -109,7 +114,7 @@ void Move::MeasureTilt() {
 }
 
 void Move::ReportTilt() {
-    if (std::abs(rb::RoundHalfEven(state_.angleTilt) - state_.angleTiltMem) < 1) return;
+    if (ghost || std::abs(rb::RoundHalfEven(state_.angleTilt) - state_.angleTiltMem) < 1) return;
     state_.angleTiltPerc = std::abs(state_.angleTilt / angleHammerUp);
     onChangeTilt.Raise(state_.angleTiltPerc);
     if (auto* engine = SoundEngineManager::instance.get())

@@ -46,8 +46,12 @@ class Move : public rb::Component {
         rb::AudioClipPtr destroySoundClip;
         rb::AudioClipPtr collisionSoundClip;
         rb::AudioClipPtr collisionSoundClip01;  // entering a cloud
+        // A ghost flies by the same rules from the presses it is given, and takes part in nothing else:
+        // it hears no contact or ending, reports no tilt and makes no sound.
+        bool ghost = false;
     };
-    explicit Move(const Desc& desc = {});
+    Move();
+    explicit Move(const Desc& desc);
 
     // tilt: the raise as a fraction of the full raise, 0 at rest and 1 at full tilt.
     static inline rb::Event<float> onChangeTilt;
@@ -116,6 +120,7 @@ class Move : public rb::Component {
     rb::AudioClipPtr destroySoundClip;
     rb::AudioClipPtr collisionSoundClip;
     rb::AudioClipPtr collisionSoundClip01;
+    const bool ghost;
 
     void Awake() override;
     void OnEnable() override;

@@ -73,6 +73,15 @@ void SaveData::UnlockLevel(int level) {
     Store().Save();
 }
 
+bool SaveData::GetGhosts() {
+    return Store().GetInt("ghosts", 1) != 0;
+}
+
+void SaveData::SetGhosts(bool shown) {
+    Store().SetInt("ghosts", shown ? 1 : 0);
+    Store().Save();
+}
+
 void SaveData::SetVolume(float valueMaster, float valueMusic, float valueFxs, float valueHeli) {
     Store().SetFloat(masterVolume, valueMaster);
     Store().SetFloat(musicVolume, valueMusic);

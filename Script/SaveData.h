@@ -29,6 +29,10 @@ class SaveData {
     // Unlocks level + 1 when level is the highest unlocked one; otherwise does nothing.
     static void UnlockLevel(int level);
 
+    // Whether the best flight of a level flies beside the player as a ghost ("ghosts", 1 when absent).
+    static bool GetGhosts();
+    static void SetGhosts(bool shown);
+
     static void SetVolume(float valueMaster, float valueMusic, float valueFxs, float valueHeli);
     static float GetMasterVolume();
     static float GetMusicVolume();

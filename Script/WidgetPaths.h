@@ -92,6 +92,7 @@ inline constexpr char kSldMusic[] = "sld_music";
 inline constexpr char kSldEngine[] = "sld_engine";
 inline constexpr char kSldFx[] = "sld_fx";
 inline constexpr char kBtnClose[] = "btn_close";
+inline constexpr char kBtnGhost[] = "btn_ghost";  // the ghost setting, on and off
 inline constexpr const char* kAudioCloseButtonPath = PathOf<kCanvas, kPnlSettings, kBtnClose>;
 
 // The menu's level selection, "Canvas/pnl_livelli".

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "Script/BestFlights.h"
 #include "Script/CameraManagement.h"
 #include "Script/ClearScene.h"
 #include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
+#include "Script/GhostFlight.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
+#include "Script/SaveData.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
@@ -108,6 +111,10 @@ Hud AddHud(GameObject& canvas) {
     return hud;
 }
 
+std::string GhostCaption() {
+    return SaveData::GetGhosts() ? "Ghost: on" : "Ghost: off";
+}
+
 // Hidden by GameEngine on its first frame. The backdrop takes every pointer while the panel shows, so the
 // HUD below cannot be pressed.
 GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
@@ -143,8 +150,17 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         y -= 150;
     }
 
+    GameObject& ghost =
+        Widget(panel, {.name = widgets::kBtnGhost, .position = {-180, -350}, .size = {320, kTouchSide}});
+    rb::Button& ghostButton = TextButton(ghost, GhostCaption(), kMenuSecondButton);
+    ghostButton.onClick.Add([&ghost] {
+        SaveData::SetGhosts(!SaveData::GetGhosts());
+        if (rb::Text* caption = ghost.GetComponentInChildren<rb::Text>()) caption->SetText(GhostCaption());
+        if (GhostFlight* flight = ghost.scene().FindObjectOfType<GhostFlight>())
+            flight->Show(SaveData::GetGhosts());
+    });
     GameObject& close =
-        Widget(panel, {.name = widgets::kBtnClose, .position = {0, -350}, .size = {320, kTouchSide}});
+        Widget(panel, {.name = widgets::kBtnClose, .position = {180, -350}, .size = {320, kTouchSide}});
     TextButton(close, "Close", kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
@@ -194,6 +210,10 @@ void BuildGame(rb::Scene& scene) {
     });
     AddAudioPanel(canvasObject, engine, *mixer);
     if (WatchingReplay()) AddReplayMarker(canvasObject);
+    // A level played, not watched nor tried from the editor, has its best flight beside it.
+    const BestFlight* best = BestFlights::Of(Parameters::selectedLevel);
+    if (best && !Parameters::replayInputs && Parameters::playtestLevel.empty())
+        BuildGhost(scene.CreateRoot({.name = "Ghost"}), *best);
 
     hud.run->onPress.Add(&move, &Move::BtnDw);
     hud.run->onRelease.Add(&move, &Move::BtnUp);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Script/GhostFlight.h"
 #include "Script/Move.h"
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
@@ -107,7 +108,50 @@ rb::MeshRef WreckBody() {
     });
 }
 
+// The pivot's ball and the rod from it down to the cabin's inner side, in the pivot's frame.
+rb::MeshRef PivotAndArm() {
+    const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
+    const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
+    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::hypot(kArmReach, kHeliDrop);
+    return Meshes::Merge({
+        {.mesh = Meshes::Sphere(0.25f), .color = kSteel},
+        {.mesh = Meshes::Box(0.09f, 0.09f, armLength),
+         .position = armDirection * (armLength / 2),
+         .rotation = {armSlope, 0, 0},
+         .color = kArmYellow},
+    });
+}
+
+// Where BuildAccrocco hangs the helicopter below the pivot, and its rotor above the cabin.
+constexpr rb::Vector3 kHeliOnPivot{0, -kHeliDrop, kArmReach};
+constexpr rb::Vector3 kHeliTurn{0, 90, 0};
+constexpr float kRotorAbove = 0.6f;
+
+// The ghost's arm and helicopter, rotor at rest, as one mesh: one draw call a camera.
+rb::MeshRef GhostModel() {
+    return Meshes::Merge({
+        {.mesh = Shared("pivot", PivotAndArm)},
+        {.mesh = Shared("helicopter", IntactBody), .position = kHeliOnPivot, .rotation = kHeliTurn},
+        {.mesh = Shared("heliarm", Rotor),
+         .position = {0, kRotorAbove - kHeliDrop, kArmReach},
+         .rotation = kHeliTurn},
+    });
+}
+
+constexpr Color kGhostTint{0.85f, 0.93f, 1, 0.4f};
+
 }  // namespace
+
+void BuildGhost(rb::GameObject& root, const BestFlight& flight) {
+    auto& sphere =
+        root.AddChild({.name = widgets::kArmPivot, .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
+    auto& model = sphere.AddChild({.name = "model"});
+    model.Add<rb::MeshRenderer>({.mesh = Shared("ghost", GhostModel), .color = kGhostTint});
+    // Before the Move, so that a frame's presses reach it before it steps.
+    root.Add<GhostFlight>({.model = model.handle(), .flight = flight});
+    Move& move = root.Add<Move>({.sphere = sphere.handle(), .ghost = true});
+    root.GetComponent<GhostFlight>()->SetMove(move);
+}
 
 void BuildAccrocco(rb::GameObject& root) {
     auto& mast = root.AddChild({.name = "Mast", .position = {0, kPivotHeight / 2, 0}});
@@ -118,23 +162,10 @@ void BuildAccrocco(rb::GameObject& root) {
     // pivot's ball and the rod from it down to the cabin's inner side turn together: one mesh.
     auto& sphere =
         root.AddChild({.name = widgets::kArmPivot, .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
-    sphere.Add<rb::MeshRenderer>({.mesh = Shared("pivot", [] {
-                                      const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
-                                      const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
-                                      const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} /
-                                                                       std::hypot(kArmReach, kHeliDrop);
-                                      return Meshes::Merge({
-                                          {.mesh = Meshes::Sphere(0.25f), .color = kSteel},
-                                          {.mesh = Meshes::Box(0.09f, 0.09f, armLength),
-                                           .position = armDirection * (armLength / 2),
-                                           .rotation = {armSlope, 0, 0},
-                                           .color = kArmYellow},
-                                      });
-                                  })});
+    sphere.Add<rb::MeshRenderer>({.mesh = Shared("pivot", PivotAndArm)});
 
     // The helicopter flies nose first along the pivot's +x, the way the circle angle decreases.
-    auto& heli = sphere.AddChild(
-        {.name = widgets::kHeli, .position = {0, -kHeliDrop, kArmReach}, .rotation = {0, 90, 0}});
+    auto& heli = sphere.AddChild({.name = widgets::kHeli, .position = kHeliOnPivot, .rotation = kHeliTurn});
     heli.Add<rb::KinematicBody>();
     heli.Add<rb::BlobShadow>({.radius = 0.9f, .opacity = 0.5f});
     // One box for cabin and tail: every collider of the body is a contact of its own, so a second box
@@ -143,7 +174,7 @@ void BuildAccrocco(rb::GameObject& root) {
 
     auto& helicopter = heli.AddChild({.name = "helicopter"});
     helicopter.Add<rb::MeshRenderer>({.mesh = Shared("helicopter", IntactBody)});
-    auto& heliarm = helicopter.AddChild({.name = "heliarm", .position = {0, 0.6f, 0}});
+    auto& heliarm = helicopter.AddChild({.name = "heliarm", .position = {0, kRotorAbove, 0}});
     heliarm.Add<rb::MeshRenderer>({.mesh = Shared("heliarm", Rotor)});
 
     auto& wreck = heli.AddChild({.name = "helicopter_destroyed", .active = false});

@@ -15,6 +15,7 @@
 //   RegisterHelicopterTemplate();
 //   scene.Instantiate(rb::Resources::LoadTemplate(kAccroccoTemplate), centre, rb::Quaternion{1, 0, 0, 0});
 
+#include "Script/BestFlights.h"
 #include "levels/FlightGeometry.h"
 #include "platform/core/GameObject.h"
 
@@ -23,5 +24,8 @@ inline constexpr const char* kAccroccoTemplate = "Prefabs/Accrocco";
 // Fills `root` (best named "Accrocco") with the arm, the two models, the countdown text, the smoke and
 // the Move component, whose sound clips are loaded from "sounds/".
 void BuildAccrocco(rb::GameObject& root);
+// Fills `root` (best named "Ghost", made after the level controller) with the ghost of a level's best
+// flight: the arm and helicopter as one see-through model on a pivot "sphere", flown by a ghost Move.
+void BuildGhost(rb::GameObject& root, const BestFlight& flight);
 // Registers BuildAccrocco under kAccroccoTemplate.
 void RegisterHelicopterTemplate();

@@ -10,10 +10,13 @@
 
 #include "Script/BestFlights.h"
 #include "Script/FlightRecorder.h"
+#include "Script/GameEngine.h"
+#include "Script/GhostFlight.h"
 #include "Script/InputLog.h"
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "Script/Replay.h"
+#include "Script/SaveData.h"
 #include "Script/WidgetPaths.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
@@ -21,6 +24,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/physics/Physics.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tests/harness/Harness.h"
@@ -242,7 +246,7 @@ TEST(BestFlight, ADamagedLineIsDroppedWithItsPlaceAndTheOthersKept) {
     const std::string file = (folder / BestFlights::kFileName).string();
     Replay four = AFlight();
     const std::string code = EncodeReplay(four);
-    std::ofstream(file) << "4 2 20 " << code << "\n5 3 30 " << code.substr(0, 40) << "\n6 1\n";
+    std::ofstream(file) << "4 2 20 4000 " << code << "\n5 3 30 4000 " << code.substr(0, 40) << "\n6 1\n";
     testing::internal::CaptureStderr();
     BestFlights::UseFile(file);
     const std::string messages = testing::internal::GetCapturedStderr();
@@ -254,13 +258,89 @@ TEST(BestFlight, ADamagedLineIsDroppedWithItsPlaceAndTheOthersKept) {
     EXPECT_NE(messages.find(file + ":3: a best flight is dropped: expects LEVEL"), std::string::npos)
         << messages;
 
-    EXPECT_FALSE(BestFlights::Offer(2, 10, four)) << "fewer points than the kept flight's";
-    EXPECT_TRUE(BestFlights::Offer(3, 0, four));
+    EXPECT_FALSE(BestFlights::Offer({.stars = 2, .points = 10, .replay = four}))
+        << "fewer points than the kept flight's";
+    EXPECT_TRUE(BestFlights::Offer({.stars = 3, .points = 0, .replay = four}));
     BestFlights::UseFile(file);
     ASSERT_NE(BestFlights::Of(4), nullptr);
     EXPECT_EQ(BestFlights::Of(4)->stars, 3) << "written again at once";
     BestFlights::Reset();
     fs::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+// The ghost's pivot and the player's, as the pose of each helicopter on its arm.
+rb::Quaternion Pivot(rb::Harness& h, const char* root) {
+    return h.Find(std::string(root) + "/sphere")->transform().rotation();
+}
+
+TEST(Ghost, TheBestFlightFliesInStepWithThePlayerAndStopsAtItsLanding) {
+    rb::Harness h;
+    RegisterScenes();
+    rb::MemoryPreferences prefs;
+    rb::Preferences::Use(prefs);
+    BestFlights::UseFile("");
+    ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
+    const BestFlight* best = BestFlights::Of(1);
+    ASSERT_NE(best, nullptr);
+
+    // The same presses again, from the new level's start: the ghost keeps the player's pose frame by
+    // frame, touching nothing.
+    rb::Time::SetTimeScale(1);
+    Parameters::selectedLevel = 1;
+    ASSERT_TRUE(h.LoadScene(kGameScene));
+    ASSERT_NE(h.Find("Ghost/sphere/model"), nullptr);
+    EXPECT_TRUE(h.Find("Ghost")->GetComponentsInChildren<rb::Collider>().empty());
+    InputLog again = FirstLevelFlight();
+    for (InputEvent& event : again.events)
+        event.frame += GameFramesElapsed();
+    ScriptedPlayer player(again, false);
+    int differing = 0;
+    for (int frame = 0; frame < 60 * 60 && !player.Done(h.scene()); ++frame) {
+        player.BeforeFrame(h.scene());
+        h.Frame();
+        const rb::Quaternion ghost = Pivot(h, "Ghost"), flown = Pivot(h, "Accrocco");
+        differing += ghost.w != flown.w || ghost.x != flown.x || ghost.y != flown.y || ghost.z != flown.z;
+    }
+    EXPECT_EQ(differing, 0) << "frames in which the ghost's pose was not the player's";
+    EXPECT_EQ(h.scene().FindObjectOfType<GameEngine>()->state().points, 30) << "the player scored alone";
+
+    h.Seconds(2);
+    EXPECT_TRUE(h.scene().FindObjectOfType<GhostFlight>()->landed());
+    const rb::Quaternion ghost = Pivot(h, "Ghost"), flown = Pivot(h, "Accrocco");
+    EXPECT_NEAR(glm::angle(ghost * glm::inverse(flown)), 0, 1e-3) << "landed where the player landed";
+    rb::Preferences::UseDefault();
+}
+
+TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
+    rb::Harness h;
+    RegisterScenes();
+    rb::MemoryPreferences prefs;
+    rb::Preferences::Use(prefs);
+    BestFlights::UseFile("");
+    ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
+
+    rb::Time::SetTimeScale(1);
+    Parameters::selectedLevel = 1;
+    ASSERT_TRUE(h.LoadScene(kGameScene));
+    h.Seconds(3);
+    ASSERT_TRUE(h.Click(widgets::kPauseButtonPath));
+    h.Frame();
+    const rb::Quaternion paused = Pivot(h, "Ghost");
+    h.Seconds(2);
+    const rb::Quaternion later = Pivot(h, "Ghost");
+    EXPECT_TRUE(paused.w == later.w && paused.y == later.y) << "the ghost waits for the game";
+
+    SaveData::SetGhosts(false);
+    rb::Time::SetTimeScale(1);
+    ASSERT_TRUE(h.LoadScene(kGameScene));
+    h.Frame();
+    EXPECT_EQ(h.Find("Ghost/sphere/model"), nullptr) << "hidden by the setting";
+    EXPECT_EQ(prefs.GetInt("ghosts", 1), 0) << "which is saved";
+    rb::Preferences::UseDefault();
 }
 
 }  // namespace
