@@ -6,7 +6,10 @@
 // refuses to run and says why.
 //
 // BM_FullLevel: game seconds simulated per CPU second over the level's 90 s.
-// BM_PhysicsStep: one frame holding exactly one physics step, in flight (20 s to 80 s of the level).
+// BM_PhysicsStep: one frame holding exactly one physics step, in flight (20 s to 80 s of the level);
+// /ghost:1 with the ghost of the same flight beside the helicopter.
+// BM_FlyReplay: game seconds simulated per CPU second over the level's 90 s, flown from the replay of
+// that flight, as `rotorbit --replay` flies one.
 // BM_StartMenu, BM_StartLevel: a scene built and its first frame run, as the program starts (the
 // sounds decoded afresh each time; the shared meshes are built once per process and stay).
 
@@ -19,6 +22,8 @@
 #include <sstream>
 #include <string>
 
+#include "Script/BestFlights.h"
+#include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
@@ -120,6 +125,18 @@ std::optional<std::string> FlightFault() {
     return std::nullopt;
 }
 
+// The pilot's flight of the level, as its replay, kept to fly as a ghost for the whole level.
+BestFlight PilotsFlight() {
+    rb::Engine engine;
+    engine.LoadSceneNow(kGameScene);
+    for (long frame = 0; frame < kSeconds * 60; ++frame) {
+        Pilot(engine.scene(), frame);
+        engine.Tick(1.0f / 60);
+    }
+    const FlightRecorder* recorder = engine.scene().FindObjectOfType<FlightRecorder>();
+    return {.steps = kSeconds * 50, .replay = recorder ? recorder->replay() : Replay{}};
+}
+
 void BM_FullLevel(benchmark::State& state) {
     Setup setup;
     if (const std::optional<std::string> fault = FlightFault()) {
@@ -140,8 +157,29 @@ void BM_FullLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLevel)->Unit(benchmark::kMillisecond);
 
+void BM_FlyReplay(benchmark::State& state) {
+    Setup setup;
+    const Replay replay = PilotsFlight().replay;
+    Parameters::replayInputs = replay.inputs;
+    Parameters::replaySeed = replay.seed;
+    Parameters::watchingReplay = true;
+    for (auto _ : state) {
+        rb::Engine engine;
+        engine.LoadSceneNow(kGameScene);
+        for (long frame = 0; frame < kSeconds * 60; ++frame)
+            engine.Tick(1.0f / 60);
+        benchmark::DoNotOptimize(engine.scene().rootCount());
+    }
+    Parameters::Reset();
+    state.counters["game_s_per_cpu_s"] = benchmark::Counter(
+        static_cast<double>(kSeconds) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FlyReplay)->Unit(benchmark::kMillisecond);
+
 void BM_PhysicsStep(benchmark::State& state) {
     Setup setup;
+    BestFlights::Reset();
+    if (state.range(0) != 0) BestFlights::Offer(PilotsFlight());
     rb::Engine engine;
     long frame = 0;  // the pilot's frames, of 1/60 s
     double seconds = 0;
@@ -168,8 +206,9 @@ void BM_PhysicsStep(benchmark::State& state) {
             Pilot(engine.scene(), frame);
         engine.StepFrame(rb::Time::fixedDeltaTime());
     }
+    BestFlights::Reset();
 }
-BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->ArgName("ghost")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void StartScene(benchmark::State& state, const char* scene) {
     Setup setup;

@@ -9,14 +9,18 @@
 // BM_RenderFrame: CPU time of a whole frame's submission, world and interface, drawn offscreen; its
 // counters are the frame's draw calls (goal: at most 60), triangles and the bytes it streamed (the
 // same scene again: what changes from one frame to the next is measured by the frame budget test).
+// Each with /ghost:1 has the ghost of a flight of the level beside the helicopter.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "Script/BestFlights.h"
 #include "Script/CameraManagement.h"
+#include "Script/FlightRecorder.h"
 #include "Script/Parameters.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,16 +46,30 @@ std::string FiftyTargetLevels() {
     return text.str();
 }
 
+// A flight of the level held for its first `seconds`, kept as the level's best: its ghost flies it.
+void KeepAFlight(float seconds) {
+    rb::Engine engine;
+    engine.LoadSceneNow(kGameScene);
+    rb::GameObject* run = engine.scene().Find(kRunButtonPath);
+    if (run) rb::SendPointerDown(*run);
+    for (int frame = 0; frame < std::lround(seconds * 60); ++frame)
+        engine.Tick(1.0f / 60);
+    const FlightRecorder* recorder = engine.scene().FindObjectOfType<FlightRecorder>();
+    if (recorder) BestFlights::Offer({.stars = 3, .steps = 60 * 50, .replay = recorder->replay()});
+}
+
 // The level three seconds in, the helicopter climbing off the pad, the effects filled up, and the
-// chase view shown as the inset.
+// chase view shown as the inset; with a ghost, one that climbed for two seconds only.
 class LevelInFlight {
   public:
-    LevelInFlight() {
+    explicit LevelInFlight(bool ghost) {
         rb::Preferences::Use(prefs_);
         rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
         rb::TextResources::Put("levels", FiftyTargetLevels());
         RegisterScenes();
         Parameters::selectedLevel = 2;
+        BestFlights::Reset();
+        if (ghost) KeepAFlight(2);
         engine_ = std::make_unique<rb::Engine>();
         engine_->LoadSceneNow(kGameScene);
         rb::GameObject* run = engine_->scene().Find(kRunButtonPath);
@@ -65,6 +83,7 @@ class LevelInFlight {
     }
     ~LevelInFlight() {
         engine_.reset();
+        BestFlights::Reset();
         rb::TextResources::Clear();
         rb::Preferences::UseDefault();
     }
@@ -78,7 +97,7 @@ class LevelInFlight {
 };
 
 void BM_CollectFrame(benchmark::State& state) {
-    LevelInFlight level;
+    LevelInFlight level(state.range(1) != 0);
     rb::DrawList frame;
     std::string error;
     rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
@@ -98,7 +117,12 @@ void BM_CollectFrame(benchmark::State& state) {
     state.counters["mesh_batches"] = static_cast<double>(frame.batches.size());
     state.counters["mesh_instances"] = static_cast<double>(frame.instances.size());
 }
-BENCHMARK(BM_CollectFrame)->Arg(60)->Arg(144)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectFrame)
+    ->ArgNames({"fps", "ghost"})
+    ->Args({60, 0})
+    ->Args({144, 0})
+    ->Args({60, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
     std::string error;
@@ -107,7 +131,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(("no OpenGL ES 3 context: " + error).c_str());
         return;
     }
-    LevelInFlight level;
+    LevelInFlight level(state.range(0) != 0);
     rb::Renderer world;
     rb::CanvasRenderer widgets;
     for (auto _ : state) {
@@ -121,7 +145,7 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["bytes_streamed"] =
         static_cast<double>(world.stats().streamedBytes + widgets.stats().streamedBytes);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame)->ArgName("ghost")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -96,11 +96,12 @@ TEST(GhostShot, TheGhostFliesBesideTheHelicopterAndChangesNothingElse) {
             const std::size_t at = (static_cast<std::size_t>(y) * ghost.width + x) * 4;
             if (std::equal(&ghost.rgba[at], &ghost.rgba[at + 3], &none.rgba[at])) continue;
             ++changed;
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+            bottom = std::max(bottom, y);
         }
     EXPECT_GT(changed, 400) << "a helicopter's worth of see-through pixels";
-    EXPECT_LT(changed, ghost.width * ghost.height / 8) << "and nothing else: box " << left << "," << top << " to "
-                                                      << right << "," << bottom;
+    EXPECT_LT(changed, ghost.width * ghost.height / 8)
+        << "and nothing else: box " << left << "," << top << " to " << right << "," << bottom;
     EXPECT_LT(right - left, ghost.width / 2) << "one ghost, in one place";
     rb::Preferences::UseDefault();
     fs::remove_all(folder);

@@ -514,6 +514,33 @@ describe('Rotorbit in the browser', () => {
     }
   });
 
+  // The replay of the solver's landing of level 1 (tests/playtest/Schedules.cmake), written by
+  // `rotorbit --headless --level 1 --hold ... --save-replay FILE`.
+  const REPLAY_FIRST_LEVEL = 'AQEBil0V98ecamMaAcEBf09VSU9JVU9VSU9JVU9VSU9JVU9VSU8fRbqQ0Q';
+
+  test('a replay\'s link shows the flight, watched, to its landing; a damaged one says why', async () => {
+    const context = await phone();
+    try {
+      const { page, log } = await open(context, `?trace&nosw#replay=${REPLAY_FIRST_LEVEL}`);
+      await log.scene('Game');
+      await widgetCentre(page, 'Canvas/ReplayWatch/lbl_replay');
+      const end = await log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
+      assert.ok(end.time > 30, `landed at ${end.time}`);
+      assert.ok(!log.events.some((e) => e.event === 'save'), 'a flight watched saved progress');
+      const popup = await log.event('result popup', (e) => e.event === 'popup' && e.kind === 'endOK', { ms: 15000 });
+      assert.ok(popup);
+      log.assertClean();
+
+      const damaged = await context.newPage();
+      await damaged.goto(`${site}?trace&nosw#replay=${REPLAY_FIRST_LEVEL.slice(0, -8)}`);
+      await damaged.waitForSelector('#error:not([hidden])', { timeout: 30000 });
+      const reason = await damaged.textContent('#error-text');
+      assert.match(reason, /the replay is damaged: its checksum does not match/);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('the manifest is served, and the service worker precaches the site so that it plays offline', async () => {
     const context = await phone();
     try {
