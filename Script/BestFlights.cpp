@@ -1,9 +1,10 @@
 #include "Script/BestFlights.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <sstream>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/data/SavedFiles.h"
 
@@ -14,7 +15,7 @@ constexpr std::size_t kFileLimit = 1 << 20;
 
 struct Kept {
     std::string path;
-    std::map<std::int32_t, BestFlight> flights;
+    std::vector<BestFlight> flights;  // in the order of their levels
 };
 
 Kept& Store() {
@@ -22,31 +23,48 @@ Kept& Store() {
     return kept;
 }
 
+// "LEVEL STARS POINTS STEPS CODE".
 std::optional<BestFlight> ReadLine(const std::string& line, std::string& why) {
-    std::istringstream in(line);
-    std::int32_t level = 0;
-    BestFlight flight;
-    std::string code, extra;
-    if (!(in >> level >> flight.stars >> flight.points >> flight.steps >> code) || (in >> extra)) {
-        why = "expects LEVEL STARS POINTS STEPS CODE";
-        return std::nullopt;
+    const char* at = line.c_str();
+    long numbers[4] = {};
+    for (long& number : numbers) {
+        char* end = nullptr;
+        number = std::strtol(at, &end, 10);
+        if (end == at || *end != ' ' || number < 0 || number > INT32_MAX) {
+            why = "expects LEVEL STARS POINTS STEPS CODE";
+            return std::nullopt;
+        }
+        at = end + 1;
     }
-    std::optional<Replay> replay = DecodeReplay(code, why);
+    std::optional<Replay> replay = DecodeReplay(at, why);
     if (!replay) return std::nullopt;
-    if (replay->level != level) {
+    if (replay->level != numbers[0]) {
         why = "the replay is of level " + std::to_string(replay->level);
         return std::nullopt;
     }
-    flight.replay = *std::move(replay);
-    return flight;
+    return BestFlight{.stars = static_cast<std::int32_t>(numbers[1]),
+                      .points = static_cast<std::int32_t>(numbers[2]),
+                      .steps = static_cast<std::uint32_t>(numbers[3]),
+                      .replay = *std::move(replay)};
+}
+
+// In the place of its level's.
+void Keep(BestFlight flight) {
+    std::vector<BestFlight>& flights = Store().flights;
+    auto at = std::find_if(flights.begin(), flights.end(),
+                           [&](const BestFlight& kept) { return kept.replay.level >= flight.replay.level; });
+    if (at != flights.end() && at->replay.level == flight.replay.level)
+        *at = std::move(flight);
+    else
+        flights.insert(at, std::move(flight));
 }
 
 void Write() {
     const Kept& kept = Store();
     if (kept.path.empty()) return;
     std::string text;
-    for (const auto& [level, flight] : kept.flights)
-        text += std::to_string(level) + " " + std::to_string(flight.stars) + " " +
+    for (const BestFlight& flight : kept.flights)
+        text += std::to_string(flight.replay.level) + " " + std::to_string(flight.stars) + " " +
                 std::to_string(flight.points) + " " + std::to_string(flight.steps) + " " +
                 EncodeReplay(flight.replay) + "\n";
     std::string error;
@@ -67,9 +85,11 @@ void BestFlights::UseFile(std::string path) {
                          file.error.c_str());
         return;
     }
-    std::istringstream lines(file.bytes);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    std::size_t start = 0;
+    for (int number = 1; start < file.bytes.size(); ++number) {
+        const std::size_t end = std::min(file.bytes.find('\n', start), file.bytes.size());
+        const std::string line = file.bytes.substr(start, end - start);
+        start = end + 1;
         if (line.empty()) continue;
         std::string why;
         std::optional<BestFlight> flight = ReadLine(line, why);
@@ -78,14 +98,14 @@ void BestFlights::UseFile(std::string path) {
                          why.c_str());
             continue;
         }
-        const std::int32_t level = flight->replay.level;
-        kept.flights[level] = *std::move(flight);
+        Keep(*std::move(flight));
     }
 }
 
 const BestFlight* BestFlights::Of(std::int32_t level) {
-    const auto found = Store().flights.find(level);
-    return found == Store().flights.end() ? nullptr : &found->second;
+    for (const BestFlight& flight : Store().flights)
+        if (flight.replay.level == level) return &flight;
+    return nullptr;
 }
 
 bool BestFlights::Offer(const BestFlight& flight) {
@@ -93,7 +113,7 @@ bool BestFlights::Offer(const BestFlight& flight) {
         kept &&
         (flight.stars < kept->stars || (flight.stars == kept->stars && flight.points <= kept->points)))
         return false;
-    Store().flights[flight.replay.level] = flight;
+    Keep(flight);
     Write();
     return true;
 }

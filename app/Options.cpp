@@ -162,16 +162,15 @@ Replay ParseReplayOption(const std::string& text) {
     return *std::move(replay);
 }
 
-void AddReplayOptions(CLI::App& cli, AppOptions& options) {
-    CLI::Option* replay =
-        cli.add_option_function<std::string>(
-               "--replay", [&options](const std::string& text) { options.replay = ParseReplayOption(text); },
-               "Fly a replay (its code, or a file holding it) in its level, watching")
-            ->type_name("CODE|FILE");
+// --replay is read once the line is parsed, so that a damaged code is refused like a malformed option.
+void AddReplayOptions(CLI::App& cli, AppOptions& options, std::string& replay) {
+    cli.add_option("--replay", replay, "Fly a replay (its code, or a file holding it) in its level, watching")
+        ->type_name("CODE|FILE")
+        ->excludes(cli.get_option("--level"))
+        ->excludes(cli.get_option("--hold"));
     cli.add_option("--save-replay", options.saveReplay,
                    "Headless: write the level's replay to this file at the end")
         ->type_name("FILE");
-    replay->excludes(cli.get_option("--level"))->excludes(cli.get_option("--hold"));
 }
 
 void AddEditorOptions(CLI::App& cli, AppOptions& options) {
@@ -284,12 +283,14 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     AddScreenshotOptions(cli, options);
     AddLevelOptions(cli, options);
     AddEditorOptions(cli, options);
-    AddReplayOptions(cli, options);
+    std::string replay;
+    AddReplayOptions(cli, options, replay);
     AddTapOption(cli, options);
 
     try {
         cli.parse(argc, argv);
         CheckScreenshots(options);
+        if (!replay.empty()) options.replay = ParseReplayOption(replay);
         if (!options.taps.empty()) options.headless = true;
     } catch (const CLI::CallForHelp&) {
         std::fputs(cli.help().c_str(), stdout);

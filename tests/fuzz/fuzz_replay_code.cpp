@@ -10,13 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string why;
     const std::optional<Replay> replay = DecodeReplay(code, why);
     if (!replay) {
-        FUZZ_CHECK(why.rfind("the replay is damaged: ", 0) == 0, "a refusal that says nothing of the replay: %s",
-                   why.c_str());
+        FUZZ_CHECK(why.rfind("the replay is damaged: ", 0) == 0,
+                   "a refusal that says nothing of the replay: %s", why.c_str());
         return 0;
     }
     FUZZ_CHECK(!WhyMalformed(replay->inputs), "a log no game records was read: %s",
                WhyMalformed(replay->inputs)->c_str());
-    FUZZ_CHECK(replay->inputs.events.size() <= kReplayInputLimit, "%zu inputs read", replay->inputs.events.size());
+    FUZZ_CHECK(replay->inputs.events.size() <= kReplayInputLimit, "%zu inputs read",
+               replay->inputs.events.size());
     const std::string again = EncodeReplay(*replay);
     FUZZ_CHECK(again.size() <= code.size(), "its own code is longer: %zu characters for %zu", again.size(),
                code.size());
