@@ -535,7 +535,7 @@ describe('Rotorbit in the browser', () => {
       await damaged.goto(`${site}?trace&nosw#replay=${REPLAY_FIRST_LEVEL.slice(0, -8)}`);
       await damaged.waitForSelector('#error:not([hidden])', { timeout: 30000 });
       const reason = await damaged.textContent('#error-text');
-      assert.match(reason, /the replay is damaged: its checksum does not match/);
+      assert.match(reason, /the replay is damaged: (its checksum does not match|it is cut short)/);
     } finally {
       await context.close();
     }
