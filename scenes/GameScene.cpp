@@ -152,7 +152,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
 
     GameObject& ghost =
         Widget(panel, {.name = widgets::kBtnGhost, .position = {-180, -350}, .size = {320, kTouchSide}});
-    rb::Button& ghostButton = TextButton(ghost, GhostCaption(), kMenuSecondButton);
+    rb::Button& ghostButton = TextButton(ghost, GhostCaption(), kPanelButton);
     ghostButton.onClick.Add([&ghost] {
         SaveData::SetGhosts(!SaveData::GetGhosts());
         if (rb::Text* caption = ghost.GetComponentInChildren<rb::Text>()) caption->SetText(GhostCaption());
