@@ -16,8 +16,6 @@ class ReplayPilot : public rb::Component {
 
     void Awake() override;
 
-    const InputLog& inputs() const { return player_.log(); }
-
   private:
     void GiveAtNextFrame();
 
