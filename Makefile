@@ -5,7 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build web play play-web test bench sanitize fuzz format check-format tidy clean solve levels-doc
+.PHONY: deps configure build web play play-web serve test bench sanitize fuzz format check-format tidy clean solve levels-doc
 
 deps:
 	@scripts/install-deps
@@ -29,9 +29,20 @@ web: deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # Serves the site on 127.0.0.1; WEB_HOST=0.0.0.0 serves it to the local network, for a phone on the same Wi-Fi.
+# The leaderboard server beside it on 127.0.0.1, its database in the build folder; the site's /api/ is
+# passed on to it, so that the page reaches it on its own origin.
 WEB_HOST ?= 127.0.0.1
-play-web: web
-	node web/serve.mjs --root $(WEB_BUILD)/site --host $(WEB_HOST)
+SERVER_PORT ?= 8081
+SERVER_DB ?= sqlite:$(abspath $(BUILD))/leaderboard.db
+play-web: web build
+	@$(BUILD)/rotorbit-server --port $(SERVER_PORT) --db $(SERVER_DB) --behind-proxy & server=$$!; \
+	trap 'kill $$server 2>/dev/null' EXIT INT TERM; \
+	node web/serve.mjs --root $(WEB_BUILD)/site --host $(WEB_HOST) --api http://127.0.0.1:$(SERVER_PORT)
+
+# The leaderboard server alone: SERVER_DB=postgresql://... for PostgreSQL, SERVER_HOST=0.0.0.0 for the network.
+SERVER_HOST ?= 127.0.0.1
+serve: build
+	$(BUILD)/rotorbit-server --host $(SERVER_HOST) --port $(SERVER_PORT) --db $(SERVER_DB)
 
 test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

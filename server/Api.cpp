@@ -81,7 +81,13 @@ void LeaderboardApi::Mount(httplib::Server& http) {
     http.set_keep_alive_timeout(limits_.timeoutSeconds);
 
     http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (perAddress_.Allow(request.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
+        std::string address = request.remote_addr;
+        if (limits_.behindProxy && request.has_header("X-Forwarded-For")) {
+            const std::string forwarded = request.get_header_value("X-Forwarded-For");
+            address =
+                forwarded.substr(forwarded.rfind(',') == std::string::npos ? 0 : forwarded.rfind(',') + 1);
+        }
+        if (perAddress_.Allow(address)) return httplib::Server::HandlerResponse::Unhandled;
         Refuse(response, 429, "too many requests from this address: slow down");
         return httplib::Server::HandlerResponse::Handled;
     });

@@ -27,6 +27,8 @@ struct ApiLimits {
     RateSettings perToken{.perSecond = 5, .burst = 20};
     RateSettings perAddress{.perSecond = 50, .burst = 200};
     int timeoutSeconds = 10;
+    // Behind a proxy or load balancer the address limited is the last one of X-Forwarded-For.
+    bool behindProxy = false;
 };
 
 class LeaderboardApi {

@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--address-burst", options.api.perAddress.burst, "Requests at once per address")
         ->check(CLI::Range(1.0, 1e6));
+    cli.add_flag("--behind-proxy", options.api.behindProxy,
+                 "Limit the rate per address by the last address of X-Forwarded-For (behind a proxy only)");
     cli.add_flag("--flight-worker", options.flightWorker, "(internal) fly replays read from stdin")
         ->group("");
     try {

@@ -3,10 +3,13 @@
 // --host 0.0.0.0, from a phone on the same network). It sends the brotli or gzip copy that make-site
 // wrote beside a file when the browser accepts it, and lets the browser keep the versioned files for good.
 //
-//   node web/serve.mjs [--root build-web/site] [--port 8080] [--host 127.0.0.1]
+// With --api, the paths under /api/ go to that leaderboard server, so that the page reaches it on its
+// own origin.
+//
+//   node web/serve.mjs [--root build-web/site] [--port 8080] [--host 127.0.0.1] [--api http://127.0.0.1:8081]
 import { createReadStream } from 'node:fs';
 import { realpath, stat } from 'node:fs/promises';
-import { createServer } from 'node:http';
+import { createServer, request as forward } from 'node:http';
 import { networkInterfaces } from 'node:os';
 import { dirname, extname, join, resolve, sep } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -97,8 +100,28 @@ async function locate(root, urlPath) {
   }
 }
 
-function handler(root) {
+// Passes the request on to the leaderboard server, naming the player's address in X-Forwarded-For; a
+// server that does not answer is a 502.
+function proxy(api, request, response) {
+  const target = new URL(request.url || '/', api);
+  const headers = { ...request.headers, host: target.host, 'x-forwarded-for': request.socket.remoteAddress || '' };
+  const upstream = forward(target, { method: request.method, headers }, (answer) => {
+    response.writeHead(answer.statusCode || 502, answer.headers);
+    answer.pipe(response);
+  });
+  upstream.on('error', () => {
+    if (!response.headersSent) send(response, 502, '{"error":"the leaderboard server does not answer"}', { 'Content-Type': 'application/json' });
+    else response.destroy();
+  });
+  request.pipe(upstream);
+}
+
+function handler(root, api) {
   return async (request, response) => {
+    if (api && (request.url || '').startsWith('/api/')) {
+      proxy(api, request, response);
+      return;
+    }
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       send(response, 405, 'Method not allowed\n', { Allow: 'GET, HEAD' });
       return;
@@ -156,9 +179,9 @@ function listen(server, port, host) {
 }
 
 // Starts the server; a busy port gives way to a free one. Resolves to the server and its address.
-export async function serveSite({ root = DEFAULT_ROOT, port = 8080, host = '127.0.0.1' } = {}) {
+export async function serveSite({ root = DEFAULT_ROOT, port = 8080, host = '127.0.0.1', api = null } = {}) {
   const realRoot = await realpath(resolve(root));
-  const server = createServer(handler(realRoot));
+  const server = createServer(handler(realRoot, api));
   let actualPort;
   try {
     actualPort = await listen(server, port, host);
@@ -174,9 +197,10 @@ function parseArguments(argv) {
   const options = {};
   for (let i = 0; i < argv.length; i += 2) {
     const [flag, value] = [argv[i], argv[i + 1]];
-    if (!['--root', '--port', '--host'].includes(flag) || value === undefined) {
-      throw new Error('usage: node web/serve.mjs [--root build-web/site] [--port 8080] [--host 127.0.0.1]');
+    if (!['--root', '--port', '--host', '--api'].includes(flag) || value === undefined) {
+      throw new Error('usage: node web/serve.mjs [--root build-web/site] [--port 8080] [--host 127.0.0.1] [--api URL]');
     }
+    if (flag === '--api' && !/^http:\/\/[^/]+\/?$/.test(value)) throw new Error(`--api takes a server's http://HOST:PORT, not "${value}"`);
     if (flag === '--port') {
       if (!/^\d+$/.test(value) || Number(value) > 65535) throw new Error(`--port takes a port number, not "${value}"`);
       options.port = Number(value);
@@ -196,7 +220,7 @@ async function main() {
       throw new Error(`no site in ${root}: assemble it first with node web/make-site.mjs --build build-web --out ${root}`);
     });
     const { url } = await serveSite({ ...options, root });
-    console.log(`Serving Rotorbit at ${url}`);
+    console.log(`Serving Rotorbit at ${url}${options.api ? ` (its /api/ from ${options.api})` : ''}`);
     if (options.host === '0.0.0.0' || options.host === '::') {
       const port = new URL(url).port;
       for (const addresses of Object.values(networkInterfaces())) {
