@@ -279,29 +279,27 @@ void LeaderboardApi::Mount(httplib::Server& http) {
                    .Add("entries", EntriesJson(entries, *level, {})));
     });
 
-    http.Get(R"(/api/v1/boards/(\d+|campaign)/me)", [this, boardLevel, authenticate](
-                                                        const httplib::Request& request,
-                                                        httplib::Response& response) {
-        const std::optional<PlayerRecord> player = authenticate(request, response);
-        if (!player) return;
-        const std::optional<int> level = boardLevel(request.matches[1], response);
-        if (!level) return;
-        const std::optional<std::int64_t> span = Parameter(request, "span", kDefaultSpan, 0, kLongestSpan);
-        if (!span)
-            return Refuse(response, 400, "span is a whole number from 0 to " + std::to_string(kLongestSpan));
-        const std::optional<std::int64_t> rank = store_.RankOf(*level, player->id);
-        JsonObject answer;
-        answer.Add("size", store_.BoardSize(*level));
-        if (!rank) {
-            answer.AddNull("rank").Add("entries", std::vector<JsonObject>{});
-        } else {
-            const std::int64_t offset = std::max<std::int64_t>(0, *rank - 1 - *span);
-            answer.Add("rank", *rank)
-                .Add("entries", EntriesJson(store_.Board(*level, offset, static_cast<int>(2 * *span + 1)),
-                                            *level, player->id));
-        }
-        Answer(response, 200, answer);
-    });
+    http.Get(R"(/api/v1/boards/(\d+|campaign)/me)",
+             [this, boardLevel, authenticate](const httplib::Request& request, httplib::Response& response) {
+                 const std::optional<PlayerRecord> player = authenticate(request, response);
+                 if (!player) return;
+                 const std::optional<int> level = boardLevel(request.matches[1], response);
+                 if (!level) return;
+                 const std::optional<std::int64_t> span =
+                     Parameter(request, "span", kDefaultSpan, 0, kLongestSpan);
+                 if (!span)
+                     return Refuse(response, 400,
+                                   "span is a whole number from 0 to " + std::to_string(kLongestSpan));
+                 const BoardAround around = store_.Around(*level, player->id, static_cast<int>(*span));
+                 JsonObject answer;
+                 answer.Add("size", store_.BoardSize(*level));
+                 if (around.rank)
+                     answer.Add("rank", *around.rank);
+                 else
+                     answer.AddNull("rank");
+                 answer.Add("entries", EntriesJson(around.entries, *level, player->id));
+                 Answer(response, 200, answer);
+             });
 }
 
 }  // namespace rb::server

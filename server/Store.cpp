@@ -1,32 +1,52 @@
 #include "server/Store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
 namespace rb::server {
 namespace {
 
-// Each migration once, in order, in the same SQL on both databases; a schema change is a new entry.
+// Each migration once, in order, in the same SQL on both databases; a schema change is a new entry. A
+// board's order is kept in columns that all ascend (order_points is -points, order_time -time_left_ms),
+// so that "ahead of this entry" is one row comparison over the board's index: a page and a rank are a
+// range of it, whatever the board's size. The campaign's totals are a board of the same shape, level 0.
+// A player's rank counts the entries ahead: those with more points from board_counts, the entries of
+// each level's board by points (a few hundred rows), then those ahead among the player's equals.
 // NOLINTBEGIN(bugprone-suspicious-missing-comma): a statement runs over several literals
-constexpr std::string_view kMigrations[][7] = {
+constexpr std::string_view kMigrations[][9] = {
     {
         "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, name TEXT NOT NULL,"
         " tag INTEGER NOT NULL, refusals BIGINT NOT NULL DEFAULT 0, created BIGINT NOT NULL, UNIQUE (name, "
         "tag))",
         "CREATE TABLE bests (player TEXT NOT NULL REFERENCES players (id), level INTEGER NOT NULL,"
         " points INTEGER NOT NULL, time_left_ms BIGINT NOT NULL, flown BIGINT NOT NULL, replay TEXT NOT NULL,"
-        " PRIMARY KEY (player, level))",
-        // A board's page and a player's rank are ranges of these indexes, in the boards' order.
-        "CREATE INDEX bests_board ON bests (level, points DESC, time_left_ms DESC, flown, player)",
-        "CREATE TABLE totals (player TEXT PRIMARY KEY REFERENCES players (id), points BIGINT NOT NULL,"
-        " flown BIGINT NOT NULL)",
-        "CREATE INDEX totals_board ON totals (points DESC, flown, player)",
+        " order_points INTEGER NOT NULL, order_time BIGINT NOT NULL, PRIMARY KEY (player, level))",
+        "CREATE INDEX bests_board ON bests (level, order_points, order_time, flown, player)",
+        "CREATE TABLE totals (player TEXT PRIMARY KEY REFERENCES players (id), level INTEGER NOT NULL,"
+        " points BIGINT NOT NULL, time_left_ms BIGINT NOT NULL, flown BIGINT NOT NULL,"
+        " order_points BIGINT NOT NULL, order_time BIGINT NOT NULL)",
+        "CREATE INDEX totals_board ON totals (level, order_points, order_time, flown, player)",
         "CREATE TABLE refusals (player TEXT NOT NULL REFERENCES players (id), at BIGINT NOT NULL,"
         " reason TEXT NOT NULL)",
         "CREATE INDEX refusals_player ON refusals (player, at)",
+        "CREATE TABLE board_counts (level INTEGER NOT NULL, order_points BIGINT NOT NULL, entries BIGINT NOT "
+        "NULL,"
+        " PRIMARY KEY (level, order_points))",
     },
 };
 // NOLINTEND(bugprone-suspicious-missing-comma)
+
+// The table of a board: the level's bests, or the campaign's totals.
+std::string TableOf(int level) {
+    return level == kCampaign ? "totals" : "bests";
+}
+
+constexpr std::string_view kEntryColumns = "SELECT b.player, p.name, p.tag, b.points, b.time_left_ms FROM ";
+constexpr std::string_view kKey = "(b.order_points, b.order_time, b.flown, b.player)";
+constexpr std::string_view kOrder = " ORDER BY b.order_points, b.order_time, b.flown, b.player";
+constexpr std::string_view kOrderBackwards =
+    " ORDER BY b.order_points DESC, b.order_time DESC, b.flown DESC, b.player DESC";
 
 std::int64_t Integer(const std::optional<std::string>& column) {
     return column ? std::stoll(*column) : 0;
@@ -40,20 +60,38 @@ std::int64_t NowMs() {
         .count();
 }
 
-Store::Store(std::unique_ptr<Database> database) : database_(std::move(database)) {
+Store::Store(const std::string& spec, int connections) {
+    for (int i = 0; i < std::max(connections, 1); ++i)
+        idle_.push_back(OpenDatabase(spec));
+    kind_ = idle_.front()->Kind();
     Migrate();
 }
 
+Store::Lease::Lease(Store& store) : store_(store) {
+    std::unique_lock lock(store_.mutex_);
+    store_.returned_.wait(lock, [this] { return !store_.idle_.empty(); });
+    database_ = std::move(store_.idle_.back());
+    store_.idle_.pop_back();
+}
+
+Store::Lease::~Lease() {
+    {
+        const std::lock_guard lock(store_.mutex_);
+        store_.idle_.push_back(std::move(database_));
+    }
+    store_.returned_.notify_one();
+}
+
 template <class Work>
-auto Store::InTransaction(Work work) {
-    database_->BeginWrite();
+auto Store::InTransaction(Database& database, Work work) {
+    database.BeginWrite();
     try {
         auto result = work();
-        database_->Execute("COMMIT");
+        database.Execute("COMMIT");
         return result;
     } catch (...) {
         try {
-            database_->Execute("ROLLBACK");
+            database.Execute("ROLLBACK");
         } catch (const DatabaseError&) {
             // The connection is gone; the first error is the one to report.
         }
@@ -62,39 +100,42 @@ auto Store::InTransaction(Work work) {
 }
 
 void Store::Migrate() {
-    const std::lock_guard lock(mutex_);
-    database_->Execute(
+    const Lease lease(*this);
+    Database& database = lease.get();
+    database.Execute(
         "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied BIGINT NOT "
         "NULL)");
-    InTransaction([this] {
+    InTransaction(database, [&] {
         // Server processes starting together on one PostgreSQL migrate one after another.
-        if (database_->Kind() == "postgresql")
-            database_->Execute("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
+        if (database.Kind() == "postgresql")
+            database.Execute("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
         const std::int64_t done =
-            Integer(database_->Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0]);
+            Integer(database.Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations")[0][0]);
         for (std::int64_t version = done + 1; version <= static_cast<std::int64_t>(std::size(kMigrations));
              ++version) {
             for (std::string_view statement : kMigrations[version - 1])
-                if (!statement.empty()) database_->Execute(statement);
-            database_->Execute("INSERT INTO schema_migrations (version, applied) VALUES (?, ?)",
-                               {version, NowMs()});
+                if (!statement.empty()) database.Execute(statement);
+            database.Execute("INSERT INTO schema_migrations (version, applied) VALUES (?, ?)",
+                             {version, NowMs()});
         }
         return 0;
     });
 }
 
 bool Store::AddPlayer(const PlayerRecord& player) {
-    const std::lock_guard lock(mutex_);
-    return database_->Execute(
+    const Lease lease(*this);
+    Database& database = lease.get();
+    return database.Execute(
                "INSERT INTO players (id, token_hash, name, tag, created) VALUES (?, ?, ?, ?, ?)"
                " ON CONFLICT DO NOTHING",
                {player.id, player.tokenHash, player.name, std::int64_t{player.tag}, NowMs()}) == 1;
 }
 
 std::optional<PlayerRecord> Store::FindPlayer(const std::string& id) {
-    const std::lock_guard lock(mutex_);
+    const Lease lease(*this);
+    Database& database = lease.get();
     const Rows rows =
-        database_->Query("SELECT token_hash, name, tag, refusals FROM players WHERE id = ?", {id});
+        database.Query("SELECT token_hash, name, tag, refusals FROM players WHERE id = ?", {id});
     if (rows.empty()) return std::nullopt;
     return PlayerRecord{.id = id,
                         .tokenHash = rows[0][0].value_or(""),
@@ -104,46 +145,73 @@ std::optional<PlayerRecord> Store::FindPlayer(const std::string& id) {
 }
 
 void Store::CountRefusal(const std::string& player, const std::string& reason) {
-    const std::lock_guard lock(mutex_);
-    InTransaction([&] {
-        database_->Execute("UPDATE players SET refusals = refusals + 1 WHERE id = ?", {player});
-        database_->Execute("INSERT INTO refusals (player, at, reason) VALUES (?, ?, ?)",
-                           {player, NowMs(), reason});
+    const Lease lease(*this);
+    Database& database = lease.get();
+    InTransaction(database, [&] {
+        database.Execute("UPDATE players SET refusals = refusals + 1 WHERE id = ?", {player});
+        database.Execute("INSERT INTO refusals (player, at, reason) VALUES (?, ?, ?)",
+                         {player, NowMs(), reason});
         return 0;
     });
 }
 
+void Store::CountEntry(Database& database, int level, std::int64_t points, std::int64_t change) {
+    database.Execute(
+        "INSERT INTO board_counts (level, order_points, entries) VALUES (?, ?, ?) ON CONFLICT (level, "
+        "order_points)"
+        " DO UPDATE SET entries = board_counts.entries + excluded.entries",
+        {std::int64_t{level}, -points, change});
+}
+
 bool Store::OfferBest(const BestFlightRecord& flight) {
-    const std::lock_guard lock(mutex_);
-    return InTransaction([&] {
+    const Lease lease(*this);
+    Database& database = lease.get();
+    return InTransaction(database, [&] {
         const std::int64_t now = NowMs();
+        const Rows before = database.Query("SELECT points FROM bests WHERE player = ? AND level = ?",
+                                           {flight.player, std::int64_t{flight.level}});
         const bool kept =
-            database_->Execute(
-                "INSERT INTO bests (player, level, points, time_left_ms, flown, replay) VALUES (?, ?, ?, ?, "
-                "?, ?)"
-                " ON CONFLICT (player, level) DO UPDATE SET points = excluded.points,"
-                " time_left_ms = excluded.time_left_ms, flown = excluded.flown, replay = excluded.replay"
+            database.Execute(
+                "INSERT INTO bests (player, level, points, time_left_ms, flown, replay, order_points, "
+                "order_time)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (player, level) DO UPDATE SET points = "
+                "excluded.points,"
+                " time_left_ms = excluded.time_left_ms, flown = excluded.flown, replay = excluded.replay,"
+                " order_points = excluded.order_points, order_time = excluded.order_time"
                 " WHERE excluded.points > bests.points OR"
                 " (excluded.points = bests.points AND excluded.time_left_ms > bests.time_left_ms)",
                 {flight.player, std::int64_t{flight.level}, std::int64_t{flight.points}, flight.timeLeftMs,
-                 now, flight.replay}) == 1;
-        if (kept)
-            database_->Execute(
-                "INSERT INTO totals (player, points, flown) SELECT player, SUM(points), CAST(? AS BIGINT) "
-                "FROM bests"
-                " WHERE player = ? GROUP BY player ON CONFLICT (player) DO UPDATE SET points = "
-                "excluded.points,"
-                " flown = excluded.flown WHERE excluded.points <> totals.points",
-                {now, flight.player});
-        return kept;
+                 now, flight.replay, -std::int64_t{flight.points}, -flight.timeLeftMs}) == 1;
+        if (!kept) return false;
+        if (!before.empty()) CountEntry(database, flight.level, Integer(before[0][0]), -1);
+        CountEntry(database, flight.level, flight.points, 1);
+        const Rows total = database.Query("SELECT points FROM totals WHERE player = ?", {flight.player});
+        const bool changed =
+            database.Execute(
+                "INSERT INTO totals (player, level, points, time_left_ms, flown, order_points, order_time)"
+                " SELECT player, 0, SUM(points), 0, CAST(? AS BIGINT), -SUM(points), 0 FROM bests WHERE "
+                "player = ?"
+                " GROUP BY player ON CONFLICT (player) DO UPDATE SET points = excluded.points,"
+                " order_points = excluded.order_points, flown = excluded.flown WHERE excluded.points <> "
+                "totals.points",
+                {now, flight.player}) == 1;
+        if (changed) {
+            if (!total.empty()) CountEntry(database, kCampaign, Integer(total[0][0]), -1);
+            CountEntry(
+                database, kCampaign,
+                Integer(database.Query("SELECT points FROM totals WHERE player = ?", {flight.player})[0][0]),
+                1);
+        }
+        return true;
     });
 }
 
 std::optional<BestFlightRecord> Store::BestOf(const std::string& player, int level) {
-    const std::lock_guard lock(mutex_);
+    const Lease lease(*this);
+    Database& database = lease.get();
     const Rows rows =
-        database_->Query("SELECT points, time_left_ms, replay FROM bests WHERE player = ? AND level = ?",
-                         {player, std::int64_t{level}});
+        database.Query("SELECT points, time_left_ms, replay FROM bests WHERE player = ? AND level = ?",
+                       {player, std::int64_t{level}});
     if (rows.empty()) return std::nullopt;
     return BestFlightRecord{.player = player,
                             .level = level,
@@ -152,23 +220,11 @@ std::optional<BestFlightRecord> Store::BestOf(const std::string& player, int lev
                             .replay = rows[0][2].value_or("")};
 }
 
-std::vector<BoardEntry> Store::Board(int level, std::int64_t offset, int limit) {
-    const std::lock_guard lock(mutex_);
-    const Rows rows =
-        level == kCampaign
-            ? database_->Query(
-                  "SELECT t.player, p.name, p.tag, t.points, 0 FROM totals t JOIN players p ON p.id = "
-                  "t.player"
-                  " ORDER BY t.points DESC, t.flown, t.player LIMIT ? OFFSET ?",
-                  {std::int64_t{limit}, offset})
-            : database_->Query(
-                  "SELECT b.player, p.name, p.tag, b.points, b.time_left_ms FROM bests b"
-                  " JOIN players p ON p.id = b.player WHERE b.level = ?"
-                  " ORDER BY b.points DESC, b.time_left_ms DESC, b.flown, b.player LIMIT ? OFFSET ?",
-                  {std::int64_t{level}, std::int64_t{limit}, offset});
+std::vector<BoardEntry> Store::Entries(Database& database, std::string_view sql,
+                                       const std::vector<SqlValue>& parameters, std::int64_t firstRank) {
     std::vector<BoardEntry> entries;
-    for (const Row& row : rows)
-        entries.push_back({.rank = offset + static_cast<std::int64_t>(entries.size()) + 1,
+    for (const Row& row : database.Query(sql, parameters))
+        entries.push_back({.rank = firstRank + static_cast<std::int64_t>(entries.size()),
                            .player = row[0].value_or(""),
                            .name = row[1].value_or(""),
                            .tag = static_cast<int>(Integer(row[2])),
@@ -177,41 +233,73 @@ std::vector<BoardEntry> Store::Board(int level, std::int64_t offset, int limit) 
     return entries;
 }
 
-std::optional<std::int64_t> Store::RankOf(int level, const std::string& player) {
-    const std::lock_guard lock(mutex_);
-    // The entries ahead, counted as ranges of the board's index, one per key that can put them ahead.
-    if (level == kCampaign) {
-        const Rows mine = database_->Query("SELECT points, flown FROM totals WHERE player = ?", {player});
-        if (mine.empty()) return std::nullopt;
-        const std::int64_t points = Integer(mine[0][0]), flown = Integer(mine[0][1]);
-        const Rows ahead = database_->Query(
-            "SELECT (SELECT COUNT(*) FROM totals WHERE points > ?)"
-            " + (SELECT COUNT(*) FROM totals WHERE points = ? AND flown < ?)"
-            " + (SELECT COUNT(*) FROM totals WHERE points = ? AND flown = ? AND player < ?)",
-            {points, points, flown, points, flown, player});
-        return Integer(ahead[0][0]) + 1;
-    }
-    const std::int64_t lv = level;
-    const Rows mine = database_->Query(
-        "SELECT points, time_left_ms, flown FROM bests WHERE level = ? AND player = ?", {lv, player});
+std::vector<BoardEntry> Store::Board(int level, std::int64_t offset, int limit) {
+    const Lease lease(*this);
+    Database& database = lease.get();
+    return Entries(database,
+                   std::string(kEntryColumns) + TableOf(level) +
+                       " b JOIN players p ON p.id = b.player WHERE b.level = ?" + std::string(kOrder) +
+                       " LIMIT ? OFFSET ?",
+                   {std::int64_t{level}, std::int64_t{limit}, offset}, offset + 1);
+}
+
+std::optional<std::vector<SqlValue>> Store::KeyOf(Database& database, int level, const std::string& player) {
+    const Rows mine = database.Query(
+        "SELECT order_points, order_time, flown FROM " + TableOf(level) + " WHERE level = ? AND player = ?",
+        {std::int64_t{level}, player});
     if (mine.empty()) return std::nullopt;
-    const std::int64_t points = Integer(mine[0][0]), left = Integer(mine[0][1]), flown = Integer(mine[0][2]);
-    const Rows ahead = database_->Query(
-        "SELECT (SELECT COUNT(*) FROM bests WHERE level = ? AND points > ?)"
-        " + (SELECT COUNT(*) FROM bests WHERE level = ? AND points = ? AND time_left_ms > ?)"
-        " + (SELECT COUNT(*) FROM bests WHERE level = ? AND points = ? AND time_left_ms = ? AND flown < ?)"
-        " + (SELECT COUNT(*) FROM bests WHERE level = ? AND points = ? AND time_left_ms = ? AND flown = ?"
-        " AND player < ?)",
-        {lv, points, lv, points, left, lv, points, left, flown, lv, points, left, flown, player});
-    return Integer(ahead[0][0]) + 1;
+    return std::vector<SqlValue>{Integer(mine[0][0]), Integer(mine[0][1]), Integer(mine[0][2]), player};
+}
+
+std::int64_t Store::RankLocked(Database& database, int level, const std::vector<SqlValue>& key) {
+    const std::int64_t more = Integer(database.Query(
+        "SELECT COALESCE(SUM(entries), 0) FROM board_counts WHERE level = ? AND order_points < ?",
+        {std::int64_t{level}, key[0]})[0][0]);
+    const std::int64_t equalsAhead = Integer(database.Query(
+        "SELECT COUNT(*) FROM " + TableOf(level) +
+            " b WHERE b.level = ? AND b.order_points = ? AND (b.order_time, b.flown, b.player) < (?, ?, ?)",
+        {std::int64_t{level}, key[0], key[1], key[2], key[3]})[0][0]);
+    return more + equalsAhead + 1;
+}
+
+std::optional<std::int64_t> Store::RankOf(int level, const std::string& player) {
+    const Lease lease(*this);
+    Database& database = lease.get();
+    const std::optional<std::vector<SqlValue>> key = KeyOf(database, level, player);
+    if (!key) return std::nullopt;
+    return RankLocked(database, level, *key);
+}
+
+BoardAround Store::Around(int level, const std::string& player, int span) {
+    const Lease lease(*this);
+    Database& database = lease.get();
+    const std::optional<std::vector<SqlValue>> key = KeyOf(database, level, player);
+    if (!key) return {};
+    const std::int64_t rank = RankLocked(database, level, *key);
+    std::vector<SqlValue> parameters = {std::int64_t{level}};
+    parameters.insert(parameters.end(), key->begin(), key->end());
+    parameters.emplace_back(std::int64_t{span});
+    const std::string from = std::string(kEntryColumns) + TableOf(level) +
+                             " b JOIN players p ON p.id = b.player WHERE b.level = ? AND " +
+                             std::string(kKey);
+    std::vector<BoardEntry> ahead = Entries(
+        database, from + " < (?, ?, ?, ?)" + std::string(kOrderBackwards) + " LIMIT ?", parameters, 0);
+    std::reverse(ahead.begin(), ahead.end());
+    const std::int64_t first = rank - static_cast<std::int64_t>(ahead.size());
+    for (std::size_t i = 0; i < ahead.size(); ++i)
+        ahead[i].rank = first + static_cast<std::int64_t>(i);
+    std::get<std::int64_t>(parameters.back()) = span + 1;
+    for (BoardEntry& entry :
+         Entries(database, from + " >= (?, ?, ?, ?)" + std::string(kOrder) + " LIMIT ?", parameters, rank))
+        ahead.push_back(std::move(entry));
+    return {.rank = rank, .entries = std::move(ahead)};
 }
 
 std::int64_t Store::BoardSize(int level) {
-    const std::lock_guard lock(mutex_);
-    const Rows rows = level == kCampaign ? database_->Query("SELECT COUNT(*) FROM totals")
-                                         : database_->Query("SELECT COUNT(*) FROM bests WHERE level = ?",
-                                                            {std::int64_t{level}});
-    return Integer(rows[0][0]);
+    const Lease lease(*this);
+    Database& database = lease.get();
+    return Integer(database.Query("SELECT COALESCE(SUM(entries), 0) FROM board_counts WHERE level = ?",
+                                  {std::int64_t{level}})[0][0]);
 }
 
 }  // namespace rb::server

@@ -4,15 +4,17 @@
 // a short number, the hash of their token, how many of their flights were refused), each player's best
 // verified flight of each level, and each player's total of those bests over the campaign.
 //
-//   Store store(OpenDatabase("sqlite:board.db"));   // applies the migrations it has not yet
+//   Store store("sqlite:board.db", 4);   // four connections; applies the migrations it has not yet
 //   store.AddPlayer({.id = id, .tokenHash = hash, .name = "Ada", .tag = 4711});
 //   store.OfferBest({.player = id, .level = 1, .points = 30, .timeLeftMs = 53700, .replay = code});
 //   std::vector<BoardEntry> top = store.Board(1, 0, 100);
 //
 // A board is ordered by points, then the most time left, then the earliest flight; the campaign's board
-// (level kCampaign) by the total, then the earliest. Every call is one statement or one transaction, so
-// that several server processes may share one PostgreSQL.
+// (level kCampaign) by the total, then the earliest. Every call is one statement or one transaction on a
+// connection of its own from the store's pool, so that the server's threads, and several server processes
+// on one PostgreSQL, work side by side.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,9 +53,15 @@ struct BoardEntry {
     std::int64_t timeLeftMs = 0;  // 0 on the campaign's board
 };
 
+struct BoardAround {
+    std::optional<std::int64_t> rank;  // nullopt, and no entries, when the player is not on the board
+    std::vector<BoardEntry> entries;
+};
+
 class Store {
   public:
-    explicit Store(std::unique_ptr<Database> database);
+    // Throws DatabaseError when the database cannot be opened or migrated.
+    Store(const std::string& spec, int connections);
 
     // False when the id, or the name with that tag, is taken.
     bool AddPlayer(const PlayerRecord& player);
@@ -68,17 +76,42 @@ class Store {
     std::vector<BoardEntry> Board(int level, std::int64_t offset, int limit);
     // The player's place on the board (1 is the best); nullopt when not on it.
     std::optional<std::int64_t> RankOf(int level, const std::string& player);
+    // The player's entry with up to `span` entries on either side of it.
+    BoardAround Around(int level, const std::string& player, int span);
     std::int64_t BoardSize(int level);
 
-    std::string_view Kind() const { return database_->Kind(); }
+    std::string_view Kind() const { return kind_; }
 
   private:
+    // A connection of the pool, given back when the lease goes; waits while every one is in use.
+    class Lease {
+      public:
+        explicit Lease(Store& store);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Database& get() const { return *database_; }
+
+      private:
+        Store& store_;
+        std::unique_ptr<Database> database_;
+    };
+
     void Migrate();
+    // Adds `change` to the entries of the board with these points.
+    void CountEntry(Database& database, int level, std::int64_t points, std::int64_t change);
+    std::vector<BoardEntry> Entries(Database& database, std::string_view sql,
+                                    const std::vector<SqlValue>& parameters, std::int64_t firstRank);
+    // The player's place in the board's order, as the row compared with; nullopt when not on it.
+    std::optional<std::vector<SqlValue>> KeyOf(Database& database, int level, const std::string& player);
+    std::int64_t RankLocked(Database& database, int level, const std::vector<SqlValue>& key);
     template <class Work>
-    auto InTransaction(Work work);
+    static auto InTransaction(Database& database, Work work);
 
     std::mutex mutex_;
-    std::unique_ptr<Database> database_;
+    std::condition_variable returned_;
+    std::vector<std::unique_ptr<Database>> idle_;
+    std::string kind_;
 };
 
 // Milliseconds since 1970, the flights' order of arrival.

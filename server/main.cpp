@@ -28,6 +28,7 @@ struct ServerOptions {
     std::string levels;
     int workers = rb::ProcessorCount();
     std::size_t queue = 64;
+    int connections = 8;
     rb::server::FlightLimits limits;
     std::size_t memoryMb = 1024;
     rb::server::ApiLimits api;
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 256));
     cli.add_option("--queue", options.queue, "Replays that may wait for a worker; more are answered 503")
         ->check(CLI::Range(1, 100000));
+    cli.add_option("--db-connections", options.connections, "Connections to the database the requests share")
+        ->check(CLI::Range(1, 256));
     cli.add_option("--flight-cpu-seconds", options.limits.cpuSeconds, "CPU time one flight may take")
         ->check(CLI::Range(1, 600));
     cli.add_option("--flight-memory-mb", options.memoryMb, "Memory one flight may take")
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     try {
-        rb::server::Store store(rb::server::OpenDatabase(options.db));
+        rb::server::Store store(options.db, options.connections);
         rb::server::Verifier verifier({.program = ProgramPath(argv[0]),
                                        .levelsFile = options.levels,
                                        .workers = options.workers,
