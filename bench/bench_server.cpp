@@ -49,7 +49,8 @@ std::string LandingCode() {
 }
 
 std::vector<std::string> Databases() {
-    const fs::path file = fs::temp_directory_path() / ("rotorbit-bench-" + std::to_string(::getpid()) + ".db");
+    const fs::path file =
+        fs::temp_directory_path() / ("rotorbit-bench-" + std::to_string(::getpid()) + ".db");
     std::vector<std::string> databases = {"sqlite:" + file.string()};
     if (const char* postgres = std::getenv("ROTORBIT_BENCH_POSTGRESQL")) databases.emplace_back(postgres);
     return databases;
@@ -75,10 +76,25 @@ class ServerProcess {
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
-            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM, "--port", "0", "--levels", LevelsFile(),
-                                                  "--db", db, "--workers", std::to_string(workers), "--queue", "100000",
-                                                  "--token-rate", "1e6", "--token-burst", "1e6", "--address-rate",
-                                                  "1e6", "--address-burst", "1e6"};
+            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM,
+                                                  "--port",
+                                                  "0",
+                                                  "--levels",
+                                                  LevelsFile(),
+                                                  "--db",
+                                                  db,
+                                                  "--workers",
+                                                  std::to_string(workers),
+                                                  "--queue",
+                                                  "100000",
+                                                  "--token-rate",
+                                                  "1e6",
+                                                  "--token-burst",
+                                                  "1e6",
+                                                  "--address-rate",
+                                                  "1e6",
+                                                  "--address-burst",
+                                                  "1e6"};
             std::vector<char*> argv;
             for (std::string& argument : arguments)
                 argv.push_back(argument.data());
@@ -123,7 +139,8 @@ void Load(benchmark::State& state, int port, int count, int clients,
             for (int i = next++; i < count; i = next++) {
                 const Clock::time_point sent = Clock::now();
                 if (!request(client)) ++failed;
-                latencies[static_cast<std::size_t>(i)] = std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
+                latencies[static_cast<std::size_t>(i)] =
+                    std::chrono::duration<double, std::milli>(Clock::now() - sent).count();
             }
         });
     for (std::thread& thread : threads)
@@ -155,7 +172,8 @@ void BM_VerifiedSubmissions(benchmark::State& state, std::string db, bool allCor
     const std::string body = R"({"replay":")" + LandingCode() + R"(","points":30})";
     for (auto _ : state)
         Load(state, server.port(), allCores ? 40 * workers : 60, 2 * workers, [&](httplib::Client& client) {
-            const httplib::Result result = client.Post("/api/v1/flights", {{"Authorization", bearer}}, body, "application/json");
+            const httplib::Result result =
+                client.Post("/api/v1/flights", {{"Authorization", bearer}}, body, "application/json");
             return result && (result->status == 200 || result->status == 201);
         });
     state.counters["workers"] = workers;
@@ -184,17 +202,21 @@ rb::server::Store& Generated(const std::string& db) {
     store = std::make_unique<rb::server::Store>(db, 1);
     auto database = rb::server::OpenDatabase(db);
     database->Execute(
-        "INSERT INTO players (id, token_hash, name, tag, created) WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT) UNION ALL"
+        "INSERT INTO players (id, token_hash, name, tag, created) WITH RECURSIVE n(i) AS (SELECT CAST(1 AS "
+        "BIGINT) UNION ALL"
         " SELECT i + 1 FROM n WHERE i < ?) SELECT 'p' || i, 'x', 'Player', i, i FROM n",
         {kGeneratedRows});
     database->Execute(
-        "INSERT INTO bests (player, level, points, time_left_ms, flown, replay, order_points, order_time) WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT)"
-         " UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 'p' || i, 1, (i * 7919) % 300,"
-        " (CAST(i AS BIGINT) * 104729) % 60000, i, 'r', -((i * 7919) % 300), -((CAST(i AS BIGINT) * 104729) % 60000)"
+        "INSERT INTO bests (player, level, points, time_left_ms, flown, replay, order_points, order_time) "
+        "WITH RECURSIVE n(i) AS (SELECT CAST(1 AS BIGINT)"
+        " UNION ALL SELECT i + 1 FROM n WHERE i < ?) SELECT 'p' || i, 1, (i * 7919) % 300,"
+        " (CAST(i AS BIGINT) * 104729) % 60000, i, 'r', -((i * 7919) % 300), -((CAST(i AS BIGINT) * 104729) "
+        "% 60000)"
         " FROM n",
         {kGeneratedRows});
     database->Execute(
-        "INSERT INTO board_counts (level, order_points, entries) SELECT level, order_points, COUNT(*) FROM bests"
+        "INSERT INTO board_counts (level, order_points, entries) SELECT level, order_points, COUNT(*) FROM "
+        "bests"
         " GROUP BY level, order_points");
     database->Execute(db.starts_with("sqlite:") ? "ANALYZE" : "VACUUM ANALYZE");
     return *store;
@@ -224,13 +246,22 @@ void BM_StoreRank(benchmark::State& state, std::string db, std::string player) {
 int main(int argc, char** argv) {
     for (const std::string& db : Databases()) {
         const std::string kind = db.substr(0, db.find(':'));
-        benchmark::RegisterBenchmark(("VerifiedSubmissions/one_worker/" + kind).c_str(), BM_VerifiedSubmissions, db, false)
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark(("VerifiedSubmissions/worker_per_core/" + kind).c_str(), BM_VerifiedSubmissions, db, true)
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("VerifiedSubmissions/one_worker/" + kind).c_str(),
+                                     BM_VerifiedSubmissions, db, false)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("VerifiedSubmissions/worker_per_core/" + kind).c_str(),
+                                     BM_VerifiedSubmissions, db, true)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark(("BoardReads/" + kind).c_str(), BM_BoardReads, db)
-            ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark(("StoreTopPage/" + kind).c_str(), BM_StoreTopPage, db)->Unit(benchmark::kMillisecond);
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark(("StoreTopPage/" + kind).c_str(), BM_StoreTopPage, db)
+            ->Unit(benchmark::kMillisecond);
         // p1 has 7919 % 300 = 119 points, near the middle of the board; p121 has 299, near the top.
         benchmark::RegisterBenchmark(("StorePageAround/middle/" + kind).c_str(), BM_StorePageAround, db, "p1")
             ->Unit(benchmark::kMillisecond);

@@ -22,12 +22,14 @@ std::vector<std::string> Names(const std::vector<BoardEntry>& entries) {
 }
 
 TEST(Store, BoardsRankByPointsThenTimeLeftThenArrivalAndABetterFlightMovesItsPlayer) {
-    const fs::path file = fs::temp_directory_path() / ("rotorbit-store-" + std::to_string(::getpid()) + ".db");
+    const fs::path file =
+        fs::temp_directory_path() / ("rotorbit-store-" + std::to_string(::getpid()) + ".db");
     {
         Store store("sqlite:" + file.string(), 2);
         for (const char* name : {"a", "b", "c", "d", "e"})
             ASSERT_TRUE(store.AddPlayer({.id = name, .tokenHash = "h", .name = name, .tag = 1000}));
-        EXPECT_FALSE(store.AddPlayer({.id = "z", .tokenHash = "h", .name = "a", .tag = 1000})) << "name and tag taken";
+        EXPECT_FALSE(store.AddPlayer({.id = "z", .tokenHash = "h", .name = "a", .tag = 1000}))
+            << "name and tag taken";
         struct Offer {
             const char* player;
             int level;
@@ -53,7 +55,8 @@ TEST(Store, BoardsRankByPointsThenTimeLeftThenArrivalAndABetterFlightMovesItsPla
                   (std::vector<std::string>{"1 e", "2 c", "3 b", "4 a", "5 d"}));
         EXPECT_EQ(Names(store.Board(1, 2, 2)), (std::vector<std::string>{"3 b", "4 a"}));
         EXPECT_EQ(store.BoardSize(1), 5) << "e's first flight counts no more";
-        for (const auto& [player, rank] : std::vector<std::pair<std::string, int>>{{"e", 1}, {"a", 4}, {"d", 5}})
+        for (const auto& [player, rank] :
+             std::vector<std::pair<std::string, int>>{{"e", 1}, {"a", 4}, {"d", 5}})
             EXPECT_EQ(store.RankOf(1, player), rank) << player;
         EXPECT_EQ(store.RankOf(2, "a"), std::nullopt);
         EXPECT_EQ(Names(store.Around(1, "a", 1).entries), (std::vector<std::string>{"3 b", "4 a", "5 d"}));
