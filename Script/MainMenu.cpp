@@ -12,6 +12,7 @@
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
 #include "Script/WidgetPaths.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -233,6 +234,8 @@ rb::Routine MainMenu::Loading() {
             desc_.pbar->SetValue(std::clamp(RoundHalfEven(100 * counter / seconds), 0.0f, 100.0f));
         co_await rb::NextFrame{};
     }
+    while (std::any_of(desc_.levelSounds.begin(), desc_.levelSounds.end(), rb::AudioClips::StillArriving))
+        co_await rb::NextFrame{};
     rb::SceneManager::LoadScene("Game");
 }
 

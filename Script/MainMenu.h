@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -52,6 +53,8 @@ class MainMenu : public rb::Component {
         rb::Handle<rb::Text> txt_error;
         float widthPercentage = 0;
         float heightPercentage = 0;
+        // The sounds a level plays (AudioClips paths): the loading panel waits for any still arriving.
+        std::vector<std::string> levelSounds;
     };
     explicit MainMenu(const Desc& desc);
     ~MainMenu() override;

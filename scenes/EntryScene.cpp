@@ -1,5 +1,6 @@
 #include "scenes/EntryScene.h"
 
+#include <iterator>
 #include <string>
 
 #include "Script/AdsController.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/SoundTemplates.h"
 #include "scenes/UiBuild.h"
 
 namespace {
@@ -189,7 +191,9 @@ void BuildEntry(rb::Scene& scene) {
     scene.CreateRoot({.name = widgets::kAds}).Add<AdsController>();
 
     GameObject& canvas = AddScreenCanvas(scene, widgets::kCanvas);
-    MainMenu::Desc ui{.widthPercentage = 0.1f, .heightPercentage = 0.1f};
+    MainMenu::Desc ui{.widthPercentage = 0.1f,
+                      .heightPercentage = 0.1f,
+                      .levelSounds = {std::begin(sounds::level), std::end(sounds::level)}};
     AddWelcome(canvas, ui);
     const MenuButtons menuButtons = AddMainMenu(canvas, ui);
     const LevelButtons levelButtons = AddLevelSelection(canvas, ui);

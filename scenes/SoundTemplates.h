@@ -28,4 +28,6 @@ inline constexpr const char* pointsUp = "sounds/pointsup";      // points gained
 inline constexpr const char* pointsDown = "sounds/pointsdown";  // points lost
 inline constexpr const char* landing = "sounds/landing";        // level completed
 inline constexpr const char* music = "sounds/music";            // seamless 32 s loop
+// What a level plays besides its music, which it can start without.
+inline constexpr const char* level[] = {engine, collision, cloud, crash, pointsUp, pointsDown, landing};
 }  // namespace sounds
