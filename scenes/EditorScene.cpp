@@ -54,6 +54,8 @@ struct EditorButtons {
     rb::Button* share = nullptr;
     rb::Button* closeLevels = nullptr;
     std::vector<std::pair<rb::Button*, rb::Button*>> openAndRemove;  // a pair per row
+    rb::Button* pageLeft = nullptr;
+    rb::Button* pageRight = nullptr;
     rb::Button* arrivalPlay = nullptr;
     rb::Button* arrivalEdit = nullptr;
 };
@@ -172,6 +174,24 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
         Widget(levels,
                {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1780, 200}}),
         "", Bold(kSmallestText)));
+    // Below the rows, as many pages as the saved levels fill.
+    buttons.pageLeft = &AddButton(levels,
+                                  {.name = widgets::kBtnPageLeft,
+                                   .anchor = {0.5f, 1},
+                                   .position = {-330, -741},
+                                   .size = {200, kTouchSide}},
+                                  "<", EditorButton(kSecondButton, 48));
+    buttons.pageRight = &AddButton(levels,
+                                   {.name = widgets::kBtnPageRight,
+                                    .anchor = {0.5f, 1},
+                                    .position = {330, -741},
+                                    .size = {200, kTouchSide}},
+                                   ">", EditorButton(kSecondButton, 48));
+    ui.levelPage = rb::Handle(&Label(Widget(levels, {.name = widgets::kTxtPage,
+                                                     .anchor = {0.5f, 1},
+                                                     .position = {0, -741},
+                                                     .size = {400, kTouchSide}}),
+                                     "1/1", Bold(40)));
     for (int r = 0; r < kLevelRows; ++r) {
         const std::string open = widgets::kBtnOpenPrefix + std::to_string(r);
         const std::string remove = widgets::kBtnRemovePrefix + std::to_string(r);
@@ -233,6 +253,8 @@ void Connect(EditorScreen& screen, const EditorButtons& buttons) {
         open->onClick.Add([&screen, r] { screen.Open(r); });
         remove->onClick.Add([&screen, r] { screen.Remove(r); });
     }
+    buttons.pageLeft->onClick.Add([&screen] { screen.TurnLevelsPage(-1); });
+    buttons.pageRight->onClick.Add([&screen] { screen.TurnLevelsPage(1); });
     buttons.arrivalPlay->onClick.Add(&screen, &EditorScreen::Play);
     buttons.arrivalEdit->onClick.Add(&screen, &EditorScreen::CloseArrival);
     buttons.prove->onClick.Add(&screen, &EditorScreen::Prove);

@@ -418,9 +418,18 @@ void EditorScreen::Share() {
     if (desc_.link) desc_.link->SetText(link);
 }
 
+// The index in savedNames_ of a row of the page shown; nullopt for a row that shows no level.
+std::optional<std::size_t> EditorScreen::LevelAtRow(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= desc_.levelRows.size()) return std::nullopt;
+    const std::size_t at = levelsPage_ * desc_.levelRows.size() + static_cast<std::size_t>(row);
+    if (at >= savedNames_.size()) return std::nullopt;
+    return at;
+}
+
 void EditorScreen::Open(int row) {
-    if (row < 0 || row >= static_cast<int>(savedNames_.size())) return;
-    const std::string name = savedNames_[static_cast<std::size_t>(row)];
+    const std::optional<std::size_t> at = LevelAtRow(row);
+    if (!at) return;
+    const std::string name = savedNames_[*at];
     std::string error;
     if (std::optional<rb::EditableLevel> level = rb::UserLevels().Load(name, error)) {
         rb::EditorSession().Replace(std::move(*level));
@@ -436,8 +445,9 @@ void EditorScreen::Open(int row) {
 }
 
 void EditorScreen::Remove(int row) {
-    if (row < 0 || row >= static_cast<int>(savedNames_.size())) return;
-    const std::string name = savedNames_[static_cast<std::size_t>(row)];
+    const std::optional<std::size_t> at = LevelAtRow(row);
+    if (!at) return;
+    const std::string name = savedNames_[*at];
     std::string error;
     if (!rb::UserLevels().Remove(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
     if (rb::EditorSessionName() == name) rb::EditorSessionName().clear();
@@ -450,11 +460,22 @@ void EditorScreen::RefreshLevels() {
     const std::string& name = rb::EditorSessionName();
     if (desc_.levelName)
         desc_.levelName->SetText(name.empty() ? "This level is not saved yet" : "This level: " + name);
+    const std::size_t rows = std::max<std::size_t>(desc_.levelRows.size(), 1);
+    const std::size_t pages = std::max<std::size_t>((savedNames_.size() + rows - 1) / rows, 1);
+    levelsPage_ = std::min(levelsPage_, pages - 1);
+    if (desc_.levelPage)
+        desc_.levelPage->SetText(std::to_string(levelsPage_ + 1) + "/" + std::to_string(pages));
     for (std::size_t i = 0; i < desc_.levelRows.size(); ++i) {
-        const bool shown = i < savedNames_.size();
-        if (desc_.levelRows[i]) desc_.levelRows[i]->SetActive(shown);
-        if (shown && desc_.levelRowNames[i]) desc_.levelRowNames[i]->SetText(savedNames_[i]);
+        const std::optional<std::size_t> at = LevelAtRow(static_cast<int>(i));
+        if (desc_.levelRows[i]) desc_.levelRows[i]->SetActive(at.has_value());
+        if (at && desc_.levelRowNames[i]) desc_.levelRowNames[i]->SetText(savedNames_[*at]);
     }
+}
+
+void EditorScreen::TurnLevelsPage(int step) {
+    if (step < 0 && levelsPage_ > 0) --levelsPage_;
+    if (step > 0) ++levelsPage_;  // RefreshLevels keeps it to the last page
+    RefreshLevels();
 }
 
 void EditorScreen::Back() {

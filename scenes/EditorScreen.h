@@ -3,6 +3,7 @@
 // (scenes/EditorScene.h says which), and the solver Prove runs on it in the background.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ class EditorScreen : public rb::Component {
         rb::Handle<rb::Text> angle, field, problem, prove, proveCaption;
         rb::Handle<rb::GameObject> replay;  // shown once Prove has found a landing
         rb::Handle<rb::GameObject> levels, arrival, arrivalPlay;
-        rb::Handle<rb::Text> levelName, link, arrivalText;
+        rb::Handle<rb::Text> levelName, link, arrivalText, levelPage;
         // A row per saved level, as many as the panel shows; hidden when no level fills them.
         std::vector<rb::Handle<rb::GameObject>> levelRows;
         std::vector<rb::Handle<rb::Text>> levelRowNames;
@@ -77,9 +78,11 @@ class EditorScreen : public rb::Component {
     void Save();
     // The level's link, shown and offered to the player.
     void Share();
-    // The saved level of row `row` of the panel replaces the one being edited (an undoable step).
+    // The saved level of row `row` of the panel's page replaces the one being edited (an undoable step).
     void Open(int row);
     void Remove(int row);
+    // The next page of saved levels (step 1) or the one before (-1), as far as there are pages.
+    void TurnLevelsPage(int step);
     // Closes the panel of a shared link or of a refusal.
     void CloseArrival();
 
@@ -92,12 +95,14 @@ class EditorScreen : public rb::Component {
     void Refresh();
     void RefreshIcons(const std::vector<rb::LevelProblem>& problems);
     void RefreshLevels();
+    std::optional<std::size_t> LevelAtRow(int row) const;
     // The field's value as the fields' panel shows it.
     std::string FieldValue(const std::string& field) const;
     std::vector<std::string> Fields() const;
 
     Desc desc_;
-    std::vector<std::string> savedNames_;  // the names the panel's rows show
+    std::vector<std::string> savedNames_;  // every saved level's name, in the panel's order
+    std::size_t levelsPage_ = 0;           // the page of them the rows show
     std::unique_ptr<rb::SolverChild> prove_;
     float proveStart_ = 0;
     int selected_ = -1;

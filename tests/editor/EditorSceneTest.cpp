@@ -267,6 +267,43 @@ TEST_F(EditorSceneTest, TheLevelsPanelSavesOpensRemovesAndShares) {
     EXPECT_EQ(Shown("Canvas/pnl_levels/txt_name"), "This level is not saved yet");
 }
 
+// Saved levels beyond the six rows are on further pages, in natural order; a row opens the level of its
+// page.
+TEST_F(EditorSceneTest, TheLevelsPanelPagesItsLevelsInNaturalOrder) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "editor-pages";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    rb::UserLevels::UseDefaultFolder(folder.string() + "/");
+    rb::UserLevels saved;
+    std::string error;
+    for (int n = 1; n <= 13; ++n) {
+        rb::EditableLevel numbered = rb::NewLevel();
+        numbered.header._tempo = n;
+        ASSERT_TRUE(saved.Save("Level " + std::to_string(n), numbered, error)) << error;
+    }
+    ASSERT_TRUE(h.Click("Canvas/pnl_commands/btn_levels"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_page"), "1/3");
+    EXPECT_EQ(Shown("Canvas/pnl_levels/row_5/btn_open_5/Text"), "Level 6");
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_left"));  // no page before the first
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_page"), "1/3");
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_right"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_page"), "2/3");
+    EXPECT_EQ(Shown("Canvas/pnl_levels/row_0/btn_open_0/Text"), "Level 7");
+    EXPECT_EQ(Shown("Canvas/pnl_levels/row_3/btn_open_3/Text"), "Level 10");
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_right"));
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_right"));  // no page after the last
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_page"), "3/3");
+    EXPECT_EQ(Shown("Canvas/pnl_levels/row_0/btn_open_0/Text"), "Level 13");
+    EXPECT_FALSE(h.Find("Canvas/pnl_levels/row_1"));
+
+    // Removing the last page's one level shows the page before; a row opens the level it shows.
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/row_0/btn_remove_0"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_page"), "2/2");
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/row_4/btn_open_4"));
+    EXPECT_EQ(level().level().header._tempo, 11);
+    EXPECT_EQ(rb::EditorSessionName(), "Level 11");
+}
+
 // Opened on a shared link, the editor offers its level to play at once; on a damaged link it says why,
 // offers nothing to play and keeps the level it had.
 TEST_F(EditorSceneTest, ASharedLinkOffersItsLevelAndADamagedOneSaysWhy) {
