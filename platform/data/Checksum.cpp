@@ -2,8 +2,8 @@
 
 namespace rb {
 
-std::uint32_t Crc32(std::span<const unsigned char> bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
+std::uint32_t Crc32(std::span<const unsigned char> bytes, std::uint32_t previous) {
+    std::uint32_t crc = ~previous;
     for (unsigned char byte : bytes) {
         crc ^= byte;
         for (int bit = 0; bit < 8; ++bit)
@@ -12,8 +12,8 @@ std::uint32_t Crc32(std::span<const unsigned char> bytes) {
     return ~crc;
 }
 
-std::uint32_t Crc32(std::string_view bytes) {
-    return Crc32(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous) {
+    return Crc32(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), previous);
 }
 
 }  // namespace rb

@@ -9,7 +9,8 @@
 
 namespace rb {
 
-std::uint32_t Crc32(std::span<const unsigned char> bytes);
-std::uint32_t Crc32(std::string_view bytes);
+// `previous`, the CRC-32 of the bytes before these, gives the CRC-32 of them all, as zlib's crc32 does.
+std::uint32_t Crc32(std::span<const unsigned char> bytes, std::uint32_t previous = 0);
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t previous = 0);
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/data/Checksum.h"
 #include "platform/render/Utf8.h"
 
 namespace rb {
@@ -118,6 +119,10 @@ void Unpack(std::string_view pixels, const std::vector<FontAtlas::Glyph>& glyphs
 
 }  // namespace
 
+std::uint32_t FontAtlas::Checksum(std::string_view bytes) {
+    return Crc32(bytes.substr(std::min(bytes.size(), kChecksumAt + 4)), Crc32(bytes.substr(0, kChecksumAt)));
+}
+
 FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::string* error) {
     FontAtlas atlas;
     auto fail = [&](const std::string& why) {
@@ -131,6 +136,8 @@ FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::st
     if (version != kVersion)
         return fail("a font atlas of version " + std::to_string(version) + ", not " +
                     std::to_string(kVersion));
+    if (Reader(bytes.substr(kChecksumAt)).Unsigned(4) != Checksum(bytes))
+        return fail("its checksum does not match: the file is damaged");
     const std::uint32_t kind = in.Unsigned(1);
     if (kind != static_cast<std::uint32_t>(Kind::Coverage) &&
         kind != static_cast<std::uint32_t>(Kind::DistanceField))
@@ -152,6 +159,7 @@ FontAtlas FontAtlas::Read(std::string_view bytes, std::string_view name, std::st
         return fail("line metrics out of range");
     const std::uint32_t glyphs = in.Unsigned(4);
     const std::uint32_t pairs = in.Unsigned(4);
+    in.Unsigned(4);  // the checksum, checked above
     if (glyphs == 0 || glyphs > 0xFFFF) return fail(std::to_string(glyphs) + " glyphs, beyond 1 to 65535");
     // In 64 bits no count can wrap the sum.
     const std::uint64_t tables =

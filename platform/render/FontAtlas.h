@@ -11,7 +11,8 @@
 //
 // The file, little-endian, every part checked on reading since a player's disk can damage it:
 //   header   "RBFA", u16 version, u8 kind, u8 filter, u16 image width, u16 image height,
-//            f32 size, f32 ascent, f32 descent, u32 glyph count, u32 kerning count       (32 bytes)
+//            f32 size, f32 ascent, f32 descent, u32 glyph count, u32 kerning count,
+//            u32 checksum: the CRC-32 of every byte of the file but its own four      (36 bytes)
 //   glyphs   u32 codepoint (increasing), u16 x, u16 y, u16 width, u16 height  (its rectangle in the
 //            image), f32 left, f32 top (the rectangle's top-left corner from the pen on the baseline,
 //            y down), f32 advance                                                 (24 bytes each)
@@ -38,8 +39,9 @@ class FontAtlas {
     enum class Filter : std::uint8_t { None = 0, Up = 1 };
 
     static constexpr char kMagic[4] = {'R', 'B', 'F', 'A'};
-    static constexpr std::uint16_t kVersion = 1;
-    static constexpr std::size_t kHeaderBytes = 32, kGlyphBytes = 24, kKerningBytes = 8;
+    static constexpr std::uint16_t kVersion = 2;
+    static constexpr std::size_t kHeaderBytes = 36, kGlyphBytes = 24, kKerningBytes = 8;
+    static constexpr std::size_t kChecksumAt = 32;
     static constexpr int kMaxImageSide = 4096;
     // The largest length any field may hold, in pixels: far beyond any real glyph, and small enough
     // that a line of text never sums to infinity.
@@ -60,6 +62,8 @@ class FontAtlas {
 
     // An empty atlas, with `error` saying why, naming `name`, when `bytes` are not a whole atlas.
     static FontAtlas Read(std::string_view bytes, std::string_view name, std::string* error);
+    // The checksum the header of an atlas of these bytes holds (its own four bytes left out).
+    static std::uint32_t Checksum(std::string_view bytes);
 
     bool empty() const { return glyphs_.empty(); }
     Kind kind() const { return kind_; }

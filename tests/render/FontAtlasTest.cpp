@@ -41,6 +41,13 @@ std::uint32_t Get(const std::string& bytes, std::size_t at, int count) {
     return value;
 }
 
+// The damaged bytes with the checksum they would have if the damage were the writer's: what reaches the
+// reader's other checks.
+void Seal(std::string& bytes) {
+    if (bytes.size() >= rb::FontAtlas::kHeaderBytes)
+        Put(bytes, rb::FontAtlas::kChecksumAt, rb::FontAtlas::Checksum(bytes), 4);
+}
+
 constexpr std::size_t Glyph(std::size_t g) {
     return rb::FontAtlas::kHeaderBytes + g * rb::FontAtlas::kGlyphBytes;
 }
@@ -70,7 +77,7 @@ TEST(FontAtlas, RefusesADamagedAtlasWithTheReasonAndTheFileName) {
         {"tables cut off", [](std::string& b) { b.resize(Glyph(3) + 5); }, "cut off in its tables"},
         {"pixels cut off", [](std::string& b) { b.pop_back(); }, "(cut off)"},
         {"a byte too many", [](std::string& b) { b.push_back('\0'); }, "bytes where its tables promise"},
-        {"later version", [](std::string& b) { Put(b, 4, 2, 2); }, "version 2, not 1"},
+        {"earlier version", [](std::string& b) { Put(b, 4, 1, 2); }, "version 1, not 2"},
         {"unknown kind", [](std::string& b) { Put(b, 6, 0, 1); }, "unknown kind of glyph image 0"},
         {"unknown filter", [](std::string& b) { Put(b, 7, 9, 1); }, "unknown filter 9"},
         {"no image width", [](std::string& b) { Put(b, 8, 0, 2); }, "an image of 0x"},
@@ -107,6 +114,7 @@ TEST(FontAtlas, RefusesADamagedAtlasWithTheReasonAndTheFileName) {
     for (const Damage& c : cases) {
         std::string bytes = shipped;
         c.damage(bytes);
+        Seal(bytes);
         error.clear();
         const rb::FontAtlas atlas = rb::FontAtlas::Read(bytes, "fonts/Damaged.atlas", &error);
         EXPECT_TRUE(atlas.empty()) << c.what;
@@ -118,17 +126,34 @@ TEST(FontAtlas, RefusesADamagedAtlasWithTheReasonAndTheFileName) {
     }
 }
 
+// Bits flipped anywhere past the version, one at a time, at 30 places drawn with a fixed seed: the
+// checksum refuses every one (before it, each was read and drawn as garbage).
+TEST(FontAtlas, AnyFlippedBitIsRefusedByTheChecksum) {
+    const std::string shipped = Shipped(rb::UiFont::kAtlasPath);
+    std::uint32_t state = 20270103;
+    for (int flip = 0; flip < 30; ++flip) {
+        state = state * 1664525u + 1013904223u;
+        const std::size_t bit = 48 + state % ((shipped.size() - 6) * 8);
+        std::string bytes = shipped;
+        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << (bit % 8)));
+        std::string error;
+        EXPECT_TRUE(rb::FontAtlas::Read(bytes, "fonts/Flipped.atlas", &error).empty()) << "bit " << bit;
+        EXPECT_EQ(error, "fonts/Flipped.atlas: its checksum does not match: the file is damaged") << bit;
+    }
+}
+
 // A missing, damaged or swapped atlas leaves its text empty, with a message that names the file.
 TEST(FontAtlas, TextWithoutItsAtlasIsEmptyAndTheMessageNamesTheFile) {
     const std::string widgets = Shipped(rb::UiFont::kAtlasPath);
     std::string coverage = widgets;
     Put(coverage, 6, static_cast<std::uint32_t>(rb::FontAtlas::Kind::Coverage), 1);
+    Seal(coverage);  // a whole atlas, of the other kind
     const std::string folder = ROTORBIT_BUILD_RESOURCES;
     rb::TextResources::Put("fonts/Cut.atlas", widgets.substr(0, widgets.size() / 2));
     rb::TextResources::Put("fonts/Coverage.atlas", coverage);
     const std::pair<const char*, const char*> worldCases[] = {
         {"fonts/Missing.atlas", "missing"},
-        {"fonts/Cut.atlas", "(cut off)"},
+        {"fonts/Cut.atlas", "its checksum does not match"},
         {"fonts/Coverage.atlas", "an atlas of coverage, where world text needs distance fields"},
     };
     for (const auto& [path, reason] : worldCases) {
@@ -144,7 +169,7 @@ TEST(FontAtlas, TextWithoutItsAtlasIsEmptyAndTheMessageNamesTheFile) {
     rb::TextResources::Clear();
 
     const std::pair<std::string, const char*> widgetCases[] = {
-        {widgets.substr(0, 100), "cut off in its tables"},
+        {widgets.substr(0, 100), "its checksum does not match: the file is damaged"},
         {coverage, "an atlas of coverage, where the widgets need distance fields"},
     };
     for (const auto& [bytes, reason] : widgetCases) {

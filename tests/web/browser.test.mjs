@@ -400,7 +400,7 @@ describe('Rotorbit in the browser', () => {
       try {
         await log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
         saved = await log.event('save', (e) => e.event === 'save', { ms: 5000 });
-        assert.deepEqual({ level: saved.level, stars: saved.stars, points: saved.points }, { level: 1, stars: 3, points: 30 });
+        assert.deepEqual({ level: saved.level, stars: saved.stars, points: saved.points, saved: saved.saved }, { level: 1, stars: 3, points: 30, saved: true });
       } catch (error) {
         error.message += await flight();
         throw error;

@@ -195,6 +195,7 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
     out.Float(m.descent);
     out.Unsigned(static_cast<std::uint32_t>(characters.size()), 4);
     out.Unsigned(static_cast<std::uint32_t>(pairs.size()), 4);
+    out.Unsigned(0, 4);  // the checksum, once the rest is written
     WriteGlyphs(out, font, characters, bitmaps, packing, m.scale);
     for (const KerningPair& p : pairs) {
         out.Unsigned(p.left, 2);
@@ -202,6 +203,9 @@ std::string MakeAtlas(const stbtt_fontinfo& font, const std::vector<Character>& 
         out.Float(p.amount);
     }
     WritePixels(out, characters, bitmaps);
+    const std::uint32_t checksum = FontAtlas::Checksum(out.bytes);
+    for (std::size_t i = 0; i < 4; ++i)
+        out.bytes[FontAtlas::kChecksumAt + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
     return out.bytes;
 }
 
