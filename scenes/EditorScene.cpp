@@ -178,18 +178,18 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
     buttons.pageLeft = &AddButton(levels,
                                   {.name = widgets::kBtnPageLeft,
                                    .anchor = {0.5f, 1},
-                                   .position = {-330, -741},
+                                   .position = {-330, -750},
                                    .size = {200, kTouchSide}},
                                   "<", EditorButton(kSecondButton, 48));
     buttons.pageRight = &AddButton(levels,
                                    {.name = widgets::kBtnPageRight,
                                     .anchor = {0.5f, 1},
-                                    .position = {330, -741},
+                                    .position = {330, -750},
                                     .size = {200, kTouchSide}},
                                    ">", EditorButton(kSecondButton, 48));
     ui.levelPage = rb::Handle(&Label(Widget(levels, {.name = widgets::kTxtPage,
                                                      .anchor = {0.5f, 1},
-                                                     .position = {0, -741},
+                                                     .position = {0, -750},
                                                      .size = {400, kTouchSide}}),
                                      "1/1", Bold(40)));
     for (int r = 0; r < kLevelRows; ++r) {
