@@ -88,6 +88,9 @@ TEST_F(SolverChildTest, TheArgumentsReachTheSolverAsTheyAreAndItsAnswerIsRead) {
     const std::string program = Program(
         "[ \"$#\" = 5 ] && [ \"$2\" = --level ] && [ \"$3\" = 1 ] && [ \"$4\" = --json ] && [ -f \"$1\" ] || "
         "exit 3\n"
+        "while [ ! -f '" +
+        (folder / "go").string() +
+        "' ]; do sleep 0.01; done\n"
         "echo "
         "'{\"level\":1,\"landed\":true,\"stars\":2.5,\"saved_stars\":2,\"points\":25,\"hold\":\"0.0-3.2,5.3-"
         "6.6\","
@@ -96,6 +99,7 @@ TEST_F(SolverChildTest, TheArgumentsReachTheSolverAsTheyAreAndItsAnswerIsRead) {
     std::string error;
     ASSERT_TRUE(child.Start(program, file, error)) << error;
     EXPECT_EQ(child.Poll(), State::Running);  // returns at once, long before the answer
+    std::ofstream(folder / "go") << "";
     ASSERT_EQ(Wait(child), State::Done) << child.failure();
     ASSERT_TRUE(child.answer());
     EXPECT_TRUE(child.answer()->landed);
