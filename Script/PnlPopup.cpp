@@ -10,6 +10,7 @@
 #include "Script/ReplayWatch.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Device.h"
 #include "platform/ui/ImageAnimation.h"
 #include "platform/ui/Widgets.h"
 
@@ -67,6 +68,7 @@ void PnlPopup::Awake() {
             if (!WatchBestFlight(Parameters::selectedLevel, why))
                 std::fprintf(stderr, "rotorbit: %s\n", why.c_str());
         });
+    if (ui_.btn_popup_share) ui_.btn_popup_share->onClick.Add(this, &PnlPopup::ShareBestFlight);
 
     subscriptions_.Add(AdsControllerRewarded::onRewarded, this, &PnlPopup::OnRewarded);
     subscriptions_.Add(AdsControllerRewarded::onCanShowAd, this, &PnlPopup::OnCanShowAD);
@@ -120,9 +122,10 @@ void PnlPopup::SetButton(const std::string& title, const std::string& message, d
     SetShown(ui_.btn_popup_reward, false);
     // A landing's popup offers the level's best flight, to watch; a flight watched, or tried in the
     // editor, keeps none.
-    SetShown(ui_.btn_popup_watch, tipoIcona == "ok" && !WatchingReplay() &&
-                                      Parameters::playtestLevel.empty() &&
-                                      BestFlights::Of(Parameters::selectedLevel));
+    const bool bestKept = tipoIcona == "ok" && !WatchingReplay() && Parameters::playtestLevel.empty() &&
+                          BestFlights::Of(Parameters::selectedLevel);
+    SetShown(ui_.btn_popup_watch, bestKept);
+    SetShown(ui_.btn_popup_share, bestKept);
     SetText(title, message);
     ShowStars(numstars);
     SetIcon(tipoIcona);
@@ -139,6 +142,24 @@ void PnlPopup::SetIcon(const std::string& tipoIcona) {
     else if (tipoIcona == "medaglia")
         picture = &sprite_medaglia;
     if (picture && ui_.img_pilota) ui_.img_pilota->SetSprite(*picture);
+}
+
+// The link of the level's best flight, given to the player (in a browser also copied, and put in the
+// address bar) and written in the message, smaller, broken where it fits.
+void PnlPopup::ShareBestFlight() {
+    const BestFlight* best = BestFlights::Of(Parameters::selectedLevel);
+    if (!best) return;
+    const std::string link = rb::ShareLink("#replay=" + EncodeReplay(best->replay));
+    std::printf("%s\n", link.c_str());
+    constexpr std::size_t kLineLength = 56;
+    std::string lines;
+    for (std::size_t at = 0; at < link.size(); at += kLineLength)
+        lines += (at ? "\n" : "") + link.substr(at, kLineLength);
+    if (ui_.txt_message) {
+        ui_.txt_message->fontSize = 30;
+        ui_.txt_message->richText = false;
+    }
+    SetTextOf(ui_.txt_message, lines);
 }
 
 void PnlPopup::SetText(const std::string& title, const std::string& message) {

@@ -63,6 +63,7 @@ class PnlPopup : public rb::Component {
         rb::Handle<rb::Button> btn_popup_setAudio;
         rb::Handle<rb::Button> btn_popup_reward;
         rb::Handle<rb::Button> btn_popup_watch;
+        rb::Handle<rb::Button> btn_popup_share;
         rb::Handle<rb::Image> img_pilota;
         rb::Handle<rb::Text> txt_reward;
         rb::Handle<rb::GameObject> pnl_reward;  // shown by scale 1, hidden by scale 0
@@ -98,6 +99,8 @@ class PnlPopup : public rb::Component {
     void ReturnToMenu();
     // Shows the rewarded advertisement; only the first call of a popup acts.
     void Reward();
+    // The link of the level's kept best flight ("#replay=..."), shared and shown in the message.
+    void ShareBestFlight();
 
     // Handlers of AdsControllerRewarded's events, subscribed while the panel exists.
     void OnCanShowAD(bool isAdLoaded);

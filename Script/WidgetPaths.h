@@ -108,6 +108,7 @@ inline constexpr const char* kLevelPagePath = PathOf<kCanvas, kPnlLivelli, kTxtP
 inline constexpr char kBtnPopupCancel[] = "btn_popup_cancel";
 inline constexpr char kBtnPopupSetAudio[] = "btn_popup_setAudio";
 inline constexpr char kBtnPopupWatch[] = "btn_popup_watch";  // the level's best flight, after a landing
+inline constexpr char kBtnPopupShare[] = "btn_popup_share";  // its link
 // A level button's, shown when the level has a kept best flight.
 inline constexpr char kBtnLevelWatch[] = "btn_watch";
 

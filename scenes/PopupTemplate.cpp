@@ -124,6 +124,7 @@ void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
     ui.btn_popup_retray = rb::Handle(&PopupButton(buttons, "btn_popup_retray", "Retry", kButton));
     ui.btn_popup_setAudio = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
     ui.btn_popup_watch = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupWatch, "Watch best", kButton));
+    ui.btn_popup_share = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupShare, "Share best", kButton));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Widgets.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
 #include "tests/harness/Harness.h"
@@ -202,6 +203,11 @@ TEST(BestFlight, ALandingKeptBesideThePreferencesFliesAgainAfterARestart) {
         BestFlights::UseFile(file);
         flown = FlyToTheEnd(h, FirstLevelFlight());
         ASSERT_NE(flown.find("\"state\":\"landed\""), std::string::npos) << flown;
+        // The popup shares it as a link.
+        ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_popup_share"));
+        std::string link = h.Get<rb::Text>("Canvas/pnl_popup/pnl_window/txt_message")->text();
+        std::erase(link, '\n');
+        EXPECT_EQ(link, "#replay=" + EncodeReplay(BestFlights::Of(1)->replay));
         rb::Preferences::UseDefault();
     }
     {
