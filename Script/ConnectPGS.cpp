@@ -58,6 +58,10 @@ void ConnectPGS::SetScore(int _score) {
     Swallowing([&] { Games().ReportScore(_score, leaderboardId, [](bool) {}); });
 }
 
+void ConnectPGS::SubmitLanding(std::string_view replayCode, int points) {
+    Swallowing([&] { Games().SubmitLanding(replayCode, points); });
+}
+
 void ConnectPGS::ShowLeaderBoardUI() {
     if (!IsAuthenticated()) return;
     Swallowing([] { Games().ShowLeaderboardUI(); });

@@ -22,6 +22,9 @@ class ConnectPGS {
     static bool IsAuthenticated();
     // Reports the score while signed in; a score reported while signed out is dropped.
     static void SetScore(int _score);
+    // Hands a landing's replay to the service, signed in or not: a server's service queues it until it
+    // can send it.
+    static void SubmitLanding(std::string_view replayCode, int points);
     // Opens the leaderboard screen while signed in.
     static void ShowLeaderBoardUI();
 };

@@ -2,6 +2,7 @@
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/BestFlights.h"
+#include "Script/ConnectPGS.h"
 #include "Script/GameEngine.h"
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
@@ -70,6 +71,8 @@ Replay FlightRecorder::replay() const {
 }
 
 void FlightRecorder::Saved(std::int32_t, std::int32_t stars, std::int32_t points) {
-    if (!Parameters::replayInputs)
-        BestFlights::Offer({.stars = stars, .points = points, .steps = stepsDone_, .replay = replay()});
+    if (Parameters::replayInputs) return;
+    const Replay flown = replay();
+    BestFlights::Offer({.stars = stars, .points = points, .steps = stepsDone_, .replay = flown});
+    ConnectPGS::SubmitLanding(EncodeReplay(flown), points);
 }

@@ -231,6 +231,14 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
            [&options, signIns](const std::string& choice) { options.games.signIn = signIns.at(choice); },
            "Demo games service sign-in: ok, cancel or error")
         ->check(CLI::IsMember({"ok", "cancel", "error"}));
+    cli.add_option("--leaderboard", options.leaderboard,
+                   "The online leaderboard's server (http://HOST:PORT), instead of the demo games service")
+        ->check([](const std::string& url) {
+            return url.starts_with("http://") && url.size() > 7 ? std::string()
+                                                                : "expects http://HOST:PORT: " + url;
+        });
+    cli.add_option("--leaderboard-name", options.leaderboardName,
+                   "The name the leaderboard's sign-in connects with, when no player is kept yet");
 }
 
 // "PATH@T": the path up to the last "@", then a game second.

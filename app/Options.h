@@ -67,6 +67,8 @@ struct AppOptions {
     bool rewardViewerChosen = false;
     rb::DemoAdsSettings ads;      // --ads, --reward
     rb::DemoGamesSettings games;  // --games
+    std::string leaderboard;      // --leaderboard: the online leaderboard's server, instead of the demo's
+    std::string leaderboardName;  // --leaderboard-name: the name its sign-in connects with
 
     // --tap PATH@T, in the order given; any of them makes the run headless.
     std::vector<TapRequest> taps;

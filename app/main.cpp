@@ -18,6 +18,7 @@
 #include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 #include "platform/services/GamesService.h"
+#include "platform/services/ServerGamesService.h"
 #include "scenes/EditorScene.h"
 #include "scenes/Scenes.h"
 
@@ -83,6 +84,15 @@ int main(int argc, char** argv) {
         gamesSettings.leaderboardId = std::string(ConnectPGS::leaderboardId);
     rb::DemoGamesService games(gamesSettings);
     rb::GamesService::Use(games);
+#ifndef __EMSCRIPTEN__
+    std::optional<rb::ServerGamesService> leaderboard;
+    if (!options->leaderboard.empty()) {
+        leaderboard.emplace(rb::ServerGamesSettings{.url = options->leaderboard,
+                                                    .name = options->leaderboardName,
+                                                    .folder = rb::FolderOf(preferencesPath)});
+        rb::GamesService::Use(*leaderboard);
+    }
+#endif
 
     AppOptions run = *options;
     if (run.replay && !FlyReplay(run)) return 1;

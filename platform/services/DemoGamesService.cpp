@@ -110,13 +110,18 @@ std::vector<LeaderboardEntry> DemoGamesService::Board(std::string_view leaderboa
     return board;
 }
 
+void DemoGamesService::SubmitLanding(std::string_view, std::int64_t) {
+    // The demonstration board ranks the reported total alone: it has no server to fly a replay again.
+}
+
 void DemoGamesService::ShowLeaderboardUI() {
     if (!state_->provider || !state_->signedIn) return;
-    std::vector<LeaderboardEntry> entries = Board(settings_.leaderboardId);
+    ShowLeaderboardScreen("DemoLeaderboard",
+                          {.title = "Leaderboard", .entries = Board(settings_.leaderboardId)});
+}
 
-    DemoLeaderboardScreen::Desc screen{.title = "Leaderboard", .entries = std::move(entries)};
-
-    GameObject& root = CreateOverlayRoot("DemoLeaderboard");
+void ShowLeaderboardScreen(std::string rootName, DemoLeaderboardScreen::Desc screen) {
+    GameObject& root = CreateOverlayRoot(std::move(rootName));
     AddOverlayText(root, {.name = "Title",
                           .text = screen.title,
                           .anchor = {0.5f, 1},
@@ -153,15 +158,19 @@ DemoLeaderboardScreen::DemoLeaderboardScreen(Desc desc) : desc_(std::move(desc))
 void DemoLeaderboardScreen::Awake() {
     if (Transform* rank = transform().Find("PlayerRank"))
         if (auto* text = rank->gameObject().GetComponent<Text>())
-            text->SetText(playerRank() > 0 ? "Your rank: " + std::to_string(playerRank()) + " of " +
-                                                 std::to_string(desc_.entries.size())
-                                           : "No score yet");
+            text->SetText(!desc_.message.empty() ? desc_.message
+                          : playerRank() > 0
+                              ? "Your rank: " + std::to_string(playerRank()) + " of " +
+                                    std::to_string(desc_.boardSize > 0
+                                                       ? desc_.boardSize
+                                                       : static_cast<std::int64_t>(desc_.entries.size()))
+                              : "No score yet");
     if (Transform* close = transform().Find("CloseButton"))
         if (auto* button = close->gameObject().GetComponent<Button>())
             button->onClick.Add(this, &DemoLeaderboardScreen::Close);
 }
 
-int DemoLeaderboardScreen::playerRank() const {
+std::int64_t DemoLeaderboardScreen::playerRank() const {
     for (const LeaderboardEntry& entry : desc_.entries)
         if (entry.isPlayer) return entry.rank;
     return 0;

@@ -36,7 +36,7 @@ struct DemoGamesSettings {
 };
 
 struct LeaderboardEntry {
-    int rank = 0;  // 1 for the best; equal scores share a rank
+    std::int64_t rank = 0;  // 1 for the best; on the demonstration board equal scores share a rank
     std::string name{};
     std::int64_t score = 0;
     bool isPlayer = false;
@@ -57,6 +57,7 @@ class DemoGamesService final : public GamesService {
     // Scores reach the board only once the service is the active provider and the player is signed in.
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool)> onDone) override;
+    void SubmitLanding(std::string_view replayCode, std::int64_t points) override;
     // Shows the board named in the settings, while signed in.
     void ShowLeaderboardUI() override;
 
@@ -76,13 +77,15 @@ class DemoLeaderboardScreen final : public Component {
     struct Desc {
         std::string title{};
         std::vector<LeaderboardEntry> entries{};
+        std::int64_t boardSize = 0;  // the players on the whole board; 0: those of `entries`
+        std::string message{};       // instead of the player's rank (the board cannot be reached...)
     };
     explicit DemoLeaderboardScreen(Desc desc);
 
     const std::string& title() const { return desc_.title; }
     const std::vector<LeaderboardEntry>& entries() const { return desc_.entries; }
     // The player's rank, 0 when the player has no score on this board.
-    int playerRank() const;
+    std::int64_t playerRank() const;
     void Close();
 
     void Awake() override;
@@ -90,5 +93,9 @@ class DemoLeaderboardScreen final : public Component {
   private:
     Desc desc_;
 };
+
+// Puts the leaderboard screen, with the widgets listed above, into the active scene as the root object
+// `rootName`.
+void ShowLeaderboardScreen(std::string rootName, DemoLeaderboardScreen::Desc screen);
 
 }  // namespace rb

@@ -29,6 +29,8 @@ class GamesService {
     virtual void ReportScore(std::int64_t score, std::string_view leaderboardId,
                              std::function<void(bool)> onDone) = 0;
     virtual void ShowLeaderboardUI() = 0;
+    // A landing's replay (Replay's code) and the points it scored, for a board that flies it again.
+    virtual void SubmitLanding(std::string_view replayCode, std::int64_t points) = 0;
 
     // The service the game talks to. Until one is installed, a service whose sign-in always fails.
     static GamesService& Current();

@@ -25,6 +25,7 @@ class ScoreRecorder final : public rb::GamesService {
         scores.push_back(score);
     }
     void ShowLeaderboardUI() override {}
+    void SubmitLanding(std::string_view, std::int64_t) override {}
 };
 
 class SaveDataTest : public ::testing::Test {

@@ -57,7 +57,7 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-int Run(const std::string& command) {
+int RunShell(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -83,11 +83,11 @@ class PostgresCluster {
         fs::create_directories(cluster->folder_);
         std::string as;
         if (::geteuid() == 0) {
-            if (Run("id postgres >/dev/null 2>&1") != 0) {
+            if (RunShell("id postgres >/dev/null 2>&1") != 0) {
                 why = "running as root and there is no postgres account to run PostgreSQL as";
                 return nullptr;
             }
-            Run("chown postgres " + cluster->folder_.string());
+            RunShell("chown postgres " + cluster->folder_.string());
             as = "runuser -u postgres -- ";
         }
         const std::string data = (cluster->folder_ / "data").string();
@@ -95,11 +95,11 @@ class PostgresCluster {
         cluster->stop_ = as + bin + "/pg_ctl -D " + data + " -m immediate -w stop >/dev/null 2>&1";
         const std::string log = (cluster->folder_ / "server.log").string();
         const std::string initdbLog = (cluster->folder_ / "initdb.log").string();
-        if (Run(as + bin + "/initdb -D " + data + " -A trust -U rotorbit -E UTF8 --no-sync >" + initdbLog +
-                " 2>&1") != 0 ||
-            Run(as + bin + "/pg_ctl -D " + data + " -w -l " + log + " -o \"-p " +
-                std::to_string(cluster->port_) + " -k " + cluster->folder_.string() +
-                " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null") != 0) {
+        if (RunShell(as + bin + "/initdb -D " + data + " -A trust -U rotorbit -E UTF8 --no-sync >" +
+                     initdbLog + " 2>&1") != 0 ||
+            RunShell(as + bin + "/pg_ctl -D " + data + " -w -l " + log + " -o \"-p " +
+                     std::to_string(cluster->port_) + " -k " + cluster->folder_.string() +
+                     " -c listen_addresses=127.0.0.1 -c fsync=off\" start >/dev/null") != 0) {
             why = "the test's PostgreSQL did not start: see " + initdbLog + " and " + log;
             cluster->stop_.clear();
             cluster->folder_.clear();
@@ -108,7 +108,7 @@ class PostgresCluster {
         return cluster;
     }
     ~PostgresCluster() {
-        if (!stop_.empty()) Run(stop_);
+        if (!stop_.empty()) RunShell(stop_);
         if (!folder_.empty()) fs::remove_all(folder_);
     }
     PostgresCluster(const PostgresCluster&) = delete;
@@ -404,6 +404,48 @@ TEST_P(LeaderboardApi, AFloodFromOneTokenIsTurnedAwayAndOthersAreNot) {
     const httplib::Result result = Get("/players/me", &calm);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
+}
+
+// The game's side: a landing flown by the program is queued beside its preferences, kept while the server
+// cannot be reached, and sent, flown again and ranked at the next start.
+TEST(GameLeaderboard, ALandingFlownOfflineIsSentAtTheNextStartAndRanked) {
+    const fs::path folder = fs::temp_directory_path() / ("rotorbit-game-board-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string outbox = (folder / "leaderboard-outbox.txt").string();
+    const std::string errors = (folder / "stderr.txt").string();
+    auto play = [&](int port, const std::string& run) {
+        return RunShell(std::string(ROTORBIT_PROGRAM) + " --headless " + run + " --prefs " +
+                        (folder / "p.json").string() + " --leaderboard http://127.0.0.1:" +
+                        std::to_string(port) + " --leaderboard-name 'Ada L' >/dev/null 2>" + errors);
+    };
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string landing = std::string("--level 1 --seconds 45 --hold ") + kLevelOneHolds;
+
+    ASSERT_EQ(play(FreePort(), landing), 0) << read(errors);
+    const std::string queued = read(outbox);
+    EXPECT_TRUE(queued.starts_with("30 ")) << "kept while the server is unreachable: " << queued;
+    std::ofstream(outbox, std::ios::app) << "30 not a landing\n";
+
+    ServerProcess server({"--db", "sqlite:" + (folder / "board.db").string(), "--workers", "1"});
+    ASSERT_NE(server.port(), 0);
+    ASSERT_EQ(play(server.port(), "--seconds 1"), 0) << read(errors);
+    EXPECT_NE(read(errors).find(outbox + ":2: a landing waiting to be sent is dropped"), std::string::npos)
+        << read(errors);
+    EXPECT_EQ(read(outbox), "") << "sent at the start";
+    ASSERT_EQ(play(server.port(), landing), 0) << read(errors);
+
+    httplib::Client client("127.0.0.1", server.port());
+    const httplib::Result board = client.Get("/api/v1/boards/1");
+    ASSERT_TRUE(board);
+    EXPECT_NE(board->body.find(R"("size":1,)"), std::string::npos)
+        << "one player, kept between runs: " << board->body;
+    EXPECT_NE(board->body.find(R"("name":"Ada L")"), std::string::npos) << board->body;
+    EXPECT_NE(board->body.find(R"("points":30)"), std::string::npos) << board->body;
+    fs::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LeaderboardApi, testing::Values("sqlite", "postgresql"),

@@ -130,6 +130,10 @@ class RecordingGames final : public rb::GamesService {
         boards.emplace_back(board);
     }
     void ShowLeaderboardUI() override { ++screensShown; }
+    void SubmitLanding(std::string_view code, std::int64_t points) override {
+        landings.push_back(std::string(code) + " " + std::to_string(points));
+    }
+    std::vector<std::string> landings;
 };
 
 TEST_F(ConnectPGSTest, ScoresAndTheScreenNeedASignedInPlayer) {
@@ -149,6 +153,13 @@ TEST_F(ConnectPGSTest, ScoresAndTheScreenNeedASignedInPlayer) {
     EXPECT_EQ(games.screensShown, 1);
 }
 
+TEST_F(ConnectPGSTest, ALandingGoesToTheServiceSignedInOrNotForItQueuesItself) {
+    RecordingGames games;
+    rb::GamesService::Use(games);
+    ConnectPGS::SubmitLanding("AQEB", 30);
+    EXPECT_EQ(games.landings, (std::vector<std::string>{"AQEB 30"}));
+}
+
 // A games service whose every operation throws, as a broken SDK might.
 class ThrowingGames final : public rb::GamesService {
   public:
@@ -163,6 +174,7 @@ class ThrowingGames final : public rb::GamesService {
         throw std::runtime_error("x");
     }
     void ShowLeaderboardUI() override { throw std::runtime_error("x"); }
+    void SubmitLanding(std::string_view, std::int64_t) override { throw std::runtime_error("x"); }
 };
 
 TEST_F(ConnectPGSTest, FailuresOfTheServiceNeverEscape) {
@@ -172,6 +184,7 @@ TEST_F(ConnectPGSTest, FailuresOfTheServiceNeverEscape) {
     EXPECT_FALSE(ConnectPGS::IsAuthenticated());
     EXPECT_NO_THROW(ConnectPGS::SetScore(10));
     EXPECT_NO_THROW(ConnectPGS::ShowLeaderBoardUI());
+    EXPECT_NO_THROW(ConnectPGS::SubmitLanding("AQEB", 30));
     h.Frames(3);
     EXPECT_EQ(loginsOk, 0);
 }
