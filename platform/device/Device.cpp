@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/device/detail/System.h"
+#include "platform/math/Pcg32.h"
 
 namespace rb {
 
@@ -24,10 +25,8 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// std::mt19937's sequence is fixed by the standard; the mappings to ranges below are ours, so the numbers
-// are the same with every standard library.
-std::mt19937& Generator() {
-    static std::mt19937 generator(std::random_device{}());
+rb::Pcg32& Generator() {
+    static rb::Pcg32 generator(std::random_device{}());
     return generator;
 }
 
@@ -55,31 +54,19 @@ void ResetDeviceState() {
 }
 
 void Random::Seed(std::uint32_t seed) {
-    Generator().seed(seed);
+    Generator() = Pcg32(seed);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    // Draws past the largest multiple of the span are thrown away, so every value is equally likely.
-    const std::uint64_t limit = (std::uint64_t{1} << 32) / span * span;
-    std::uint64_t draw;
-    do {
-        draw = Generator()();
-    } while (draw >= limit);
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(draw % span));
+    return UniformInt(Generator(), minInclusive, maxExclusive);
 }
 
 float Random::Range(float min, float max) {
-    float value = min + (max - min) * Value();
-    // Rounding can step just past an end; the ends are part of the range, what lies beyond is not.
-    if (min <= max) return value < min ? min : (value > max ? max : value);
-    return value > min ? min : (value < max ? max : value);
+    return UniformReal(Generator(), min, max);
 }
 
 float Random::Value() {
-    return static_cast<float>(static_cast<double>(Generator()()) / 4294967295.0);
+    return UnitReal(Generator());
 }
 
 void RequestQuit() {

@@ -16,8 +16,8 @@ void SetSystemLanguage(std::string code);
 // numbers go on with their sequence.
 void ResetDeviceState();
 
-// One process-wide generator, the same sequence for the same seed on every platform.
-// Seeded from the system at start.
+// The game's process-wide generator: PCG32 and its distributions (platform/math/Pcg32.h), the same
+// sequence for the same seed on every platform. Seeded from the system at start.
 class Random {
   public:
     static void Seed(std::uint32_t seed);

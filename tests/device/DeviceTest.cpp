@@ -11,14 +11,14 @@
 namespace {
 
 TEST(Random, SameSeedSameSequenceOnEveryPlatform) {
-    // The values are fixed: a change here changes every seeded run of the game.
+    // The values are fixed (PCG32's, platform/math/Pcg32.h): a change here changes every seeded run.
     rb::Random::Seed(2024);
     std::vector<int> draws;
     for (int i = 0; i < 8; ++i)
         draws.push_back(rb::Random::Range(0, 100));
-    EXPECT_EQ(draws, (std::vector<int>{12, 50, 84, 60, 23, 80, 50, 71}));
-    EXPECT_FLOAT_EQ(rb::Random::Value(), 0.205018952f);
-    EXPECT_FLOAT_EQ(rb::Random::Range(-2.0f, 2.0f), 1.94920635f);
+    EXPECT_EQ(draws, (std::vector<int>{15, 27, 61, 44, 36, 43, 59, 92}));
+    EXPECT_EQ(rb::Random::Value(), 0x1.410028p-4f);
+    EXPECT_EQ(rb::Random::Range(-2.0f, 2.0f), 0x1.caf68cp+0f);
 
     rb::Random::Seed(2024);
     EXPECT_EQ(rb::Random::Range(0, 100), draws[0]);
