@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/math/Math.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void Bersaglio::Init(std::int32_t id_, Tipo tipo, rb::Color baseColor, rb::Color
 
 rb::Vector3 Bersaglio::MakeInCircle(rb::Vector3 center, float orbita, float altitudine, float gradi) {
     const float a = gradi * kDegToRad;
-    return {center.x + orbita * std::cos(a), center.y + altitudine, center.z + orbita * std::sin(a)};
+    return {center.x + orbita * rb::Cos(a), center.y + altitudine, center.z + orbita * rb::Sin(a)};
 }
 
 void Bersaglio::SetMovimentoOndulatorio() {
@@ -176,7 +177,7 @@ void Bersaglio::MovimentoOndulatorio() {
             if (angle >= 360) angle = 0;
             break;
     }
-    const double sine = std::sin(static_cast<double>(angle * kDegToRad));
+    const double sine = rb::Sin(static_cast<double>(angle * kDegToRad));
     deltaY = static_cast<float>(angleampiezza * sine * rb::Time::deltaTime());
     rb::Vector3 position = transform().position();
     position.y += deltaY;

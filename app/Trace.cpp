@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -156,7 +157,7 @@ std::string LevelEndLine(const rb::Scene& scene) {
         const rb::GameObject* center = scene.Find(widgets::kCenter);
         const rb::Vector3 p =
             heli->transform().position() - (center ? center->transform().position() : rb::Vector3{});
-        angle = rb::WrapDegrees(rb::Degrees(std::atan2(p.z, p.x)));
+        angle = rb::WrapDegrees(rb::Degrees(rb::Atan2(p.z, p.x)));
     }
     if (const Move* move = engine ? engine->helicopter() : nullptr) tilt = move->state().angleTilt;
     return rb::JsonObject()

@@ -21,6 +21,7 @@
 #include "platform/data/SavedFiles.h"
 #include "platform/device/BackgroundProgram.h"
 #include "platform/device/Device.h"
+#include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/UiBuild.h"
@@ -204,7 +205,7 @@ float EditorScreen::AngleAt(Vector2 canvasPoint) const {
     const auto* rect = desc_.circle ? desc_.circle->GetComponent<rb::RectTransform>() : nullptr;
     if (!rect) return 0;
     const Vector2 centre = rect->canvasRect().center();
-    float degrees = std::atan2(canvasPoint.y - centre.y, canvasPoint.x - centre.x) * 180.0f / 3.14159265f;
+    float degrees = rb::Atan2(canvasPoint.y - centre.y, canvasPoint.x - centre.x) * 180.0f / 3.14159265f;
     return rb::OnCircle(degrees, rb::Snap::Off);
 }
 
@@ -530,7 +531,7 @@ void EditorScreen::RefreshIcons(const std::vector<rb::LevelProblem>& problems) {
         const float angle = index == dragging_ ? dragAngle_ : target._Posizione;
         const float radians = angle * 3.14159265f / 180.0f;
         if (auto* rect = desc_.icons[i]->GetComponent<rb::RectTransform>())
-            rect->anchoredPosition = {desc_.radius * std::cos(radians), desc_.radius * std::sin(radians)};
+            rect->anchoredPosition = {desc_.radius * rb::Cos(radians), desc_.radius * rb::Sin(radians)};
         bool flagged = false;
         for (const rb::LevelProblem& problem : problems)
             flagged =

@@ -7,6 +7,7 @@
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
+#include "platform/math/Math.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Mesh.h"
@@ -110,9 +111,9 @@ rb::MeshRef WreckBody() {
 
 // The pivot's ball and the rod from it down to the cabin's inner side, in the pivot's frame.
 rb::MeshRef PivotAndArm() {
-    const float armLength = std::hypot(kArmReach, kHeliDrop) - 0.45f;
-    const float armSlope = rb::Degrees(std::atan2(kHeliDrop, kArmReach));
-    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::hypot(kArmReach, kHeliDrop);
+    const float armLength = std::sqrt(kArmReach * kArmReach + kHeliDrop * kHeliDrop) - 0.45f;
+    const float armSlope = rb::Degrees(rb::Atan2(kHeliDrop, kArmReach));
+    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::sqrt(kArmReach * kArmReach + kHeliDrop * kHeliDrop);
     return Meshes::Merge({
         {.mesh = Meshes::Sphere(0.25f), .color = kSteel},
         {.mesh = Meshes::Box(0.09f, 0.09f, armLength),

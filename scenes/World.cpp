@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Transform.h"
+#include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Mesh.h"
@@ -58,7 +59,7 @@ class Scatter {
 
 Vector3 OnCircle(Vector3 center, float degrees, float radius, float height = 0) {
     const float a = rb::Radians(degrees);
-    return center + Vector3{radius * std::cos(a), height, radius * std::sin(a)};
+    return center + Vector3{radius * rb::Cos(a), height, radius * rb::Sin(a)};
 }
 
 MeshRef PineTree() {
@@ -225,7 +226,7 @@ class OrbitFollower : public rb::Component {
     void Follow() {
         if (!target_) return;
         const Vector3 at = target_->transform().position();
-        const float angle = rb::Degrees(std::atan2(at.z - center_.z, at.x - center_.x));
+        const float angle = rb::Degrees(rb::Atan2(at.z - center_.z, at.x - center_.x));
         const float height = at.y - center_.y;
         rb::Transform& t = transform();
         t.SetPosition(OnCircle(center_, angle + view_.behind, view_.radius,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rb {
 
@@ -18,7 +19,8 @@ float DeltaAngle(float a, float b) {
 }
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {
-    return glm::angleAxis(Radians(degrees), glm::normalize(axis));
+    const float half = Radians(degrees) * 0.5f;
+    return Quaternion(Cos(half), glm::normalize(axis) * Sin(half));
 }
 
 Quaternion Euler(Vector3 degrees) {
@@ -35,19 +37,19 @@ Vector3 EulerAngles(Quaternion q) {
     if (std::abs(sinX) >= 0.99999f) {
         // Looking straight up or down: only y - z (or y + z) is defined; put it all in y.
         x = sinX > 0 ? 90.0f : -90.0f;
-        y = Degrees(std::atan2(-m[0][2], m[0][0]));
+        y = Degrees(Atan2(-m[0][2], m[0][0]));
         z = 0;
     } else {
-        x = Degrees(std::asin(sinX));
-        y = Degrees(std::atan2(m[2][0], m[2][2]));
-        z = Degrees(std::atan2(m[0][1], m[1][1]));
+        x = Degrees(Asin(sinX));
+        y = Degrees(Atan2(m[2][0], m[2][2]));
+        z = Degrees(Atan2(m[0][1], m[1][1]));
     }
     return {WrapDegrees(x), WrapDegrees(y), WrapDegrees(z)};
 }
 
 float Angle(Quaternion a, Quaternion b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return Degrees(2.0f * std::acos(d));
+    return Degrees(2.0f * Acos(d));
 }
 
 Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
@@ -60,7 +62,13 @@ Quaternion Nlerp(Quaternion a, Quaternion b, float t) {
 Quaternion Slerp(Quaternion a, Quaternion b, float t) {
     t = Clamp01(t);
     if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(glm::slerp(a, b, t));
+    const float cosine = glm::dot(a, b);
+    // Nearly the same rotation: sin(angle) would be too small to divide by.
+    if (cosine > 1.0f - std::numeric_limits<float>::epsilon())
+        return glm::normalize(Quaternion(a.w * (1 - t) + b.w * t, a.x * (1 - t) + b.x * t,
+                                         a.y * (1 - t) + b.y * t, a.z * (1 - t) + b.z * t));
+    const float angle = Acos(cosine);
+    return glm::normalize((Sin((1 - t) * angle) * a + Sin(t * angle) * b) / Sin(angle));
 }
 
 float RoundHalfEven(float value) {

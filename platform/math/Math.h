@@ -50,6 +50,23 @@ inline constexpr float Degrees(float radians) {
     return radians * kRadToDeg;
 }
 
+// The functions a flight depends on, the same to the last bit on every compiler, C library and machine
+// (the C library's differ in the last bit between builds). Radians; finite arguments up to about 10^6
+// keep full accuracy, larger ones get an answer as deterministic but less accurate. Simulation code calls
+// these, never std::sin and the like (docs/determinism.md).
+double Sin(double radians);
+double Cos(double radians);
+double Atan2(double y, double x);
+double Asin(double x);
+double Acos(double x);
+// The natural logarithm.
+double Log(double x);
+float Sin(float radians);
+float Cos(float radians);
+float Atan2(float y, float x);
+float Asin(float x);
+float Acos(float x);
+
 // The angle brought into [0, 360).
 float WrapDegrees(float degrees);
 // Signed difference b - a brought into (-180, 180].
