@@ -58,8 +58,9 @@ solve: build
 levels-doc: build
 	$(BUILD)/levelsolve resources/levels.xml --markdown docs/levels.md --playtests tests/playtest/Schedules.cmake
 
-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DROTORBIT_WEB_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug
+# Its tests include the trace corpus flown by this Debug build and by the optimised one, compared.
+sanitize: build
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DROTORBIT_WEB_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug -DROTORBIT_REFERENCE_BUILD=$(abspath $(BUILD))
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 

@@ -109,8 +109,8 @@ void Bersaglio::Init(std::int32_t id_, Tipo tipo, rb::Color baseColor, rb::Color
 }
 
 rb::Vector3 Bersaglio::MakeInCircle(rb::Vector3 center, float orbita, float altitudine, float gradi) {
-    const float a = gradi * kDegToRad;
-    return {center.x + orbita * rb::Cos(a), center.y + altitudine, center.z + orbita * rb::Sin(a)};
+    const rb::SineCosineF a = rb::SinCos(gradi * kDegToRad);
+    return {center.x + orbita * a.cos, center.y + altitudine, center.z + orbita * a.sin};
 }
 
 void Bersaglio::SetMovimentoOndulatorio() {

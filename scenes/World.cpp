@@ -58,8 +58,8 @@ class Scatter {
 };
 
 Vector3 OnCircle(Vector3 center, float degrees, float radius, float height = 0) {
-    const float a = rb::Radians(degrees);
-    return center + Vector3{radius * rb::Cos(a), height, radius * rb::Sin(a)};
+    const rb::SineCosineF a = rb::SinCos(rb::Radians(degrees));
+    return center + Vector3{radius * a.cos, height, radius * a.sin};
 }
 
 MeshRef PineTree() {

@@ -12,39 +12,24 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "app/FrameDrawer.h"
 #include "app/Options.h"
-#include "platform/render/OffscreenContext.h"
+
+namespace rb {
+class Scene;
+}
 
 class HeadlessCapture {
   public:
-    // Null, with the reason in `error`, when no GL ES 3 context can be made offscreen.
+    // Null, with the reason in `error`, when this build cannot draw offscreen: no GL ES 3 context here,
+    // or a build that draws nothing (the WebAssembly one for node).
     static std::unique_ptr<HeadlessCapture> Create(const AppOptions& options, std::string* error);
+    virtual ~HeadlessCapture() = default;
 
     // The frame after which the last screenshot is taken (0 with none): the run lasts at least as long.
-    long lastFrame() const;
+    virtual long lastFrame() const = 0;
     // After the display frame that ends with logic frame `frame`, counted from 1 at 60 per game second.
-    void AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds);
+    virtual void AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds) = 0;
     // Prints the statistics if asked for; false if a screenshot was not written.
-    bool Finish();
-
-  private:
-    struct Shot {
-        ScreenshotRequest request;
-        long frame;
-    };
-    HeadlessCapture(std::unique_ptr<rb::OffscreenContext> context, std::vector<Shot> shots, bool stats);
-    void DrawAt(const rb::Scene& scene, int width, int height);
-
-    std::unique_ptr<rb::OffscreenContext> context_;
-    std::unique_ptr<FrameDrawer> drawer_;
-    std::vector<Shot> shots_;  // in frame order
-    std::size_t nextShot_ = 0;
-    bool stats_;
-    FrameStats frameStats_;
-    int statsWidth_ = 1280;
-    int statsHeight_ = 720;
-    bool allWritten_ = true;
+    virtual bool Finish() = 0;
 };

@@ -4,6 +4,7 @@
 // always the correctly rounded ones. Nothing here may call the C library's functions of the same names.
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/math/Math.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr double kPi = 3.14159265358979311600e+00;
 constexpr double kPiLow = 1.22464679914735317720e-16;
 constexpr double kHalfPi = 1.57079632679489655800e+00;
+constexpr double kQuarterPi = 7.85398163397448278999e-01;
 constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 // pi/2 in three parts of 33 bits and a rest: k * each part is exact for |k| < 2^20.
 constexpr double kHalfPi1 = 1.57079632673412561417e+00;
@@ -52,11 +54,21 @@ struct Reduced {
 };
 
 Reduced Reduce(double x) {
-    const double k = std::nearbyint(x * kTwoOverPi);
+    const double scaled = x * kTwoOverPi;
+    double k;
+    int quadrant;
+    if (std::fabs(scaled) < 1073741824.0) {  // 2^30: the nearest whole number fits an int, and is cheap
+        const auto nearest = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+        k = static_cast<double>(nearest);
+        quadrant = static_cast<int>(nearest & 3);
+    } else {
+        k = std::nearbyint(scaled);
+        double wrapped = std::fmod(k, 4.0);
+        if (wrapped < 0) wrapped += 4.0;
+        quadrant = static_cast<int>(wrapped);
+    }
     const double reduced = (((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3) - k * kHalfPi3Rest;
-    double quadrant = std::fmod(k, 4.0);
-    if (quadrant < 0) quadrant += 4.0;
-    return {reduced, static_cast<int>(quadrant)};
+    return {reduced, quadrant};
 }
 
 // atan on [0, inf).
@@ -65,12 +77,11 @@ double AtanOfPositive(double x) {
                                9.82793723247329054082e-01, 1.57079632679489655800e+00};
     constexpr double low[] = {2.26987774529616870924e-17, 3.06161699786838301793e-17,
                               1.39033110312309984516e-17, 6.12323399573676603587e-17};
-    constexpr double a[] = {3.33333333333329318027e-01,  -1.99999999998764832476e-01,
-                            1.42857142725034663711e-01,  -1.11111104054623557880e-01,
-                            9.09088713343650656196e-02,  -7.69187620504482999495e-02,
-                            6.66107313738753120669e-02,  -5.83357013379057348645e-02,
-                            4.97687799461593236017e-02,  -3.65315727442169155270e-02,
-                            1.62858201153657823623e-02};
+    constexpr double a[] = {
+        3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+        -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+        6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+        -3.65315727442169155270e-02, 1.62858201153657823623e-02};
     if (x >= 7.378697629483821e19) return high[3] + low[3];  // 2^66: atan is pi/2 to the last bit
     int part = -1;
     if (x >= 0.4375) {
@@ -101,25 +112,32 @@ double AtanOfPositive(double x) {
 }  // namespace
 
 double Sin(double radians) {
-    if (!std::isfinite(radians)) return std::numeric_limits<double>::quiet_NaN();
-    if (std::fabs(radians) < 7.450580596923828e-09) return radians;  // 2^-27: sin x is x, and keeps -0's sign
-    const Reduced r = Reduce(radians);
-    switch (r.quadrant) {
-        case 0: return SinKernel(r.reduced);
-        case 1: return CosKernel(r.reduced);
-        case 2: return -SinKernel(r.reduced);
-        default: return -CosKernel(r.reduced);
-    }
+    const double magnitude = std::fabs(radians);
+    if (magnitude < 7.450580596923828e-09) return radians;  // 2^-27: sin x is x, and keeps -0's sign
+    if (magnitude <= kQuarterPi) return SinKernel(radians);
+    return SinCos(radians).sin;
 }
 
 double Cos(double radians) {
-    if (!std::isfinite(radians)) return std::numeric_limits<double>::quiet_NaN();
+    if (std::fabs(radians) <= kQuarterPi) return CosKernel(radians);
+    return SinCos(radians).cos;
+}
+
+SineCosine SinCos(double radians) {
+    if (!std::isfinite(radians))
+        return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+    if (std::fabs(radians) < 7.450580596923828e-09) return {radians, 1.0};
     const Reduced r = Reduce(radians);
+    const double sine = SinKernel(r.reduced), cosine = CosKernel(r.reduced);
     switch (r.quadrant) {
-        case 0: return CosKernel(r.reduced);
-        case 1: return -SinKernel(r.reduced);
-        case 2: return -CosKernel(r.reduced);
-        default: return SinKernel(r.reduced);
+        case 0:
+            return {sine, cosine};
+        case 1:
+            return {cosine, -sine};
+        case 2:
+            return {-sine, -cosine};
+        default:
+            return {-cosine, sine};
     }
 }
 
@@ -136,8 +154,8 @@ double Atan2(double y, double x) {
     if (std::isinf(y)) return sign * kHalfPi;
     const double ratio = std::fabs(y / x);
     // A ratio that overflows is pi/2; one that underflows beside a negative x leaves pi.
-    const double angle = std::isinf(ratio) ? kHalfPi : (x < 0 && ratio < 8.673617379884035e-19 ? 0.0
-                                                                                               : AtanOfPositive(ratio));
+    const double angle =
+        std::isinf(ratio) ? kHalfPi : (x < 0 && ratio < 8.673617379884035e-19 ? 0.0 : AtanOfPositive(ratio));
     if (x > 0) return sign * angle;
     return sign * (kPi - (angle - kPiLow));
 }
@@ -180,6 +198,10 @@ float Sin(float radians) {
 }
 float Cos(float radians) {
     return static_cast<float>(Cos(static_cast<double>(radians)));
+}
+SineCosineF SinCos(float radians) {
+    const SineCosine both = SinCos(static_cast<double>(radians));
+    return {static_cast<float>(both.sin), static_cast<float>(both.cos)};
 }
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));

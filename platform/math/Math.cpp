@@ -19,8 +19,8 @@ float DeltaAngle(float a, float b) {
 }
 
 Quaternion AngleAxis(float degrees, Vector3 axis) {
-    const float half = Radians(degrees) * 0.5f;
-    return Quaternion(Cos(half), glm::normalize(axis) * Sin(half));
+    const SineCosineF half = SinCos(Radians(degrees) * 0.5f);
+    return Quaternion(half.cos, glm::normalize(axis) * half.sin);
 }
 
 Quaternion Euler(Vector3 degrees) {

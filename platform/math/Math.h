@@ -56,6 +56,11 @@ inline constexpr float Degrees(float radians) {
 // these, never std::sin and the like (docs/determinism.md).
 double Sin(double radians);
 double Cos(double radians);
+// Both at once, for the price of one: the same values as Sin and Cos.
+struct SineCosine {
+    double sin, cos;
+};
+SineCosine SinCos(double radians);
 double Atan2(double y, double x);
 double Asin(double x);
 double Acos(double x);
@@ -63,6 +68,10 @@ double Acos(double x);
 double Log(double x);
 float Sin(float radians);
 float Cos(float radians);
+struct SineCosineF {
+    float sin, cos;
+};
+SineCosineF SinCos(float radians);
 float Atan2(float y, float x);
 float Asin(float x);
 float Acos(float x);

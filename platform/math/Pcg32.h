@@ -15,7 +15,8 @@
 //
 // The distributions, each a function of the draws of Next() only:
 //   UniformInt(g, lo, hi), a whole number in [lo, hi): span = hi - lo (as 64 bits); limit = 2^32 / span *
-//     span (integer division); draw d = Next() until d < limit; return lo + d % span. Empty range: lo, no draw.
+//     span (integer division); draw d = Next() until d < limit; return lo + d % span. Empty range: lo, no
+//     draw.
 //   UnitReal(g), a number in [0, 1], both ends included: float(double(Next()) / 4294967295.0), one draw,
 //     the division and the conversion rounded to nearest as IEEE 754 does.
 //   UniformReal(g, lo, hi), a number in [lo, hi], both ends included: lo + (hi - lo) * UnitReal(g) in

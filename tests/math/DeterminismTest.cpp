@@ -88,10 +88,10 @@ TEST(DeterministicFunctions, Atan2CoversEveryQuadrantAndEdge) {
     struct Case {
         double y, x, expected;
     } cases[] = {
-        {0.0, 1.0, 0.0},        {1.0, 0.0, pi / 2},       {0.0, -1.0, pi},       {-0.0, -1.0, -pi},
-        {-1.0, 0.0, -pi / 2},   {1.0, 1.0, pi / 4},       {1.0, -1.0, 3 * pi / 4}, {-1.0, -1.0, -3 * pi / 4},
-        {inf, inf, pi / 4},     {-inf, -inf, -3 * pi / 4}, {1.0, inf, 0.0},       {1.0, -inf, pi},
-        {inf, 1.0, pi / 2},     {1e-300, -1e300, pi},     {1e300, 1e-300, pi / 2},
+        {0.0, 1.0, 0.0},      {1.0, 0.0, pi / 2},        {0.0, -1.0, pi},         {-0.0, -1.0, -pi},
+        {-1.0, 0.0, -pi / 2}, {1.0, 1.0, pi / 4},        {1.0, -1.0, 3 * pi / 4}, {-1.0, -1.0, -3 * pi / 4},
+        {inf, inf, pi / 4},   {-inf, -inf, -3 * pi / 4}, {1.0, inf, 0.0},         {1.0, -inf, pi},
+        {inf, 1.0, pi / 2},   {1e-300, -1e300, pi},      {1e300, 1e-300, pi / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "atan2(" << c.y << ", " << c.x << ")");
@@ -115,8 +115,8 @@ TEST(Pcg32, DrawsTheReferenceSequence) {
     std::vector<std::uint32_t> draws;
     for (int i = 0; i < 6; ++i)
         draws.push_back(reference.Next());
-    EXPECT_EQ(draws, (std::vector<std::uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu,
-                                                 0xcbed606eu}));
+    EXPECT_EQ(draws, (std::vector<std::uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u,
+                                                 0xbfa4784bu, 0xcbed606eu}));
 }
 
 TEST(Pcg32, DistributionsMapEachDrawAsDocumented) {

@@ -6,9 +6,11 @@ namespace rb::detail {
 
 namespace {
 
-// The browser's first preferred language ("it-IT"), written into `out` with its terminating zero.
+// The browser's first preferred language ("it-IT"), written into `out` with its terminating zero; none
+// where there is no browser (node).
 EM_JS(void, BrowserLanguage, (char* out, int size), {
-    const language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    const browser = typeof navigator == "object" ? navigator : {};
+    const language = (browser.languages && browser.languages[0]) || browser.language || "";
     stringToUTF8(language, out, size);
 });
 
