@@ -33,22 +33,42 @@ void Time(benchmark::State& state, float from, float to, Function function) {
 
 void BM_Ours(benchmark::State& state) {
     switch (state.range(0)) {
-        case 0: Time(state, -7, 7, [](float x) { return rb::Sin(x); }); break;
-        case 1: Time(state, -7, 7, [](float x) { return rb::Cos(x); }); break;
-        case 2: Time(state, -7, 7, [](float x) { return rb::Atan2(x, 1.5f - x); }); break;
-        case 3: Time(state, -1, 1, [](float x) { return rb::Asin(x); }); break;
-        default: Time(state, -1, 1, [](float x) { return rb::Acos(x); }); break;
+        case 0:
+            Time(state, -7, 7, [](float x) { return rb::Sin(x); });
+            break;
+        case 1:
+            Time(state, -7, 7, [](float x) { return rb::Cos(x); });
+            break;
+        case 2:
+            Time(state, -7, 7, [](float x) { return rb::Atan2(x, 1.5f - x); });
+            break;
+        case 3:
+            Time(state, -1, 1, [](float x) { return rb::Asin(x); });
+            break;
+        default:
+            Time(state, -1, 1, [](float x) { return rb::Acos(x); });
+            break;
     }
 }
 BENCHMARK(BM_Ours)->ArgName("sin_cos_atan2_asin_acos")->DenseRange(0, 4);
 
 void BM_Library(benchmark::State& state) {
     switch (state.range(0)) {
-        case 0: Time(state, -7, 7, [](float x) { return std::sin(x); }); break;
-        case 1: Time(state, -7, 7, [](float x) { return std::cos(x); }); break;
-        case 2: Time(state, -7, 7, [](float x) { return std::atan2(x, 1.5f - x); }); break;
-        case 3: Time(state, -1, 1, [](float x) { return std::asin(x); }); break;
-        default: Time(state, -1, 1, [](float x) { return std::acos(x); }); break;
+        case 0:
+            Time(state, -7, 7, [](float x) { return std::sin(x); });
+            break;
+        case 1:
+            Time(state, -7, 7, [](float x) { return std::cos(x); });
+            break;
+        case 2:
+            Time(state, -7, 7, [](float x) { return std::atan2(x, 1.5f - x); });
+            break;
+        case 3:
+            Time(state, -1, 1, [](float x) { return std::asin(x); });
+            break;
+        default:
+            Time(state, -1, 1, [](float x) { return std::acos(x); });
+            break;
     }
 }
 BENCHMARK(BM_Library)->ArgName("sin_cos_atan2_asin_acos")->DenseRange(0, 4);

@@ -28,8 +28,7 @@ constexpr std::string_view kSchema = "urn:livelli-schema";
 // body, less what the models leave between their foot and their underside.
 float HighestReachableAltitude() {
     const float fullTilt = rb::Radians(40.0f);
-    const float bodyTop =
-        kPivotHeight + kArmReach * std::sin(fullTilt) - kHeliDrop * std::cos(fullTilt) + 0.4f;
+    const float bodyTop = kPivotHeight + kArmReach * rb::Sin(fullTilt) - kHeliDrop * rb::Cos(fullTilt) + 0.4f;
     return bodyTop - 0.3f;
 }
 

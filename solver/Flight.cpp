@@ -110,7 +110,7 @@ class Flight {
 
     float AngleNow() const {
         Vector3 p = heli_->transform().position() - center_->transform().position();
-        return Degrees(std::atan2(p.z, p.x));
+        return Degrees(Atan2(p.z, p.x));
     }
 
     void LetThePilotPress(float now) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 
 #include "Script/LoaderScene.h"
@@ -12,6 +11,7 @@
 #include "platform/data/Resources.h"
 #include "platform/device/WorkerPool.h"
 #include "platform/math/Math.h"
+#include "platform/math/Pcg32.h"
 
 namespace rb {
 namespace {
@@ -110,11 +110,9 @@ class Search {
     Search(std::vector<TargetInfo> targets, std::uint32_t seed)
         : targets_(std::move(targets)), random_(seed) {}
 
-    float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random_); }
-    float Normal(float sd) { return std::normal_distribution<float>(0, sd)(random_); }
-    int Index(std::size_t n) {
-        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(random_);
-    }
+    float Uniform(float a, float b) { return UniformReal(random_, a, b); }
+    float Normal(float sd) { return NormalReal(random_, sd); }
+    int Index(std::size_t n) { return UniformInt(random_, 0, static_cast<int>(n)); }
 
     Plan Constant(float tilt, float landAt, float landTilt) {
         Plan plan;
@@ -199,7 +197,7 @@ class Search {
 
   private:
     std::vector<TargetInfo> targets_;
-    std::mt19937 random_;
+    Pcg32 random_;
 };
 
 // The candidates flown so far, best first: the 40 best of those whose schedules differ.
@@ -280,8 +278,7 @@ std::vector<Plan> NextRound(Search& search, const Pool& pool, int perRound) {
 // still lands with a star.
 float Forgiveness(std::string_view levelText, int level, const InputLog& best, const SolveSettings& settings,
                   int workers) {
-    std::mt19937 random(settings.seed * 7919u + static_cast<std::uint32_t>(level));
-    std::uniform_real_distribution<float> shift(-0.1f, 0.1f);
+    Pcg32 random(settings.seed * 7919u + static_cast<std::uint32_t>(level));
     std::vector<Job> jittered;
     for (int s = 0; s < settings.forgivenessSamples; ++s) {
         InputLog holds;
@@ -289,7 +286,7 @@ float Forgiveness(std::string_view levelText, int level, const InputLog& best, c
         for (std::size_t i = 0; i + 1 < best.events.size(); i += 2) {
             float from = SecondOfFrame(best.events[i].frame);
             float to = SecondOfFrame(best.events[i + 1].frame);
-            float d = shift(random);
+            float d = UniformReal(random, -0.1f, 0.1f);
             d = std::max(d, floor - from);
             from += d;
             to += d;

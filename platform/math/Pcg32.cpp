@@ -1,5 +1,9 @@
 #include "platform/math/Pcg32.h"
 
+#include <cmath>
+
+#include "platform/math/Math.h"
+
 namespace rb {
 
 Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream) : increment_((stream << 1u) | 1u) {
@@ -38,6 +42,16 @@ float UniformReal(Pcg32& generator, float min, float max) {
     // Rounding can step just past an end; the ends are part of the range, what lies beyond is not.
     if (min <= max) return value < min ? min : (value > max ? max : value);
     return value > min ? min : (value < max ? max : value);
+}
+
+float NormalReal(Pcg32& generator, float standardDeviation) {
+    double u, s;
+    do {
+        u = UniformReal(generator, -1, 1);
+        const double v = UniformReal(generator, -1, 1);
+        s = u * u + v * v;
+    } while (s >= 1 || s == 0);
+    return static_cast<float>(standardDeviation * u * std::sqrt(-2 * Log(s) / s));
 }
 
 }  // namespace rb

@@ -21,6 +21,10 @@
 //     the division and the conversion rounded to nearest as IEEE 754 does.
 //   UniformReal(g, lo, hi), a number in [lo, hi], both ends included: lo + (hi - lo) * UnitReal(g) in
 //     float arithmetic, then brought back inside [lo, hi] when rounding stepped past an end.
+//   NormalReal(g, sd), a normal deviate of mean 0 (Marsaglia's polar method, one deviate a pair): repeat
+//     u = UniformReal(g, -1, 1), v = UniformReal(g, -1, 1), s = double(u) * u + double(v) * v (double
+//     arithmetic from here) until 0 < s < 1; return float(sd * u * sqrt(-2 * Log(s) / s)), Log being
+//     platform/math's.
 
 #include <cstdint>
 
@@ -43,5 +47,6 @@ class Pcg32 {
 int UniformInt(Pcg32& generator, int minInclusive, int maxExclusive);
 float UnitReal(Pcg32& generator);
 float UniformReal(Pcg32& generator, float min, float max);
+float NormalReal(Pcg32& generator, float standardDeviation);
 
 }  // namespace rb

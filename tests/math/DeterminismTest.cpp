@@ -140,5 +140,21 @@ TEST(Pcg32, DistributionsMapEachDrawAsDocumented) {
         ASSERT_EQ(UnitReal(c), static_cast<float>(static_cast<double>(d.Next()) / 4294967295.0));
 }
 
+TEST(Pcg32, NormalDeviatesHaveTheirMeanAndSpread) {
+    Pcg32 generator(11);
+    double sum = 0, squares = 0;
+    constexpr int kCount = 100000;
+    for (int i = 0; i < kCount; ++i) {
+        const double x = NormalReal(generator, 2.0f);
+        sum += x;
+        squares += x * x;
+    }
+    EXPECT_NEAR(sum / kCount, 0.0, 0.03);
+    EXPECT_NEAR(std::sqrt(squares / kCount), 2.0, 0.03);
+    // Fixed too: the solver's search draws them.
+    Pcg32 fixed(3);
+    EXPECT_EQ(NormalReal(fixed, 1.0f), 0x1.7162d8p-2f);
+}
+
 }  // namespace
 }  // namespace rb

@@ -6,7 +6,13 @@
 
 // std::sin(x) in a comment, and "pow(2, 3)" in a string, are no calls.
 const char* kText = "std::cos(angle)";
-float Wobble(float x) { return std::sin(x) + sinf(x) + ::pow(x, 2.0f) + atan2(x, 1.0f); }
-rb::Quaternion Turn(rb::Quaternion a, rb::Quaternion b) { return glm::slerp(a, b, 0.5f); }
+float Wobble(float x) {
+    return std::sin(x) + sinf(x) + ::pow(x, 2.0f) + atan2(x, 1.0f);
+}
+rb::Quaternion Turn(rb::Quaternion a, rb::Quaternion b) {
+    return glm::slerp(a, b, 0.5f);
+}
 std::unordered_map<int, float> heights;
-float Allowed(float x) { return std::sqrt(x) + std::fmod(x, 360.0f) + rb::Sin(x) + trace.log(x) + std::floor(x); }
+float Allowed(float x) {
+    return std::sqrt(x) + std::fmod(x, 360.0f) + rb::Sin(x) + trace.log(x) + std::floor(x);
+}
