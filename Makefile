@@ -2,10 +2,11 @@ BUILD ?= build
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build web play play-web serve test bench sanitize fuzz format check-format tidy clean solve levels-doc
+.PHONY: deps configure build web play play-web serve test clang-flights bench sanitize fuzz format check-format tidy clean solve levels-doc
 
 deps:
 	@scripts/install-deps
@@ -44,8 +45,15 @@ SERVER_HOST ?= 127.0.0.1
 serve: build
 	$(BUILD)/rotorbit-server --host $(SERVER_HOST) --port $(SERVER_PORT) --db $(SERVER_DB)
 
-test: build web
+test: build web clang-flights
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The program alone built by clang 14 (the fuzz build's compiler, with libstdc++) in $(CLANG_BUILD): the
+# trace corpus it flies must be the GCC build's, byte for byte (docs/determinism.md).
+clang-flights: build
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -G Ninja -DROTORBIT_TESTS=OFF -DROTORBIT_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target rotorbit
+	tests/determinism/same-flights $(BUILD)/rotorbit $(CLANG_BUILD)/rotorbit
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -86,4 +94,4 @@ tidy: deps $(BUILD)/build.ninja
 	run-clang-tidy-14 -p $(BUILD) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/' '^$(CURDIR)/'
 
 clean:
-	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)
