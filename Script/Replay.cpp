@@ -148,9 +148,9 @@ std::optional<Replay> DecodeReplay(std::string_view code, std::string& why) {
     if (!in.Byte(format) || !in.Varint(replay.simulationVersion) || !in.Varint(level) ||
         !in.Word(replay.levelHash) || !in.Word(replay.seed))
         return refuse("it is cut short");
-    if (replay.simulationVersion != kReplaySimulationVersion)
+    if (replay.simulationVersion != rb::kSimulationVersion)
         return refuse("it was flown by simulation version " + std::to_string(replay.simulationVersion) +
-                      ", which flies otherwise than this game's " + std::to_string(kReplaySimulationVersion));
+                      ", which flies otherwise than this game's " + std::to_string(rb::kSimulationVersion));
     if (level < 1 || level > INT32_MAX) return refuse("it names no level");
     replay.level = static_cast<std::int32_t>(level);
     if (std::optional<std::string> reason = ReadInputs(in, replay.inputs)) return refuse(*reason);

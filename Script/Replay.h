@@ -21,12 +21,11 @@
 #include <vector>
 
 #include "Script/InputLog.h"
+#include "platform/core/SimulationVersion.h"
 
 struct StrLivello;
 struct StrBersaglio;
 
-// Raised with any change that alters a flight: a replay of another version would fly otherwise.
-inline constexpr std::uint32_t kReplaySimulationVersion = 1;
 inline constexpr unsigned char kReplayFormat = 1;
 // Longer codes and logs are refused unread: a level's twenty minutes of play at its most hurried press
 // take far fewer.
@@ -37,7 +36,7 @@ struct Replay {
     std::int32_t level = 0;
     std::uint32_t levelHash = 0;
     std::uint32_t seed = 0;
-    std::uint32_t simulationVersion = kReplaySimulationVersion;
+    std::uint32_t simulationVersion = rb::kSimulationVersion;
     InputLog inputs;
     bool operator==(const Replay&) const = default;
 };

@@ -27,6 +27,8 @@ INEXACT = ("sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|asinh|acosh|atanh|ex
            "log1p|pow|cbrt|hypot|erf|erfc|tgamma|lgamma")
 # std::sin, ::sinf, or a bare sin( / sinf( that is no member and no name of ours (ours are capitalised).
 LIBRARY_CALL = re.compile(rf"(?:\bstd::|(?<![\w.>:])::|(?<![\w.>:]))(?:{INEXACT})[fl]?\s*\(")
+# What may stand before a bare call; after a type (`InputLog& log()`) the name is declared, not called.
+CALL_CONTEXT = re.compile(r"(?:^|[=(,+\-/<>?:!|\[{;%^~]|\s[*&]|\breturn|\bco_return)\s*$")
 # GLM's functions that call those, or are them.
 GLM_CALL = re.compile(rf"\bglm::(?:{INEXACT}|angleAxis|slerp|mix|eulerAngles|pitch|yaw|roll|angle|axis|rotate|"
                       r"orientedAngle|perspective\w*|squad|intermediate)\s*\(")
@@ -43,6 +45,9 @@ def code_only(text):
 def findings(text):
     for number, line in enumerate(code_only(text).splitlines(), 1):
         for match in LIBRARY_CALL.finditer(line):
+            qualified = match.group(0).startswith(("std::", "::"))
+            if not qualified and not CALL_CONTEXT.search(line[: match.start()]):
+                continue
             yield number, f"calls {match.group(0).rstrip('( ')}: use platform/math's deterministic function"
         for match in GLM_CALL.finditer(line):
             yield number, f"calls {match.group(0).rstrip('( ')}, whose last bit differs between builds"

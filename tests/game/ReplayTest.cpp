@@ -123,7 +123,7 @@ TEST(ReplayCode, DamagedReplaysAreRefusedWithTheirReason) {
         {good.substr(0, 5), "cut short"},
         {"", "cut short"},
         {good + "*", "characters a replay never has"},
-        {with([](Replay& r) { r.simulationVersion = kReplaySimulationVersion + 1; }), "simulation version 2"},
+        {with([](Replay& r) { r.simulationVersion = rb::kSimulationVersion + 1; }), "simulation version 2"},
         {with([](Replay& r) { r.inputs.events[3].frame = 100; }), "input 4 (frame 100) comes before"},
         {with([](Replay& r) {
              r.inputs.events.clear();

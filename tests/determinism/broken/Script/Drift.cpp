@@ -16,3 +16,7 @@ std::unordered_map<int, float> heights;
 float Allowed(float x) {
     return std::sqrt(x) + std::fmod(x, 360.0f) + rb::Sin(x) + trace.log(x) + std::floor(x);
 }
+struct Log {
+    const Log& log() const { return *this; }
+    float Scaled(float x) const { return 2 * cos(x); }
+};
