@@ -46,6 +46,26 @@ double CosKernel(double x) {
     return w + (((1.0 - w) - half) + z * r);
 }
 
+// sin and cos on [-pi/4, pi/4] for a float result: musl's shorter polynomials, within 2^-34 of them.
+double SinKernelForFloat(double x) {
+    constexpr double s1 = -0x15555554cbac77.0p-55, s2 = 0x111110896efbb2.0p-59, s3 = -0x1a00f9e2cae774.0p-65,
+                     s4 = 0x16cd878c3b46a7.0p-71;
+    const double z = x * x;
+    const double w = z * z;
+    const double r = s3 + z * s4;
+    const double s = z * x;
+    return (x + s * (s1 + z * s2)) + s * w * r;
+}
+
+double CosKernelForFloat(double x) {
+    constexpr double c0 = -0x1ffffffd0c5e81.0p-54, c1 = 0x155553e1053a42.0p-57, c2 = -0x16c087e80f1e27.0p-62,
+                     c3 = 0x199342e0ee5069.0p-68;
+    const double z = x * x;
+    const double w = z * z;
+    const double r = c2 + z * c3;
+    return ((1.0 + z * c0) + w * c1) + (w * z) * r;
+}
+
 // x = quadrant * pi/2 + reduced, |reduced| <= pi/4 (a little more past 2^20 * pi/2, where the reduction
 // loses accuracy but stays the same on every build); quadrant in 0..3.
 struct Reduced {
@@ -194,14 +214,45 @@ double Log(double x) {
 }
 
 float Sin(float radians) {
-    return static_cast<float>(Sin(static_cast<double>(radians)));
+    const double x = radians;
+    if (std::fabs(x) < 7.450580596923828e-09) return radians;  // 2^-27: keeps -0's sign
+    if (std::fabs(x) <= kQuarterPi) return static_cast<float>(SinKernelForFloat(x));
+    return SinCos(radians).sin;
 }
 float Cos(float radians) {
-    return static_cast<float>(Cos(static_cast<double>(radians)));
+    const double x = radians;
+    if (std::fabs(x) <= kQuarterPi) return static_cast<float>(CosKernelForFloat(x));
+    return SinCos(radians).cos;
 }
 SineCosineF SinCos(float radians) {
-    const SineCosine both = SinCos(static_cast<double>(radians));
-    return {static_cast<float>(both.sin), static_cast<float>(both.cos)};
+    const double x = radians;
+    if (!std::isfinite(x))
+        return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    if (std::fabs(x) < 7.450580596923828e-09) return {radians, 1.0f};
+    Reduced r{x, 0};
+    if (std::fabs(x) > kQuarterPi) {
+        if (std::fabs(x) < 4.2166372e8) {  // 2^28 * pi/2: pi/2 in two parts is enough for a float result
+            constexpr double halfPi1 = 1.57079631090164184570e+00, halfPi1Rest = 1.58932547735281966916e-08;
+            const double scaled = x * kTwoOverPi;
+            const auto nearest = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+            const auto k = static_cast<double>(nearest);
+            r = {(x - k * halfPi1) - k * halfPi1Rest, static_cast<int>(nearest & 3)};
+        } else {
+            r = Reduce(x);
+        }
+    }
+    const auto sine = static_cast<float>(SinKernelForFloat(r.reduced));
+    const auto cosine = static_cast<float>(CosKernelForFloat(r.reduced));
+    switch (r.quadrant) {
+        case 0:
+            return {sine, cosine};
+        case 1:
+            return {cosine, -sine};
+        case 2:
+            return {-sine, -cosine};
+        default:
+            return {-cosine, sine};
+    }
 }
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));

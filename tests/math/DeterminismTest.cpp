@@ -54,7 +54,7 @@ TEST(DeterministicFunctions, GiveTheSameBitsOnEveryBuild) {
         floats.Add(Acos(static_cast<float>(i) / 20000.0f));
     }
     EXPECT_EQ(doubles.value(), 13264701991736361576u);
-    EXPECT_EQ(floats.value(), 6745434846534455089u);
+    EXPECT_EQ(floats.value(), 16114973749744358245u);
 }
 
 TEST(DeterministicFunctions, StayWithinTwoUlpsOfTheCLibrary) {
