@@ -213,34 +213,61 @@ double Log(double x) {
     return k * ln2High - ((halfSquare - (s * (halfSquare + r) + k * ln2Low)) - f);
 }
 
+namespace {
+
+// A float's x = quadrant * pi/2 + reduced, |reduced| <= pi/4: pi/2 in two parts is enough for a float
+// result up to 2^28 * pi/2, past which the double reduction takes over.
+Reduced ReduceFloat(double x) {
+    if (std::fabs(x) <= kQuarterPi) return {x, 0};
+    if (std::fabs(x) >= 4.2166372e8) return Reduce(x);
+    constexpr double halfPi1 = 1.57079631090164184570e+00, halfPi1Rest = 1.58932547735281966916e-08;
+    const double scaled = x * kTwoOverPi;
+    const auto nearest = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    const auto k = static_cast<double>(nearest);
+    return {(x - k * halfPi1) - k * halfPi1Rest, static_cast<int>(nearest & 3)};
+}
+
+}  // namespace
+
 float Sin(float radians) {
     const double x = radians;
     if (std::fabs(x) < 7.450580596923828e-09) return radians;  // 2^-27: keeps -0's sign
-    if (std::fabs(x) <= kQuarterPi) return static_cast<float>(SinKernelForFloat(x));
-    return SinCos(radians).sin;
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    const Reduced r = ReduceFloat(x);
+    switch (r.quadrant) {
+        case 0:
+            return static_cast<float>(SinKernelForFloat(r.reduced));
+        case 1:
+            return static_cast<float>(CosKernelForFloat(r.reduced));
+        case 2:
+            return static_cast<float>(-SinKernelForFloat(r.reduced));
+        default:
+            return static_cast<float>(-CosKernelForFloat(r.reduced));
+    }
 }
+
 float Cos(float radians) {
     const double x = radians;
-    if (std::fabs(x) <= kQuarterPi) return static_cast<float>(CosKernelForFloat(x));
-    return SinCos(radians).cos;
+    if (!std::isfinite(x)) return std::numeric_limits<float>::quiet_NaN();
+    const Reduced r = ReduceFloat(x);
+    switch (r.quadrant) {
+        case 0:
+            return static_cast<float>(CosKernelForFloat(r.reduced));
+        case 1:
+            return static_cast<float>(-SinKernelForFloat(r.reduced));
+        case 2:
+            return static_cast<float>(-CosKernelForFloat(r.reduced));
+        default:
+            return static_cast<float>(SinKernelForFloat(r.reduced));
+    }
 }
+
 SineCosineF SinCos(float radians) {
     const double x = radians;
+    if (std::fabs(x) < 7.450580596923828e-09) return {radians, 1.0f};
     if (!std::isfinite(x))
         return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
-    if (std::fabs(x) < 7.450580596923828e-09) return {radians, 1.0f};
-    Reduced r{x, 0};
-    if (std::fabs(x) > kQuarterPi) {
-        if (std::fabs(x) < 4.2166372e8) {  // 2^28 * pi/2: pi/2 in two parts is enough for a float result
-            constexpr double halfPi1 = 1.57079631090164184570e+00, halfPi1Rest = 1.58932547735281966916e-08;
-            const double scaled = x * kTwoOverPi;
-            const auto nearest = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-            const auto k = static_cast<double>(nearest);
-            r = {(x - k * halfPi1) - k * halfPi1Rest, static_cast<int>(nearest & 3)};
-        } else {
-            r = Reduce(x);
-        }
-    }
+    const Reduced r = ReduceFloat(x);
     const auto sine = static_cast<float>(SinKernelForFloat(r.reduced));
     const auto cosine = static_cast<float>(CosKernelForFloat(r.reduced));
     switch (r.quadrant) {
@@ -254,6 +281,7 @@ SineCosineF SinCos(float radians) {
             return {-cosine, sine};
     }
 }
+
 float Atan2(float y, float x) {
     return static_cast<float>(Atan2(static_cast<double>(y), static_cast<double>(x)));
 }
