@@ -168,7 +168,7 @@ void LeaderboardApi::Mount(httplib::Server& http) {
                JsonObject()
                    .Add("status", "ok")
                    .Add("database", std::string(store_.Kind()))
-                   .Add("simulationVersion", std::int64_t{kReplaySimulationVersion})
+                   .Add("simulationVersion", std::int64_t{rb::kSimulationVersion})
                    .Add("levels", std::int64_t{campaign_.Count()})
                    .Add("workers", std::int64_t{verifier_.Workers()})
                    .Add("waiting", static_cast<std::int64_t>(verifier_.Waiting())));

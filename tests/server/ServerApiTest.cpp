@@ -319,7 +319,7 @@ TEST_P(LeaderboardApi, EveryRefusalHasItsStatusAndReasonAndIsCountedForThePlayer
         {"made for an edited level file", FlightBody(changed([](Replay& r) { r.levelHash ^= 1; }), 30), 409,
          "the level's record differs", true},
         {"of another simulation version",
-         FlightBody(changed([](Replay& r) { r.simulationVersion = kReplaySimulationVersion + 1; }), 30), 409,
+         FlightBody(changed([](Replay& r) { r.simulationVersion = rb::kSimulationVersion + 1; }), 30), 409,
          "simulation version", true},
         {"a flight that never lands", FlightBody(changed([](Replay& r) { r.inputs.events.resize(6); }), 30),
          409, "does not land", true},
