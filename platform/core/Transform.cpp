@@ -65,9 +65,8 @@ glm::mat4 Transform::DrawnAt(const detail::DrawMoment& moment, bool* moves) cons
     if (selfMoves) {
         const detail::KeptPose& before = detail::KeptPoseAt(keptPose_);
         const float a = moment.interpolation;
-        local = LocalMatrix(glm::mix(before.position, localPosition_, a),
-                            glm::slerp(before.rotation, localRotation_, a),
-                            glm::mix(before.scale, localScale_, a));
+        local = LocalMatrix(Lerp(before.position, localPosition_, a),
+                            Slerp(before.rotation, localRotation_, a), Lerp(before.scale, localScale_, a));
     } else {
         World();  // brings local_ up to date
         local = local_;
