@@ -113,7 +113,8 @@ rb::MeshRef WreckBody() {
 rb::MeshRef PivotAndArm() {
     const float armLength = std::sqrt(kArmReach * kArmReach + kHeliDrop * kHeliDrop) - 0.45f;
     const float armSlope = rb::Degrees(rb::Atan2(kHeliDrop, kArmReach));
-    const rb::Vector3 armDirection = rb::Vector3{0, -kHeliDrop, kArmReach} / std::sqrt(kArmReach * kArmReach + kHeliDrop * kHeliDrop);
+    const rb::Vector3 armDirection =
+        rb::Vector3{0, -kHeliDrop, kArmReach} / std::sqrt(kArmReach * kArmReach + kHeliDrop * kHeliDrop);
     return Meshes::Merge({
         {.mesh = Meshes::Sphere(0.25f), .color = kSteel},
         {.mesh = Meshes::Box(0.09f, 0.09f, armLength),
