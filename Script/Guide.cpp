@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "Script/Parameters.h"
+#include "Script/Texts.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
@@ -41,8 +42,7 @@ std::optional<rb::XmlNode> Section(const rb::XmlDocument& document, const std::s
 }  // namespace
 
 void Guide::Start() {
-    const std::string system = rb::SystemLanguage();
-    if (system == "IT" || system == "EN" || system == "ES") language = system;
+    language = SpokenLanguage(rb::SystemLanguage());
 
     rb::ResourceRefusal refusal;
     tAsset = rb::TextResources::Load("guide", &refusal);
@@ -70,7 +70,7 @@ void Guide::Start() {
     }
     std::fprintf(stderr, "rotorbit: %s\n", problem.c_str());
     ClearGrid();
-    AddItem("The help text cannot be shown.\n" + problem, nullptr);
+    AddItem(Tr("The help text cannot be shown.") + "\n" + problem, nullptr);
     ShowPage(0);
 }
 

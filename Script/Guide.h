@@ -1,8 +1,8 @@
 #pragma once
 // Guide: the help screen of the scene "Guide". On its first frame it reads the text resource "guide", takes
-// the section of the device's language (IT, EN or ES; EN for any other) and fills `grid` with one item per
-// entry, copied from the template "Prefabs/UI/pnl_item": its "Text" gets the entry's text and its "Image"
-// the entry's picture.
+// the section of the device's language (IT, EN, ES, FR, DE or PT; EN for any other) and fills `grid` with one
+// item per entry, copied from the template "Prefabs/UI/pnl_item": its "Text" gets the entry's text and its
+// "Image" the entry's picture.
 //
 //   <guide xmlns="urn:guide-schema">
 //     <EN><p00>Hold the run button to climb.</p00><p03>Poles give points.</p03></EN> ...

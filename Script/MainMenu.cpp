@@ -11,6 +11,7 @@
 #include "Script/Parameters.h"
 #include "Script/SaveData.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Resources.h"
@@ -66,7 +67,7 @@ void MainMenu::Start() {
     numeroLivelli = levels;
     page = Parameters::page;
     SaveData::LoadValue(levels);
-    if (desc_.txt_info) desc_.txt_info->SetText("Points: " + std::to_string(SaveData::totalPoints));
+    if (desc_.txt_info) desc_.txt_info->SetText(Tr("Points: {0}", {std::to_string(SaveData::totalPoints)}));
     numeroLivelli = levels > 0 ? levels - 1 : 0;
     numTotPage = numeroLivelli / numButtonForPage;
 
@@ -162,12 +163,13 @@ bool MainMenu::StartLoadingLevel() {
         return false;
     }
 
-    if (desc_.txt_waitLivello) desc_.txt_waitLivello->SetText("Level " + std::to_string(selected));
+    if (desc_.txt_waitLivello) desc_.txt_waitLivello->SetText(Tr("Level {0}", {std::to_string(selected)}));
     const StrLivello& header = loadScene->LivelloData;
     if (desc_.txt_waitData)
-        desc_.txt_waitData->SetText("Min Points: " + std::to_string(header._punteggioMinimo) +
-                                    "<br>Max Points: " + std::to_string(header._punteggioMassimo) +
-                                    "<br>Time: " + std::to_string(header._tempo));
+        desc_.txt_waitData->SetText(
+            Tr("Min Points: {0}<br>Max Points: {1}<br>Time: {2}",
+               {std::to_string(header._punteggioMinimo), std::to_string(header._punteggioMassimo),
+                std::to_string(header._tempo)}));
     StartCoroutine(Loading());
     return true;
 }

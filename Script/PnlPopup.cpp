@@ -8,6 +8,7 @@
 #include "Script/BestFlights.h"
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Device.h"
@@ -88,14 +89,14 @@ void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {
 
     switch (tipo) {
         case Tipo::pause:
-            SetButton("", "Pause", 0, true, true, true, false, false, "wait");
+            SetButton("", Tr("Pause"), 0, true, true, true, false, false, "wait");
             break;
         case Tipo::endOK:
-            SetButton("Good Work", "Points: " + Decimal(Points), numStar, true, false, false, false, false,
-                      "ok");
+            SetButton(Tr("Good Work"), Tr("Points: {0}", {Decimal(Points)}), numStar, true, false, false,
+                      false, false, "ok");
             break;
         case Tipo::endKO:
-            SetButton("", "Helicopter Destroy", 0, true, false, false, false, false, "ko");
+            SetButton("", Tr("Helicopter Destroy"), 0, true, false, false, false, false, "ko");
             break;
         case Tipo::endTimeOut:
             pnlRewardShow(true);
@@ -103,9 +104,9 @@ void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {
             SetShown(ui_.pnl_clessidra, true);
             StartNextFrameAnimClessidra = true;
             isInWaitAD_ = true;
-            SetButton("Time Out", "", 0, true, false, true, false, false, "ko");
+            SetButton(Tr("Time Out"), "", 0, true, false, true, false, false, "ko");
             if (rewardScript_) rewardScript_->LoadAd();
-            SetTextOf(ui_.txt_reward, "watch the video to\nwin more time");
+            SetTextOf(ui_.txt_reward, Tr("watch the video to\nwin more time"));
             break;
         case Tipo::returnRewared:
             break;
@@ -205,11 +206,11 @@ void PnlPopup::OnCanShowAD(bool isAdLoaded) {
     if (isAdLoaded)
         SetShown(ui_.btn_popup_reward, true);
     else
-        SetTextOf(ui_.txt_reward, "No Reward");
+        SetTextOf(ui_.txt_reward, Tr("No Reward"));
 }
 
 void PnlPopup::OnRewarded(double amount, const std::string& /*type*/, bool /*resultOK*/) {
-    SetTextOf(ui_.txt_reward, "+ " + Decimal(amount) + " Sec. !!");
+    SetTextOf(ui_.txt_reward, Tr("+ {0} Sec. !!", {Decimal(amount)}));
     SetButton("", "", 0, false, true, false, false, false, "medaglia");
 }
 

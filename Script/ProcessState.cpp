@@ -14,6 +14,7 @@
 #include "Script/SoundEngineManager.h"
 #include "Script/SoundFxManager.h"
 #include "Script/SoundMusicManager.h"
+#include "Script/Texts.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Resources.h"
@@ -45,6 +46,7 @@ void ResetGameState() {
 
     Parameters::Reset();
     BestFlights::Reset();
+    texts::Reset();
     // Over no levels: nothing counted, whatever the preference store holds.
     SaveData::LoadValue(0);
 

@@ -287,7 +287,8 @@ std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
         ->check(CLI::ExistingDirectory);
     cli.add_option("--prefs", options.prefs, "File of the saved progress and volumes");
     cli.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
-    cli.add_option("--lang", options.language, "Language code instead of the system's (IT, EN, ES)");
+    cli.add_option("--lang", options.language,
+                   "Language code instead of the system's and the saved choice (EN, IT, ES, FR, DE, PT)");
     AddScreenshotOptions(cli, options);
     AddLevelOptions(cli, options);
     AddEditorOptions(cli, options);

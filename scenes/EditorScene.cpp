@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "editor/EditLevel.h"
 #include "platform/core/Scene.h"
@@ -66,8 +67,8 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
         Widget(canvas, {.name = widgets::kPnlCircle, .position = {-460, 0}, .size = {960, 960}});
     circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
     ui.circle = circle.handle();
-    Label(Widget(circle, {.name = widgets::kTxtCentre, .position = {0, 160}, .size = {400, 80}}), "Top view",
-          Bold(40));
+    Label(Widget(circle, {.name = widgets::kTxtCentre, .position = {0, 160}, .size = {400, 80}}),
+          Tr("Top view"), Bold(40));
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
         GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {160, kTouchSide}, .active = false});
@@ -82,12 +83,12 @@ void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons
     buttons.prove = &AddButton(
         canvas,
         {.name = widgets::kBtnProve, .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}},
-        "Prove", EditorButton(kButton));
+        Tr("Prove"), EditorButton(kButton));
     ui.proveCaption = rb::Handle(buttons.prove->gameObject().GetComponentInChildren<rb::Text>());
     buttons.replay = &AddButton(
         canvas,
         {.name = widgets::kBtnReplay, .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}},
-        "Replay", EditorButton(kButton));
+        Tr("Replay"), EditorButton(kButton));
     buttons.replay->gameObject().SetActive(false);
     ui.replay = buttons.replay->gameObject().handle();
     ui.prove = rb::Handle(&Label(
@@ -108,7 +109,7 @@ void AddPalette(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& butto
         const float y = 228.0f - static_cast<float>(n / 4) * 152;
         buttons.kinds.push_back(
             &AddButton(palette, {.name = name.c_str(), .position = {x, y}, .size = {210, kTouchSide}},
-                       EditorKindName(nome), EditorButton(kSecondButton, kSmallestText)));
+                       Tr(EditorKindName(nome)), EditorButton(kSecondButton, kSmallestText)));
         ui.kindImages.emplace_back(buttons.kinds.back()->gameObject().GetComponent<rb::Image>());
     }
 }
@@ -140,12 +141,13 @@ void AddCommands(GameObject& canvas, EditorButtons& buttons) {
                            widgets::kBtnPlay, widgets::kBtnLevels, widgets::kBtnBack};
     const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
     for (int i = 0; i < EditorButtons::kCommands; ++i)
-        buttons.commands[static_cast<std::size_t>(i)] = &AddButton(
-            commands,
-            {.name = names[i],
-             .position = {-367.5f + static_cast<float>(i) * 147, 0},
-             .size = {kTouchSide, kTouchSide}},
-            captions[i], EditorButton(i == EditorButtons::kPlay ? kButton : kSecondButton, kSmallestText));
+        buttons.commands[static_cast<std::size_t>(i)] =
+            &AddButton(commands,
+                       {.name = names[i],
+                        .position = {-367.5f + static_cast<float>(i) * 147, 0},
+                        .size = {kTouchSide, kTouchSide}},
+                       Tr(captions[i]),
+                       EditorButton(i == EditorButtons::kPlay ? kButton : kSecondButton, kSmallestText));
 }
 
 // The player's levels, over the whole screen: this one's name, Save, Share and Close, and a row per saved
@@ -161,15 +163,15 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
     buttons.save = &AddButton(
         levels,
         {.name = widgets::kBtnSave, .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}},
-        "Save", EditorButton(kButton));
+        Tr("Save"), EditorButton(kButton));
     buttons.share = &AddButton(
         levels,
         {.name = widgets::kBtnShare, .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}},
-        "Share", EditorButton(kButton));
+        Tr("Share"), EditorButton(kButton));
     buttons.closeLevels = &AddButton(
         levels,
         {.name = widgets::kBtnClose, .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}},
-        "Close");
+        Tr("Close"));
     ui.link = rb::Handle(&Label(
         Widget(levels,
                {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1780, 200}}),
@@ -207,7 +209,7 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
                       EditorButton(kSecondButton, kSmallestText));
         rb::Button& removeButton =
             AddButton(line, {.name = remove.c_str(), .position = {320, 0}, .size = {200, kTouchSide}},
-                      "Remove", EditorButton(kSecondButton, kSmallestText));
+                      Tr("Remove"), EditorButton(kSecondButton, kSmallestText));
         ui.levelRows.push_back(line.handle());
         ui.levelRowNames.emplace_back(openButton.gameObject().GetComponentInChildren<rb::Text>(true));
         buttons.openAndRemove.emplace_back(&openButton, &removeButton);
@@ -225,10 +227,10 @@ void AddArrival(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& butto
                Bold(48)));
     buttons.arrivalPlay =
         &AddButton(arrival, {.name = widgets::kBtnArrivalPlay, .position = {-250, -120}, .size = {420, 180}},
-                   "Play", EditorButton(kButton, 64));
+                   Tr("Play"), EditorButton(kButton, 64));
     buttons.arrivalEdit =
         &AddButton(arrival, {.name = widgets::kBtnArrivalEdit, .position = {250, -120}, .size = {420, 180}},
-                   "Edit", EditorButton(kSecondButton, 64));
+                   Tr("Edit"), EditorButton(kSecondButton, 64));
     ui.arrivalPlay = buttons.arrivalPlay->gameObject().handle();
 }
 

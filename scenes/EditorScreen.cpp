@@ -9,6 +9,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
+#include "Script/Texts.h"
 #include "editor/EditorSession.h"
 #include "editor/LevelFile.h"
 #include "editor/ShareCode.h"
@@ -64,7 +65,7 @@ Color IconColor(const StrBersaglio& target) {
 }
 
 std::string IconText(const StrBersaglio& target) {
-    std::string text = EditorKindName(target._NomeBersaglio);
+    std::string text = Tr(EditorKindName(target._NomeBersaglio));
     if (target._Tipo == Tipo::InMovimento) {
         if (target._Altitudine != 0) text += "<br>h " + Number(target._Altitudine);
         if (target._RotateVelocity != 0)
@@ -99,8 +100,8 @@ std::string FieldLabel(std::string_view field) {
         {"_Message", "Message"},
     };
     for (const Label& l : labels)
-        if (l.field == field) return std::string(l.label);
-    return std::string(field);
+        if (l.field == field) return Tr(l.label);
+    return Tr(field);
 }
 
 // The unit shown after a field's value.
@@ -132,12 +133,13 @@ void EditorScreen::Start() {
         if (desc_.arrivalPlay) desc_.arrivalPlay->SetActive(!refused);
         if (desc_.arrivalText) {
             desc_.arrivalText->SetText(
-                refused ? "This level cannot be opened:<br>" + arrival.message
-                        : std::string(arrival.kind == rb::EditorArrival::Kind::Shared ? "A shared level"
-                                                                                      : "A level file") +
-                              "<br>" + std::to_string(level.targets.size()) + " targets, " +
-                              std::to_string(level.header._tempo) + " s, " +
-                              std::to_string(level.header._punteggioMinimo) + " points to light the pad");
+                refused ? Tr("This level cannot be opened:") + "<br>" + arrival.message
+                        : Tr(arrival.kind == rb::EditorArrival::Kind::Shared ? "A shared level"
+                                                                             : "A level file") +
+                              "<br>" +
+                              Tr("{0} targets, {1} s, {2} points to light the pad",
+                                 {std::to_string(level.targets.size()), std::to_string(level.header._tempo),
+                                  std::to_string(level.header._punteggioMinimo)}));
         }
     }
     Refresh();
@@ -146,11 +148,11 @@ void EditorScreen::Start() {
 void EditorScreen::Prove() {
     auto say = [this](const std::string& text, const char* caption) {
         if (desc_.prove) desc_.prove->SetText(text);
-        if (desc_.proveCaption) desc_.proveCaption->SetText(caption);
+        if (desc_.proveCaption) desc_.proveCaption->SetText(Tr(caption));
     };
     if (prove_ && prove_->state() == rb::SolverChild::State::Running) {
         prove_->Cancel();
-        say("Cancelled", "Prove");
+        say(Tr("Cancelled"), "Prove");
         return;
     }
     const std::string file = proveFile.empty() ? rb::UserLevels().folder() + "proving.xml" : proveFile;
@@ -166,7 +168,7 @@ void EditorScreen::Prove() {
         return;
     }
     proveStart_ = rb::Time::unscaledTime();
-    say("Proving...", "Cancel");
+    say(Tr("Proving..."), "Cancel");
 }
 
 void EditorScreen::Update() {
@@ -178,20 +180,19 @@ void EditorScreen::Update() {
         static const char* spinner[] = {"|", "/", "-", "\\"};
         const auto seconds = static_cast<int>(rb::Time::unscaledTime() - proveStart_);
         if (desc_.prove)
-            desc_.prove->SetText("Proving " + std::string(spinner[seconds % 4]) + " " +
-                                 std::to_string(seconds) + " s");
+            desc_.prove->SetText(Tr("Proving {0} {1} s", {spinner[seconds % 4], std::to_string(seconds)}));
         return;
     }
-    if (desc_.proveCaption) desc_.proveCaption->SetText("Prove");
+    if (desc_.proveCaption) desc_.proveCaption->SetText(Tr("Prove"));
     if (desc_.replay)
         desc_.replay->SetActive(state == rb::SolverChild::State::Done && prove_->answer()->landed);
     if (!desc_.prove) return;
     if (state == rb::SolverChild::State::Done) {
         const rb::SolverChild::Answer& answer = *prove_->answer();
-        desc_.prove->SetText(answer.landed ? "Lands: " + Number(std::floor(answer.stars * 100) / 100) +
-                                                 " stars, " + std::to_string(answer.points) +
-                                                 " points, forgiveness " + Number(answer.forgiveness)
-                                           : "No landing found");
+        desc_.prove->SetText(answer.landed ? Tr("Lands: {0} stars, {1} points, forgiveness {2}",
+                                                {Number(std::floor(answer.stars * 100) / 100),
+                                                 std::to_string(answer.points), Number(answer.forgiveness)})
+                                           : Tr("No landing found"));
     } else {
         desc_.prove->SetText(prove_->failure());
     }
@@ -410,7 +411,8 @@ void EditorScreen::Save() {
     const bool saved = levels.Save(name, rb::EditorSession().level(), error);
     if (!saved) std::fprintf(stderr, "%s\n", error.c_str());
     RefreshLevels();
-    if (desc_.link) desc_.link->SetText(saved ? "Saved as " + levels.PathOf(name).value_or(name) : error);
+    if (desc_.link)
+        desc_.link->SetText(saved ? Tr("Saved as {0}", {levels.PathOf(name).value_or(name)}) : error);
 }
 
 void EditorScreen::Share() {
@@ -453,14 +455,15 @@ void EditorScreen::Remove(int row) {
     if (!rb::UserLevels().Remove(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
     if (rb::EditorSessionName() == name) rb::EditorSessionName().clear();
     RefreshLevels();
-    if (desc_.link) desc_.link->SetText(error.empty() ? "Removed " + name : error);
+    if (desc_.link) desc_.link->SetText(error.empty() ? Tr("Removed {0}", {name}) : error);
 }
 
 void EditorScreen::RefreshLevels() {
     savedNames_ = rb::UserLevels().List();
     const std::string& name = rb::EditorSessionName();
     if (desc_.levelName)
-        desc_.levelName->SetText(name.empty() ? "This level is not saved yet" : "This level: " + name);
+        desc_.levelName->SetText(name.empty() ? Tr("This level is not saved yet")
+                                              : Tr("This level: {0}", {name}));
     const std::size_t rows = std::max<std::size_t>(desc_.levelRows.size(), 1);
     const std::size_t pages = std::max<std::size_t>((savedNames_.size() + rows - 1) / rows, 1);
     levelsPage_ = std::min(levelsPage_, pages - 1);
@@ -496,7 +499,7 @@ void EditorScreen::Refresh() {
                                              : -1;
         desc_.angle->SetText(angle >= 0
                                  ? Number(angle) + " deg"
-                                 : "Kind: " + std::string(EditorKindName(static_cast<Nome>(chosenKind_))));
+                                 : Tr("Kind: {0}", {Tr(EditorKindName(static_cast<Nome>(chosenKind_)))}));
     }
     if (desc_.field) {
         const std::string field = fieldName();
@@ -511,10 +514,10 @@ void EditorScreen::Refresh() {
         for (const rb::LevelProblem& problem : problems) {
             if (problem.target != selected_) continue;
             if (!text.empty()) text += "<br>";
-            text += (problem.severity == rb::LevelProblem::Severity::Error ? "error: " : "warning: ") +
-                    problem.message;
+            text += Tr(problem.severity == rb::LevelProblem::Severity::Error ? "error: {0}" : "warning: {0}",
+                       {problem.message});
         }
-        desc_.problem->SetText(text.empty() ? "No problems" : text);
+        desc_.problem->SetText(text.empty() ? Tr("No problems") : text);
         desc_.problem->color = text.empty() ? rb::colors::White : palette::kError;
     }
 }
@@ -560,9 +563,9 @@ std::string EditorScreen::FieldValue(const std::string& field) const {
         case Ext::FieldType::Integer:
             return std::to_string(target._Points);
         case Ext::FieldType::Flag:
-            return target._OnlyOn ? "Yes" : "No";
+            return Tr(target._OnlyOn ? "Yes" : "No");
         case Ext::FieldType::Nome:
-            return EditorKindName(target._NomeBersaglio);
+            return Tr(EditorKindName(target._NomeBersaglio));
         case Ext::FieldType::TipoMovimento:
             return std::string(Ext::NameOf(target._TipoMovOndulatorio));
         case Ext::FieldType::Color:

@@ -7,6 +7,7 @@
 #include "Script/ConnectPGS.h"
 #include "Script/MainMenu.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -47,7 +48,7 @@ void AddWelcome(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& welcome = Panel(canvas, "pnl_Welcome", kSky);
     Logo(welcome, {.name = "img_logo", .position = {0, 110}, .size = {1280, 320}});
     Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -120}, .size = {1600, 100}}),
-          "Fly round the circle, touch the targets, land on the lit pad", {.fontSize = 52});
+          Tr("Fly round the circle, touch the targets, land on the lit pad"), {.fontSize = 52});
     ui.pnl_Welcome = welcome.handle();
 }
 
@@ -66,31 +67,31 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
     Logo(menu, {.name = "img_logo", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {960, 240}});
     GameObject& info =
         Widget(menu, {.name = "txt_info", .anchor = {0.5f, 1}, .position = {0, -270}, .size = {1000, 80}});
-    ui.txt_info = rb::Handle(&Label(info, "Points: 0", {.fontSize = 56}));
+    ui.txt_info = rb::Handle(&Label(info, Tr("Points: {0}", {"0"}), {.fontSize = 56}));
 
     MenuButtons buttons{};
     buttons.play = &TextButton(Widget(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}),
-                               "Play", kMenuButton);
+                               Tr("Play"), kMenuButton);
     // Where the program cannot end itself, Help stands alone under Play.
     const float helpX = rb::CanQuit() ? -300.0f : 0.0f;
     buttons.help =
         &TextButton(Widget(menu, {.name = "btn_help", .position = {helpX, -180}, .size = {400, kTouchSide}}),
-                    "Help", kMenuSecondButton);
+                    Tr("Help"), kMenuSecondButton);
     buttons.quit =
         &TextButton(Widget(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}}),
-                    "Quit", kMenuSecondButton);
+                    Tr("Quit"), kMenuSecondButton);
     buttons.quit->gameObject().SetActive(rb::CanQuit());
     buttons.news = &TextButton(
         Widget(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}),
-        "News", kMenuSecondButton);
+        Tr("News"), kMenuSecondButton);
     buttons.score = &TextButton(
         Widget(menu,
                {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}}),
-        "Leaderboard", kMenuSecondButton);
+        Tr("Leaderboard"), kMenuSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
     buttons.create =
         &TextButton(Widget(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}),
-                    "Create", kMenuSecondButton);
+                    Tr("Create"), kMenuSecondButton);
     return buttons;
 }
 
@@ -107,7 +108,7 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     ui.pnl_Livelli = levels.handle();
     Label(
         Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
-        "Choose a level", {.fontSize = 84, .bold = true});
+        Tr("Choose a level"), {.fontSize = 84, .bold = true});
 
     const Vector2 gridSize{1320, 600};
     GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 10}, .size = gridSize});
@@ -136,7 +137,7 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
         Widget(
             levels,
             {.name = widgets::kBtnBack, .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}}),
-        "Back", kMenuSecondButton);
+        Tr("Back"), kMenuSecondButton);
     GameObject& error =
         Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
     ui.txt_error = rb::Handle(&Label(error, "", {.fontSize = 38, .color = kError, .bold = true}));
@@ -148,12 +149,12 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
-          "32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!",
+          Tr("32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!"),
           {.fontSize = 52});
     rb::Button& close = TextButton(
         Widget(box,
                {.name = "btn_close", .anchor = {0.5f, 0}, .position = {0, 50}, .size = {360, kTouchSide}}),
-        "OK", kMenuButton);
+        Tr("OK"), kMenuButton);
     ui.pnl_Comingsoon = news.handle();
     return close;
 }
@@ -168,7 +169,7 @@ void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
     GameObject& level =
         Widget(loading, {.name = "txt_waitLivello", .position = {300, 150}, .size = {800, 140}});
-    ui.txt_waitLivello = rb::Handle(&Label(level, "Level", {.fontSize = 110, .bold = true}));
+    ui.txt_waitLivello = rb::Handle(&Label(level, Tr("Level"), {.fontSize = 110, .bold = true}));
     GameObject& data = Widget(loading, {.name = "txt_waitData", .position = {300, -90}, .size = {800, 260}});
     ui.txt_waitData = rb::Handle(&Label(data, "", {.fontSize = 60}));
     ui.pnl_loading = loading.handle();

@@ -13,6 +13,7 @@
 #include "Script/ReplayWatch.h"
 #include "Script/SaveData.h"
 #include "Script/SoundMixerManager.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
@@ -55,7 +56,7 @@ void InfoBox(GameObject& bar, const char* name, const char* textName, const char
              const char* initial) {
     GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 126}});
     box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 24});
-    Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 44}}), caption,
+    Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 44}}), Tr(caption),
           {.fontSize = kSmallestText});
     Label(Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}}), initial,
           {.fontSize = 64, .bold = true});
@@ -112,7 +113,7 @@ Hud AddHud(GameObject& canvas) {
 }
 
 std::string GhostCaption() {
-    return SaveData::GetGhosts() ? "Ghost: on" : "Ghost: off";
+    return Tr(SaveData::GetGhosts() ? "Ghost: on" : "Ghost: off");
 }
 
 // Hidden by GameEngine on its first frame. The backdrop takes every pointer while the panel shows, so the
@@ -126,7 +127,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         Stretched(
             Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
             "Text"),
-        "Audio", {.fontSize = 64});
+        Tr("Audio"), {.fontSize = 64});
 
     struct Row {
         const char* slider;
@@ -146,7 +147,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
         Label(Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}}),
-              row.caption, {.fontSize = 40, .alignment = rb::TextAnchor::MiddleRight});
+              Tr(row.caption), {.fontSize = 40, .alignment = rb::TextAnchor::MiddleRight});
         y -= 150;
     }
 
@@ -161,7 +162,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     });
     GameObject& close =
         Widget(panel, {.name = widgets::kBtnClose, .position = {180, -350}, .size = {320, kTouchSide}});
-    TextButton(close, "Close", kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
+    TextButton(close, Tr("Close"), kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }
 

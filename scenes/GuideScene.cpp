@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Script/Guide.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -23,18 +24,6 @@ using rb::GameObject;
 
 constexpr rb::Color kItem{palette::kPanel.r, palette::kPanel.g, palette::kPanel.b, 0.85f};
 
-// The screen's own words, in the language Guide picks for the entries (English for any it has not).
-struct Captions {
-    const char* title;
-    const char* back;
-};
-
-Captions CaptionsFor(const std::string& language) {
-    if (language == "IT") return {"Come si gioca", "Indietro"};
-    if (language == "ES") return {"Cómo se juega", "Atrás"};
-    return {"How to play", "Back"};
-}
-
 std::vector<std::string> GuidePictures() {
     std::vector<std::string> sprites(kGuidePictureCount + 1);
     for (int n = 1; n <= kGuidePictureCount; ++n) {
@@ -49,14 +38,13 @@ void BuildGuide(rb::Scene& scene) {
     GameObject& canvas = AddScreenCanvas(scene, "Canvas");
     Stretched(canvas, "pnl_background").Add<rb::Image>({.color = palette::kSky});
 
-    const Captions captions = CaptionsFor(rb::SystemLanguage());
     Label(
         Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}}),
-        captions.title, {.fontSize = 72, .bold = true});
+        Tr("How to play"), {.fontSize = 72, .bold = true});
 
-    // Two columns of four items fill the screen between the title and the page buttons.
-    GameObject& panel =
-        Widget(canvas, {.name = "pnl_grid", .anchor = {0.5f, 0}, .position = {0, 164}, .size = {1860, 750}});
+    // Two columns of four items fill the screen between the title and the page buttons, centred on a taller
+    // one.
+    GameObject& panel = Widget(canvas, {.name = "pnl_grid", .position = {0, 1}, .size = {1860, 750}});
     GameObject& grid = Stretched(panel, "Grid");
     grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 180},
                                    .spacing = {20, 10},
@@ -86,7 +74,7 @@ void BuildGuide(rb::Scene& scene) {
     GameObject& back = Widget(
         canvas,
         {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, kTouchSide}});
-    TextButton(back, captions.back, kMenuSecondButton).onClick.Add(&guide, &Guide::GotoHome);
+    TextButton(back, Tr("Back"), kMenuSecondButton).onClick.Add(&guide, &Guide::GotoHome);
 }
 
 void BuildItem(GameObject& root) {

@@ -4,6 +4,7 @@
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/PnlPopup.h"
+#include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/ImageAnimation.h"
@@ -34,7 +35,7 @@ rb::Text& WindowText(rb::GameObject& parent, const char* name, float top, float 
                  "", {.fontSize = fontSize, .color = rb::colors::Black, .bold = bold});
 }
 
-rb::Button& PopupButton(rb::GameObject& parent, const char* name, const char* caption, rb::Color color,
+rb::Button& PopupButton(rb::GameObject& parent, const char* name, const std::string& caption, rb::Color color,
                         bool active = true) {
     return TextButton(Widget(parent, {.name = name, .active = active}, {.sizeDelta = kButtonSize}), caption,
                       {.color = color, .cornerRadius = 36, .caption = {.fontSize = 44, .bold = true}});
@@ -101,7 +102,8 @@ void AddReward(rb::GameObject& window, PnlPopup::Desc& ui) {
     reward.Add<rb::Image>({.color = kRewardArea, .cornerRadius = 32});
     ui.pnl_reward = reward.handle();
     ui.txt_reward = rb::Handle(&WindowText(reward, "txt_reward", 20, 40, 110, 44));
-    rb::Button& rewardButton = PopupButton(reward, widgets::kBtnPopupReward, "Watch", kRewardButton, false);
+    rb::Button& rewardButton =
+        PopupButton(reward, widgets::kBtnPopupReward, Tr("Watch"), kRewardButton, false);
     rewardButton.gameObject().GetComponent<rb::RectTransform>()->anchoredPosition = {0, -60};
     ui.btn_popup_reward = rb::Handle(&rewardButton);
     AddHourglass(reward, ui);
@@ -119,12 +121,16 @@ void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
                                       .childAlignment = rb::TextAnchor::MiddleCenter,
                                       .constraint = rb::GridConstraint::FixedRowCount,
                                       .constraintCount = 1});
-    ui.btn_poup_goToHome = rb::Handle(&PopupButton(buttons, "btn_poup_goToHome", "Home", kButton));
-    ui.btn_popup_cancel = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupCancel, "Continue", kButton));
-    ui.btn_popup_retray = rb::Handle(&PopupButton(buttons, "btn_popup_retray", "Retry", kButton));
-    ui.btn_popup_setAudio = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupSetAudio, "Audio", kButton));
-    ui.btn_popup_watch = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupWatch, "Watch best", kButton));
-    ui.btn_popup_share = rb::Handle(&PopupButton(buttons, widgets::kBtnPopupShare, "Share best", kButton));
+    ui.btn_poup_goToHome = rb::Handle(&PopupButton(buttons, "btn_poup_goToHome", Tr("Home"), kButton));
+    ui.btn_popup_cancel =
+        rb::Handle(&PopupButton(buttons, widgets::kBtnPopupCancel, Tr("Continue"), kButton));
+    ui.btn_popup_retray = rb::Handle(&PopupButton(buttons, "btn_popup_retray", Tr("Retry"), kButton));
+    ui.btn_popup_setAudio =
+        rb::Handle(&PopupButton(buttons, widgets::kBtnPopupSetAudio, Tr("Audio"), kButton));
+    ui.btn_popup_watch =
+        rb::Handle(&PopupButton(buttons, widgets::kBtnPopupWatch, Tr("Watch best"), kButton));
+    ui.btn_popup_share =
+        rb::Handle(&PopupButton(buttons, widgets::kBtnPopupShare, Tr("Share best"), kButton));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(GuideTest, TheSectionOfTheDeviceLanguageIsShownInFileOrder) {
     EXPECT_EQ(OpenGuide("EN"), english)
         << "a comment is no entry; a name without its number or with a number "
            "past the pictures keeps the template's picture";
-    EXPECT_EQ(OpenGuide("FR"), english);
+    EXPECT_EQ(OpenGuide("NL"), english);
     EXPECT_EQ(h.Get<Guide>("Canvas")->language, "EN");
 }
 
@@ -101,8 +101,11 @@ TEST_F(GuideTest, TheTitleAndTheBackButtonSpeakTheLanguageOfTheEntries) {
         const char* title;
         const char* back;
     };
+    PutShippedTexts();
     for (const Case& c : {Case{"IT", "Come si gioca", "Indietro"}, Case{"ES", "Cómo se juega", "Atrás"},
-                          Case{"EN", "How to play", "Back"}, Case{"FR", "How to play", "Back"}}) {
+                          Case{"FR", "Comment jouer", "Retour"}, Case{"DE", "So wird gespielt", "Zurück"},
+                          Case{"PT", "Como se joga", "Voltar"}, Case{"EN", "How to play", "Back"},
+                          Case{"NL", "How to play", "Back"}}) {
         SCOPED_TRACE(c.language);
         OpenGuide(c.language);
         EXPECT_EQ(h.Get<rb::Text>("Canvas/txt_title")->text(), c.title);

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "Script/MainMenu.h"
 #include "Script/Parameters.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/Texts.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
@@ -32,6 +35,14 @@ inline std::string LevelFile(int count) {
                 "<bersaglio><_Tipo>Mobile</_Tipo><_Posizione>90</_Posizione><_Points>10</_Points></bersaglio>"
                 "</livello>\n";
     return file + "</livelli>\n";
+}
+
+// The game's own table of texts, as shipped.
+inline void PutShippedTexts() {
+    std::ifstream in("../../resources/texts.xml", std::ios::binary);
+    ASSERT_TRUE(in) << "resources/texts.xml is read from the tests' folder";
+    rb::TextResources::Put("texts", std::string(std::istreambuf_iterator<char>(in), {}));
+    texts::Reset();
 }
 
 class MenuFixture : public testing::Test {

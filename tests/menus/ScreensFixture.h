@@ -1,0 +1,117 @@
+#pragma once
+// Every screen of the game opened in turn, for tests that look at what each shows: the menus, the guide,
+// the HUD and its panels, the editor and its levels.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Script/WidgetPaths.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/EditorScene.h"
+#include "scenes/GameScene.h"
+#include "scenes/GuideScene.h"
+#include "tests/menus/MenuFixture.h"
+
+inline constexpr const char* kScreensGuide = R"(<?xml version="1.0" encoding="utf-8"?>
+<guide xmlns="urn:guide-schema">
+  <EN><p00>Hold the button</p00><p01>Rocks</p01><p03>Poles</p03><p04>Trees</p04><p05>Fire</p05></EN>
+</guide>
+)";
+
+inline std::string PathOf(const rb::GameObject& object) {
+    std::string path = object.name();
+    for (const rb::GameObject* at = object.parent(); at; at = at->parent())
+        path = at->name() + "/" + path;
+    return path;
+}
+
+inline const rb::Canvas* CanvasOf(const rb::GameObject& object) {
+    for (const rb::GameObject* at = &object; at; at = at->parent())
+        if (const auto* canvas = at->GetComponent<rb::Canvas>()) return canvas;
+    return nullptr;
+}
+
+inline bool Interactable(const rb::GameObject& object) {
+    if (const auto* button = object.GetComponent<rb::Button>())
+        return button->enabled() && button->interactable();
+    if (const auto* slider = object.GetComponent<rb::Slider>())
+        return slider->enabled() && slider->interactable();
+    return false;
+}
+
+inline void CollectInteractable(rb::GameObject& object, std::vector<rb::GameObject*>& found) {
+    if (!object.activeInHierarchy()) return;
+    if (Interactable(object)) found.push_back(&object);
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        CollectInteractable(object.child(i), found);
+}
+
+class ScreensFixture : public MenuFixture {
+  protected:
+    bool shippedGuide = false;  // the guide from the resources folder rather than a small one of the test's
+
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+        const char* root;  // the interactable widgets below it are the screen's
+    };
+
+    void OpenGame() {
+        rb::TextResources::Put("levels", LevelFile(3));
+        Parameters::selectedLevel = 1;
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        h.Frames(2);
+    }
+
+    std::vector<Screen> Screens() {
+        return {
+            {"main menu", [this] { Open(1); }, "Canvas/pnl_Menu"},
+            {"level selection", [this] { Open(2); }, "Canvas/pnl_livelli"},
+            {"news",
+             [this] {
+                 Open(1);
+                 h.Click("Canvas/pnl_Menu/btn_news");
+                 h.Frame();
+             },
+             "Canvas/pnl_Comingsoon"},
+            {"guide",
+             [this] {
+                 if (!shippedGuide) rb::TextResources::Put("guide", kScreensGuide);
+                 ASSERT_TRUE(h.LoadScene(kGuideScene));
+                 h.Frames(2);
+             },
+             "Canvas"},
+            {"HUD", [this] { OpenGame(); }, "Canvas/Pnl_Game"},
+            {"audio panel",
+             [this] {
+                 OpenGame();
+                 h.Click(widgets::kAudioButtonPath);
+                 h.Frame();
+             },
+             "Canvas/Pnl_Settings"},
+            {"pause popup",
+             [this] {
+                 OpenGame();
+                 h.Click(widgets::kPauseButtonPath);
+                 h.Frames(2);
+             },
+             "Canvas/pnl_popup"},
+            {"editor",
+             [this] {
+                 ASSERT_TRUE(h.LoadScene(kEditorScene));
+                 h.Frame();
+             },
+             "Canvas"},
+            {"editor's levels",
+             [this] {
+                 ASSERT_TRUE(h.LoadScene(kEditorScene));
+                 h.Frame();
+                 h.Click("Canvas/pnl_commands/btn_levels");
+                 h.Frame();
+             },
+             "Canvas/pnl_levels"},
+        };
+    }
+};
