@@ -43,7 +43,19 @@ std::optional<rb::XmlNode> Section(const rb::XmlDocument& document, const std::s
 
 void Guide::Start() {
     language = SpokenLanguage(rb::SystemLanguage());
+    // In the browser the guide comes a moment after the first frame; until then the screen waits for it.
+    waiting_ = rb::TextResources::StillArriving("guide.xml");
+    if (!waiting_) Fill();
+}
 
+void Guide::Update() {
+    if (waiting_ && !rb::TextResources::StillArriving("guide.xml")) {
+        waiting_ = false;
+        Fill();
+    }
+}
+
+void Guide::Fill() {
     rb::ResourceRefusal refusal;
     tAsset = rb::TextResources::Load("guide", &refusal);
     std::string problem;

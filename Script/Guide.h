@@ -74,8 +74,10 @@ class Guide : public rb::Component {
 
   protected:
     void Start() override;
+    void Update() override;
 
   private:
+    void Fill();
     void ClearGrid();
     void AddItem(const std::string& text, const std::string* picture);
     std::vector<rb::GameObject*> Items() const;
@@ -84,4 +86,5 @@ class Guide : public rb::Component {
     rb::Handle<rb::GameObject> previousPage_, nextPage_;
     rb::Handle<rb::Text> pageText_;
     std::size_t page_ = 0;
+    bool waiting_ = false;
 };

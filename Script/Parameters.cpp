@@ -16,6 +16,7 @@ std::string Parameters::playtestLevel;
 std::optional<InputLog> Parameters::replayInputs;
 std::optional<std::uint32_t> Parameters::replaySeed;
 bool Parameters::watchingReplay = false;
+bool Parameters::settingsShown = false;
 std::array<int, 6> Parameters::rewardsSec = kRewardsSec;
 
 void Parameters::Reset() {
@@ -28,4 +29,5 @@ void Parameters::Reset() {
     replaySeed.reset();
     watchingReplay = false;
     rewardsSec = kRewardsSec;
+    settingsShown = false;
 }

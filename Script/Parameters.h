@@ -28,6 +28,8 @@ class Parameters {
     static std::optional<std::uint32_t> replaySeed;
     // The replay is watched (under its marker, any tap leaving), not flown for the player in play.
     static bool watchingReplay;
+    // Whether "EntryScene" opens with the settings panel shown (it was built again in a new language).
+    static bool settingsShown;
     // Extra seconds a rewarded advertisement can grant.
     static std::array<int, 6> rewardsSec;
 

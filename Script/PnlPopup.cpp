@@ -62,6 +62,7 @@ void PnlPopup::Awake() {
     if (ui_.btn_popup_cancel) ui_.btn_popup_cancel->onClick.Add([] { onPopupCancel.Raise(); });
     if (ui_.btn_popup_retray) ui_.btn_popup_retray->onClick.Add([] { onPopupRetray.Raise(); });
     if (ui_.btn_popup_setAudio) ui_.btn_popup_setAudio->onClick.Add([] { onPopupSetAudio.Raise(); });
+    if (ui_.btn_popup_settings) ui_.btn_popup_settings->onClick.Add([] { onPopupSettings.Raise(); });
     if (ui_.btn_popup_reward) ui_.btn_popup_reward->onClick.Add(this, &PnlPopup::Reward);
     if (ui_.btn_popup_watch)
         ui_.btn_popup_watch->onClick.Add([] {
@@ -90,6 +91,7 @@ void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {
     switch (tipo) {
         case Tipo::pause:
             SetButton("", Tr("Pause"), 0, true, true, true, false, false, "wait");
+            SetShown(ui_.btn_popup_settings, true);
             break;
         case Tipo::endOK:
             SetButton(Tr("Good Work"), Tr("Points: {0}", {Decimal(Points)}), numStar, true, false, false,
@@ -120,6 +122,7 @@ void PnlPopup::SetButton(const std::string& title, const std::string& message, d
     SetShown(ui_.btn_popup_cancel, btncancel);
     SetShown(ui_.btn_popup_retray, btnretray);
     SetShown(ui_.btn_popup_setAudio, btnSoundSettings);
+    SetShown(ui_.btn_popup_settings, false);
     SetShown(ui_.btn_popup_reward, false);
     // A landing's popup offers the level's best flight, to watch; a flight watched, or tried in the
     // editor, keeps none.

@@ -49,6 +49,7 @@ class PnlPopup : public rb::Component {
     static inline OnPopupCancel onPopupCancel;      // btn_popup_cancel (continue)
     static inline OnPopupRetray onPopupRetray;      // btn_popup_retray
     static inline OnPopuSetAudio onPopupSetAudio;   // btn_popup_setAudio
+    static inline rb::Event<> onPopupSettings;      // btn_popup_settings
 
     // The template's widgets. A star, a button or a panel is shown or hidden as a whole object.
     struct Desc {
@@ -61,6 +62,7 @@ class PnlPopup : public rb::Component {
         rb::Handle<rb::Button> btn_popup_cancel;
         rb::Handle<rb::Button> btn_popup_retray;
         rb::Handle<rb::Button> btn_popup_setAudio;
+        rb::Handle<rb::Button> btn_popup_settings;  // shown in the pause popup only
         rb::Handle<rb::Button> btn_popup_reward;
         rb::Handle<rb::Button> btn_popup_watch;
         rb::Handle<rb::Button> btn_popup_share;

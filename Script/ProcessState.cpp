@@ -38,6 +38,7 @@ void ResetGameState() {
     PnlPopup::onPopupCancel.Clear();
     PnlPopup::onPopupRetray.Clear();
     PnlPopup::onPopupSetAudio.Clear();
+    PnlPopup::onPopupSettings.Clear();
     AdsControllerRewarded::onCanShowAd.Clear();
     AdsControllerRewarded::onRewarded.Clear();
     ConnectPGS::onLoginOk.Clear();

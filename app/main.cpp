@@ -4,6 +4,7 @@
 #include "Script/ConnectPGS.h"
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
+#include "Script/Settings.h"
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "editor/EditorSession.h"
@@ -63,7 +64,6 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
 
     if (!options->resources.empty()) rb::TextResources::SetFolder(options->resources);
-    if (!options->language.empty()) rb::SetSystemLanguage(options->language);
     if (options->seed) rb::Random::Seed(*options->seed);
 
     const std::string preferencesPath =
@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         rb::UserLevels::UseDefaultFolder(folder.back() == '/' ? folder : folder + "/");
     }
     rb::Preferences::Use(preferences);
+    Settings::ApplyLanguage(options->language);
     BestFlights::UseFile(rb::FolderOf(preferencesPath) + "/" + BestFlights::kFileName);
 
     rb::DemoAdvertising advertising(options->ads);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Script/LoaderScene.h"
+#include "Script/Settings.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
 #include "levels/LevelCheck.h"
@@ -131,7 +132,10 @@ StrBersaglio NewTarget(Nome nome, float angle) {
         case Tipo::Fisso:
             break;
         case Tipo::Mobile:
-            target._BaseColor = *LoaderScene::ToColor(nome == Nome::Mobile_Albero ? "green" : "red");
+            // Red poles beside green trees are told apart by colour alone; blue ones are not.
+            target._BaseColor = *LoaderScene::ToColor(nome == Nome::Mobile_Albero          ? "green"
+                                                      : Settings::Load().colourBlindEditor ? "blue"
+                                                                                           : "red");
             target._EmissiveColor = *LoaderScene::ToColor("yellow");
             target._Points = nome == Nome::Mobile_Albero ? 5 : 10;
             break;

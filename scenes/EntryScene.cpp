@@ -18,6 +18,7 @@
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/SoundTemplates.h"
 #include "scenes/UiBuild.h"
 
@@ -59,6 +60,7 @@ struct MenuButtons {
     rb::Button* news;
     rb::Button* score;
     rb::Button* create;
+    rb::Button* settings;
 };
 
 MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
@@ -89,6 +91,10 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
                {.name = "btn_score", .anchor = {1, 0}, .position = {-40, 40}, .size = {480, kTouchSide}}),
         Tr("Leaderboard"), kMenuSecondButton);
     ui.btn_score = buttons.score->gameObject().handle();
+    buttons.settings = &TextButton(
+        Widget(menu,
+               {.name = "btn_settings", .anchor = {1, 1}, .position = {-40, -40}, .size = {400, kTouchSide}}),
+        Tr("Settings"), kMenuSecondButton);
     buttons.create =
         &TextButton(Widget(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}),
                     Tr("Create"), kMenuSecondButton);
@@ -202,6 +208,7 @@ void BuildEntry(rb::Scene& scene) {
     AddLoading(canvas, ui);
     AddRetry(canvas, ui);
     AddDebugText(canvas, ui);
+    AddSettingsPanel(canvas);
     MainMenu& menu = canvas.Add<MainMenu>(ui);
 
     menuButtons.play->onClick.Add(&menu, &MainMenu::GotoMenuLevel);
@@ -209,6 +216,7 @@ void BuildEntry(rb::Scene& scene) {
     menuButtons.quit->onClick.Add(&menu, &MainMenu::AppQuit);
     menuButtons.score->onClick.Add([] { ConnectPGS::ShowLeaderBoardUI(); });
     menuButtons.create->onClick.Add([] { rb::SceneManager::LoadScene("Editor"); });
+    menuButtons.settings->onClick.Add([&canvas] { SettingsScreen::ShowIn(canvas.scene()); });
     const rb::Handle<GameObject> news = ui.pnl_Comingsoon;
     menuButtons.news->onClick.Add([news] {
         if (news) news->SetActive(true);

@@ -12,6 +12,7 @@
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
 #include "Script/SaveData.h"
+#include "Script/Settings.h"
 #include "Script/SoundMixerManager.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Widgets.h"
 #include "scenes/Helicopter.h"
 #include "scenes/ReplayPilot.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/SoundTemplates.h"
 #include "scenes/UiBuild.h"
 #include "scenes/World.h"
@@ -215,6 +217,11 @@ void BuildGame(rb::Scene& scene) {
     const BestFlight* best = BestFlights::Of(Parameters::selectedLevel);
     if (best && !Parameters::replayInputs && Parameters::playtestLevel.empty())
         BuildGhost(scene.CreateRoot({.name = "Ghost"}), *best);
+    AddSettingsPanel(canvasObject);
+    if (Settings::Load().leftHanded)
+        if (rb::Transform* info =
+                canvasObject.transform().Find(std::string(widgets::kPnlGame) + "/" + widgets::kPnlInfo))
+            MirrorHorizontally(info->gameObject());
 
     hud.run->onPress.Add(&move, &Move::BtnDw);
     hud.run->onRelease.Add(&move, &Move::BtnUp);

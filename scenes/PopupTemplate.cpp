@@ -131,6 +131,7 @@ void AddButtons(rb::GameObject& window, PnlPopup::Desc& ui) {
         rb::Handle(&PopupButton(buttons, widgets::kBtnPopupWatch, Tr("Watch best"), kButton));
     ui.btn_popup_share =
         rb::Handle(&PopupButton(buttons, widgets::kBtnPopupShare, Tr("Share best"), kButton));
+    ui.btn_popup_settings = rb::Handle(&PopupButton(buttons, "btn_popup_settings", Tr("Settings"), kButton));
 }
 
 }  // namespace

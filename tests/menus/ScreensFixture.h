@@ -76,6 +76,13 @@ class ScreensFixture : public MenuFixture {
                  h.Frame();
              },
              "Canvas/pnl_Comingsoon"},
+            {"settings",
+             [this] {
+                 Open(1);
+                 h.Click("Canvas/pnl_Menu/btn_settings");
+                 h.Frame();
+             },
+             "Canvas/pnl_options"},
             {"guide",
              [this] {
                  if (!shippedGuide) rb::TextResources::Put("guide", kScreensGuide);

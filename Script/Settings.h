@@ -1,0 +1,26 @@
+#pragma once
+// Settings: how the player likes to play, kept in the preference store beside the volumes and applied at
+// once. A store without these keys (an older one) gives today's behaviour.
+//
+// Keys (int): "language" (0: the device's; n: the n-th of kLanguages, from 1), "lefthanded", "vibration"
+// (1 when absent), "reducedmotion", "colourblindeditor" (0 or 1).
+//
+//   Settings settings = Settings::Load();
+//   settings.leftHanded = true;
+//   settings.Save();   // stored, and the language applied
+
+#include <string>
+
+struct Settings {
+    std::string language;  // one of kLanguages, or empty for the device's
+    bool leftHanded = false;
+    bool vibration = true;
+    bool reducedMotion = false;
+    bool colourBlindEditor = false;
+
+    static Settings Load();
+    void Save() const;
+
+    // The saved language as the game's language, unless `commandLine` (--lang) names one.
+    static void ApplyLanguage(const std::string& commandLine = {});
+};
