@@ -1,4 +1,5 @@
 #include "Script/GameEngine.h"
+#include "Script/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,11 @@
 #include "platform/ui/Widgets.h"
 
 namespace {
+
+// A light buzz for a point, a firmer one for a knock, a long one for a wreck.
+constexpr int kPointBuzzMs = 15;
+constexpr int kKnockBuzzMs = 40;
+constexpr int kWreckBuzzMs = 200;
 
 template <class T>
 rb::Handle<T> ComponentOf(rb::GameObject* object) {
@@ -154,6 +160,7 @@ void GameEngine::SetCommandButtons(bool interactable) {
 
 void GameEngine::ChangePoints(std::int32_t points, rb::Vector3 contactPoint) {
     if (points != 0) {
+        Settings::Buzz(kPointBuzzMs);
         if (rb::GameObject* marker =
                 gameObject().scene().Instantiate(TouchPref, contactPoint, rb::Quaternion{1, 0, 0, 0})) {
             const rb::RectTransform* rect = marker->GetComponent<rb::RectTransform>();
@@ -231,8 +238,9 @@ rb::Routine GameEngine::WaitEndOK() {
     LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
 }
 
-void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool /*itIsABase*/,
-                            bool /*isIsCloud*/, bool /*stayInObject*/) {
+void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool /*itIsABase*/, bool isIsCloud,
+                            bool /*stayInObject*/) {
+    if (!isIsCloud) Settings::Buzz(itIsADestroyer ? kWreckBuzzMs : kKnockBuzzMs);
     if (!itIsADestroyer) return;
     ++state_.destroyerReports;
     StartCoroutine(WaitEndDestroyed());

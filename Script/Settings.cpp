@@ -48,6 +48,10 @@ void Settings::Save() const {
     rb::SetSystemLanguage(this->language);
 }
 
+void Settings::Buzz(int milliseconds) {
+    if (Load().vibration) rb::Vibrate(milliseconds);
+}
+
 void Settings::ApplyLanguage(const std::string& commandLine) {
     rb::SetSystemLanguage(commandLine.empty() ? Load().language : commandLine);
 }

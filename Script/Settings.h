@@ -23,4 +23,8 @@ struct Settings {
 
     // The saved language as the game's language, unless `commandLine` (--lang) names one.
     static void ApplyLanguage(const std::string& commandLine = {});
+    // A light vibration of `milliseconds`, unless the player turned vibration off.
+    static void Buzz(int milliseconds);
+    // The share of particles a level shows: fewer with reduced motion.
+    float particleShare() const { return reducedMotion ? 0.3f : 1.0f; }
 };

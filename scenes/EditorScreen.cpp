@@ -416,9 +416,17 @@ void EditorScreen::Save() {
 }
 
 void EditorScreen::Share() {
-    const std::string link = rb::ShareLink("#level=" + rb::EncodeShareCode(rb::EditorSession().level()));
+    const std::string code = rb::EncodeShareCode(rb::EditorSession().level());
+    const std::string link = rb::ShareLink("#level=" + code);
     std::printf("%s\n", link.c_str());
-    if (desc_.link) desc_.link->SetText(link);
+    std::fflush(stdout);
+    // A page shares or copies the whole link; elsewhere the code stands alone, for the game's address, on
+    // the clipboard where there is one and on the standard output.
+    const bool page = link != "#level=" + code;
+    const char* said = page                        ? "Link copied"
+                       : rb::CopyToClipboard(code) ? "Code copied"
+                                                   : "Code printed on the standard output";
+    if (desc_.link) desc_.link->SetText(Tr(said) + "<br>" + link);
 }
 
 // The index in savedNames_ of a row of the page shown; nullopt for a row that shows no level.

@@ -218,6 +218,7 @@ void BuildGame(rb::Scene& scene) {
     if (best && !Parameters::replayInputs && Parameters::playtestLevel.empty())
         BuildGhost(scene.CreateRoot({.name = "Ghost"}), *best);
     AddSettingsPanel(canvasObject);
+    rb::ParticleSystem::emissionShare = Settings::Load().particleShare();
     if (Settings::Load().leftHanded)
         if (rb::Transform* info =
                 canvasObject.transform().Find(std::string(widgets::kPnlGame) + "/" + widgets::kPnlInfo))

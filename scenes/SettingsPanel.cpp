@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/UiBuild.h"
@@ -85,6 +86,7 @@ void SettingsScreen::Change(Row row) {
             break;
         case kReducedMotion:
             settings.reducedMotion = !settings.reducedMotion;
+            rb::ParticleSystem::emissionShare = settings.particleShare();
             break;
         case kColourBlind:
             settings.colourBlindEditor = !settings.colourBlindEditor;

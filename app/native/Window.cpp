@@ -155,6 +155,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     AppInput input;
     const std::unique_ptr<GameWindow> game = GameWindow::Open(sdl);
     if (!game) return false;
+    rb::SetClipboard([&sdl](const std::string& text) { return sdl.SetClipboardText(text.c_str()) == 0; });
     // The drawable is read every frame: a resized window, or one moved to a screen of another density,
     // is drawn at its new size from the next frame on.
     engine.SetRenderer([&] {
@@ -199,5 +200,6 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
     if (options.stats) stats.Print(stderr, game->context->drawableWidth(), game->context->drawableHeight());
     engine.SetRenderer(nullptr);
     exitCode = 0;
+    rb::SetClipboard({});
     return true;
 }

@@ -51,6 +51,7 @@ void SetSystemLanguage(std::string code) {
 
 void ResetDeviceState() {
     LanguageOverride().clear();
+    SetClipboard({});
 }
 
 void Random::Seed(std::uint32_t seed) {
@@ -79,6 +80,27 @@ bool QuitRequested() {
 
 bool CanQuit() {
     return detail::ProgramCanQuit();
+}
+
+namespace {
+
+std::function<bool(const std::string&)>& Clipboard() {
+    static std::function<bool(const std::string&)> write;
+    return write;
+}
+
+}  // namespace
+
+void SetClipboard(std::function<bool(const std::string&)> write) {
+    Clipboard() = std::move(write);
+}
+
+bool CopyToClipboard(const std::string& text) {
+    return Clipboard() && Clipboard()(text);
+}
+
+void Vibrate(int milliseconds) {
+    if (milliseconds > 0) detail::Vibrate(milliseconds);
 }
 
 std::string ShareLink(const std::string& fragment) {

@@ -3,6 +3,7 @@
 // What the game asks of the device: its language, random numbers, a way to quit, and links to share.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rb {
@@ -39,5 +40,14 @@ bool CanQuit();
 // address with the fragment, also put in the address bar and copied to the clipboard where allowed;
 // elsewhere the fragment alone, to be added to the address of the game's site.
 std::string ShareLink(const std::string& fragment);
+
+// The clipboard, where the program has one: the desktop's window gives it (SetClipboard), until it
+// closes (an empty function). CopyToClipboard is false where there is none or it refused the text.
+void SetClipboard(std::function<bool(const std::string&)> write);
+bool CopyToClipboard(const std::string& text);
+
+// A light buzz of the phone for this many milliseconds, where the platform offers one (a browser's
+// navigator.vibrate); nothing elsewhere.
+void Vibrate(int milliseconds);
 
 }  // namespace rb

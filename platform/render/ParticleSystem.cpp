@@ -83,7 +83,7 @@ void ParticleSystem::Play() {
     emitting_ = true;
     playTime_ = 0;
     emitDebt_ = 0;
-    Emit(settings.burst);
+    Emit(static_cast<int>(static_cast<float>(settings.burst) * emissionShare + 0.5f));
 }
 
 void ParticleSystem::Stop() {
@@ -119,7 +119,7 @@ void ParticleSystem::Simulate(float seconds) {
             if (playTime_ + seconds >= settings.duration) emitting_ = false;
         }
         playTime_ += seconds;
-        emitDebt_ += settings.emissionRate * emitSeconds;
+        emitDebt_ += settings.emissionRate * emissionShare * emitSeconds;
         // The small allowance keeps sums like 20 * 0.2 from falling a hair short of 4.
         const int count = static_cast<int>(emitDebt_ + 1e-4f);
         emitDebt_ = std::max(0.0f, emitDebt_ - static_cast<float>(count));

@@ -64,6 +64,10 @@ class ParticleSystem : public Component {
 
     ParticleSettings settings;
 
+    // The share of every system's particles that are emitted, 1 by default: fewer for a player who asks
+    // for reduced motion. Each system's own random numbers go on as they would.
+    static inline float emissionShare = 1;
+
     // Starts emitting (again); the burst comes at once.
     void Play();
     // Stops emitting; particles alive go on to the end of their life.

@@ -26,8 +26,8 @@ namespace rb {
     X(GL_SetAttribute) X(GL_SetSwapInterval) X(GL_SwapWindow) X(GetCurrentDisplayMode)                  \
     X(GetCurrentVideoDriver) X(GetError) X(GetPerformanceCounter) X(GetPerformanceFrequency)             \
     X(GetWindowDisplayIndex) X(GetWindowFlags) X(GetWindowSize) X(InitSubSystem) X(OpenAudioDevice)      \
-    X(PauseAudioDevice) X(PollEvent) X(QuitSubSystem) X(SetHint) X(SetWindowFullscreen) X(SetWindowIcon) \
-    X(WasInit)
+    X(PauseAudioDevice) X(PollEvent) X(QuitSubSystem) X(SetClipboardText) X(SetHint)                    \
+    X(SetWindowFullscreen) X(SetWindowIcon) X(WasInit)
 // clang-format on
 
 struct SdlLibrary {

@@ -21,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
+#include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiInput.h"
 #include "platform/ui/Widgets.h"
@@ -245,8 +246,20 @@ TEST_F(EditorSceneTest, TheLevelsPanelSavesOpensRemovesAndShares) {
     EXPECT_EQ(Shown("Canvas/pnl_levels/row_0/btn_open_0/Text"), "Level 1");
 
     ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_share"));
-    const std::string link = Shown("Canvas/pnl_levels/txt_link");
+    const std::string said = Shown("Canvas/pnl_levels/txt_link");
+    constexpr std::string_view kNoClipboard = "Code printed on the standard output<br>";
+    ASSERT_EQ(said.rfind(kNoClipboard, 0), 0u) << said;
+    const std::string link = said.substr(kNoClipboard.size());
     ASSERT_EQ(link.rfind("#level=", 0), 0u) << link;
+    std::string copied;
+    rb::SetClipboard([&copied](const std::string& text) {
+        copied = text;
+        return true;
+    });
+    ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_share"));
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_link"), "Code copied<br>" + link);
+    EXPECT_EQ("#level=" + copied, link) << "the code alone on the clipboard";
+    rb::SetClipboard({});
     std::string error;
     std::optional<rb::EditableLevel> shared = rb::DecodeShareCode(link.substr(7), error);
     ASSERT_TRUE(shared) << error;

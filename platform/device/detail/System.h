@@ -12,5 +12,6 @@ bool ProgramCanQuit();
 // The whole link for a page fragment ("#level=..."), offered to the player the platform's way; empty
 // where the program is no web page.
 std::string OfferLink(const std::string& fragment);
+void Vibrate(int milliseconds);
 
 }  // namespace rb::detail

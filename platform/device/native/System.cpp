@@ -25,4 +25,6 @@ std::string OfferLink(const std::string&) {
     return {};
 }
 
+void Vibrate(int) {}
+
 }  // namespace rb::detail

@@ -14,16 +14,32 @@ EM_JS(void, BrowserLanguage, (char* out, int size), {
     stringToUTF8(language, out, size);
 });
 
-// The page's own address with `fragment`, put in the address bar (without a reload or a history entry)
-// and copied to the clipboard where the browser allows it; written into `out` with its terminating zero.
+// The page's address without its query (the options of a test or an author, which would override the
+// shared level on the receiving page) and with `fragment`: offered through the system's share sheet where
+// there is one, else copied to the clipboard where the browser allows it, and put in the address bar
+// (without a reload or a history entry); written into `out` with its terminating zero.
 EM_JS(void, PageLink, (const char* fragment, char* out, int size), {
-    const link = location.origin + location.pathname + location.search + UTF8ToString(fragment);
-    history.replaceState(null, "", link);
-    if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function(){});
+    const link = location.origin + location.pathname + UTF8ToString(fragment);
+    history.replaceState(history.state, "", location.pathname + location.search + UTF8ToString(fragment));
+    const copy = function() {
+        if (navigator.clipboard) navigator.clipboard.writeText(link).catch(function(){});
+    };
+    if (navigator.share)
+        navigator.share({url : link}).catch(copy);
+    else
+        copy();
     stringToUTF8(link, out, size);
 });
 
+EM_JS(void, BrowserVibrate, (int milliseconds), {
+    if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 }  // namespace
+
+void Vibrate(int milliseconds) {
+    BrowserVibrate(milliseconds);
+}
 
 std::string PreferredLanguage() {
     char language[64] = {};
