@@ -58,6 +58,20 @@ EM_JS(void, ReadSafeArea, (double* sides), {
         HEAPF64[(sides >> 3) + i] = parseFloat(style[names[i]]) || 0;
 });
 
+// Keeps the screen on while `on` (a level in play), through the Screen Wake Lock where the browser has
+// one; the lock the browser drops when the page is hidden is asked for again on the next change.
+EM_JS(void, KeepScreenOn, (int on), {
+    if (!navigator.wakeLock) return;
+    if (on) {
+        navigator.wakeLock.request('screen')
+            .then(function(lock) { Module.rotorbitWakeLock = lock; })
+            .catch(function(){});
+    } else if (Module.rotorbitWakeLock) {
+        Module.rotorbitWakeLock.release().catch(function(){});
+        Module.rotorbitWakeLock = null;
+    }
+});
+
 class WebGame {
   public:
     WebGame(rb::Engine& engine, const AppOptions& options) : engine_(engine), options_(options) {}
@@ -106,6 +120,12 @@ class WebGame {
         const double tickSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
         AfterFrame(tickSeconds);
+        const bool playing =
+            !away_ && !portrait_ && rb::Time::timeScale() > 0 && engine_.scene().name() == "Game";
+        if (playing != screenKeptOn_) {
+            screenKeptOn_ = playing;
+            KeepScreenOn(playing ? 1 : 0);
+        }
     }
 
     // The page went to the background or is being left: play stops and the sound with it.
@@ -235,6 +255,7 @@ class WebGame {
     bool endPrinted_ = false;
     bool portrait_ = false;
     bool away_ = false;
+    bool screenKeptOn_ = false;
 };
 
 std::optional<PlayerInput::Key> KeyOf(const char* code) {

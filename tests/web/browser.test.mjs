@@ -483,6 +483,63 @@ describe('Rotorbit in the browser', () => {
     }
   });
 
+  test('the browser\'s back pauses a level and closes its popup, never leaving the game', async () => {
+    const context = await phone();
+    try {
+      const { page, log } = await open(context, '?level=1&hold=1-60&trace&ads=nofill&nosw');
+      await log.scene('Game');
+      await waitForFlight(page);
+      const address = page.url();
+      let from = log.mark();
+      await page.goBack();
+      await log.popup('pause', { from, ms: 5000 });
+      await assertStandsStill(page, 'after back');
+      assert.equal(page.url(), address, 'back left the game');
+      // Back again backs out of the pause popup (continue), and the level flies on.
+      await page.goBack();
+      await waitForFlight(page, { from: await levelState(page), by: 0.5, ms: 5000 });
+      assert.equal(page.url(), address, 'a second back left the game');
+      from = log.mark();
+      await page.goBack();
+      await log.popup('pause', { from, ms: 5000 });
+      log.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('every shape of screen from 4:3 to 21:9 keeps the level selection\'s buttons on it', async () => {
+    const context = await phone();
+    try {
+      const { page, log, fingers } = await open(context, '?trace&nosw&ads=nofill');
+      await openLevelSelection(page, log, fingers);
+      for (const [width, height] of [[1024, 768], [844, 390], [915, 412], [960, 412]]) {
+        await page.setViewportSize({ width, height });
+        await sleep(300);
+        for (const path of ['Canvas/pnl_livelli/btn_right', 'Canvas/pnl_livelli/btn_left',
+          'Canvas/pnl_livelli/btn_back']) {
+          const centre = await widgetCentre(page, path);
+          assert.ok(centre.x > 0 && centre.x < width && centre.y > 0 && centre.y < height,
+            `${path} at ${JSON.stringify(centre)} is off a ${width}x${height} screen`);
+        }
+      }
+      // The page at 4:3: the right arrow takes a finger and turns the page.
+      await page.setViewportSize({ width: 1024, height: 768 });
+      await sleep(300);
+      await tapWidget(page, fingers, 'Canvas/pnl_livelli/btn_right');
+      const deadline = Date.now() + 5000;
+      let shown = '';
+      while (shown !== '2/4' && Date.now() < deadline) {
+        await sleep(150);
+        shown = await page.evaluate(() => Module.rotorbitWidgetText('Canvas/pnl_livelli/txt_page'));
+      }
+      assert.equal(shown, '2/4', 'the right arrow turned no page at 4:3');
+      log.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+
   // The campaign's first level as the editor's Share gives it. A link made once must open for good, so
   // this code stays as it is written here.
   const SHARED_FIRST_LEVEL =

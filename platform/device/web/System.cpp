@@ -31,8 +31,10 @@ EM_JS(void, PageLink, (const char* fragment, char* out, int size), {
     stringToUTF8(link, out, size);
 });
 
+// Browsers refuse, and complain on the console, until the player has touched the page.
 EM_JS(void, BrowserVibrate, (int milliseconds), {
-    if (navigator.vibrate) navigator.vibrate(milliseconds);
+    const touched = navigator.userActivation ? navigator.userActivation.hasBeenActive : true;
+    if (navigator.vibrate && touched) navigator.vibrate(milliseconds);
 });
 
 }  // namespace
