@@ -13,6 +13,20 @@
 
 #include "Script/Replay.h"
 
+// AddressSanitizer reserves terabytes of address space for its shadow memory, so a sanitized build cannot
+// cap the address space of a flight; the CPU-time limit still holds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace rb::server {
 namespace {
 
@@ -68,7 +82,7 @@ std::string FlyInChild(const std::string& levelsText, const std::string& code, c
         const rlimit cpu{static_cast<rlim_t>(limits.cpuSeconds), static_cast<rlim_t>(limits.cpuSeconds) + 1};
         const rlimit memory{limits.memoryBytes, limits.memoryBytes};
         ::setrlimit(RLIMIT_CPU, &cpu);
-        ::setrlimit(RLIMIT_AS, &memory);
+        if (!kAddressSanitizer) ::setrlimit(RLIMIT_AS, &memory);
         std::string why;
         const std::optional<Replay> replay = DecodeReplay(code, why);
         const std::string answer =

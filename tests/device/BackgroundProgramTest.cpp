@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +145,27 @@ TEST_F(BackgroundProgramTest, AStopNeverWaitsAndAProgramDeafToItIsKilled) {
     EXPECT_TRUE(AllGoneWithin(pids, std::chrono::seconds(2)));
 }
 
+// The C library keeps the signals from 32 to SIGRTMIN - 1 for itself and refuses to change their handling
+// (a sanitizer's runtime may have set them), so the masks /proc gives are compared without them.
+std::string WithoutLibraryReservedSignals(const std::string& masks) {
+    std::istringstream lines(masks);
+    std::ostringstream kept;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto tab = line.find('\t');
+        if (tab != std::string::npos) {
+            std::uint64_t mask = std::stoull(line.substr(tab + 1), nullptr, 16);
+            for (int signal = 32; signal < SIGRTMIN; ++signal)
+                mask &= ~(std::uint64_t{1} << (signal - 1));
+            char hex[17];
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(mask));
+            line = line.substr(0, tab + 1) + hex;
+        }
+        kept << line << '\n';
+    }
+    return kept.str();
+}
+
 // This process's handlers and blocked signals stay its own: a program starts with the default handling
 // of every signal, none blocked, so that a stop coming before its exec is not lost in a handler of ours.
 TEST_F(BackgroundProgramTest, AProgramStartsWithEverySignalAtItsDefault) {
@@ -162,7 +185,8 @@ TEST_F(BackgroundProgramTest, AProgramStartsWithEverySignalAtItsDefault) {
     ASSERT_TRUE(status.Start({"/bin/grep", {"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {}}, error))
         << error;
     PollUntil(status, [&] { return status.state() == State::Ended; });
-    EXPECT_EQ(status.output(), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+    EXPECT_EQ(WithoutLibraryReservedSignals(status.output()),
+              "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 
     // Stopped right after its start, again and again: the SIGTERM ends it every time.
     for (int round = 0; round < 20; ++round) {
