@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/SavedFiles.h"
+#include "platform/device/BackgroundProgram.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -215,6 +216,7 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     while (!over) {
         const auto tickStart = std::chrono::steady_clock::now();
         engine.Tick(display.NextFrameSeconds());
+        rb::BackgroundProgram::FollowStopped();
         if (capture)
             capture->AfterFrame(
                 engine.scene(), frame,

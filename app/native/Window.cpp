@@ -15,6 +15,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/device/BackgroundProgram.h"
 #include "platform/device/Device.h"
 #include "platform/render/WindowContext.h"
 #include "platform/sdl/Sdl.h"
@@ -181,6 +182,7 @@ bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode) {
         const auto tickStart = std::chrono::steady_clock::now();
         engine.Tick(displaySeconds);
         audio->Update(static_cast<float>(std::min(displaySeconds, kLongestAudioFrameSeconds)));
+        rb::BackgroundProgram::FollowStopped();
         const double tickSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count();
         if (options.stats)

@@ -4,8 +4,8 @@
 // writes on its standard output read as it comes without ever blocking, and stopped, with whatever it
 // started in turn, on Stop or when the object goes. Nothing here waits for it: a stop asks it to end
 // (SIGTERM) and, when it has not after half a second, kills it and what it started (SIGKILL), each step
-// taken by a later Poll of any BackgroundProgram; only the program's exit waits, a bounded time, for the
-// ones still stopping.
+// taken by a later Poll of any BackgroundProgram, or by FollowStopped from the frame loop; only the
+// program's exit waits, a bounded time, for the ones still stopping.
 //
 //   rb::BackgroundProgram solver;
 //   if (!solver.Start({rb::ProgramBesideThis("levelsolve"), {file, "--json"}, {file}}, error)) Show(error);
@@ -47,6 +47,9 @@ class BackgroundProgram {
     State Poll();
     // Returns at once; what it writes from now on is not read.
     void Stop();
+    // Takes the next steps of the stops of programs whose BackgroundProgram has gone (a scene left while
+    // its solver was stopping); returns at once. The frame loop calls it.
+    static void FollowStopped();
 
     State state() const { return state_; }
     // Everything it has written on its standard output (its first MiB).

@@ -202,6 +202,26 @@ TEST_F(BackgroundProgramTest, AProgramStartsWithEverySignalAtItsDefault) {
     ::sigaction(SIGTERM, &previousTerm, nullptr);
 }
 
+// One gone while it stops, deaf to SIGTERM, is killed all the same by the frame loop's follow-ups.
+TEST_F(BackgroundProgramTest, AProgramLeftWhileItStopsIsKilledByTheFrameLoop) {
+    std::vector<pid_t> pids;
+    {
+        rb::BackgroundProgram program;
+        std::string error;
+        ASSERT_TRUE(program.Start({Script(IgnoresTerm(folder / "pids")), {}, {}}, error)) << error;
+        pids = PidsIn(program, folder / "pids");
+    }
+    ASSERT_EQ(pids.size(), 2u);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    bool gone = false;
+    while (!gone && std::chrono::steady_clock::now() < until) {
+        rb::BackgroundProgram::FollowStopped();
+        gone = !Running(pids[0]) && !Running(pids[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone) << "the program " << pids[0] << " or what it started, " << pids[1] << ", outlived it";
+}
+
 // A program still stopping when this one exits is waited for, a bounded time, and killed.
 TEST_F(BackgroundProgramTest, ExitKillsWhatIsStillStopping) {
     const fs::path pids = folder / "pids";

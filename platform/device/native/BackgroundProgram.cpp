@@ -211,6 +211,10 @@ BackgroundProgram::State BackgroundProgram::Poll() {
     return state_;
 }
 
+void BackgroundProgram::FollowStopped() {
+    FollowOrphans();
+}
+
 void BackgroundProgram::Stop() {
     if (state_ != State::Running) return;
     ::kill(-process_->pid, SIGTERM);

@@ -75,6 +75,9 @@ BackgroundProgram::State BackgroundProgram::Poll() {
     return state_;
 }
 
+// A worker is terminated at once: no stop is ever left to follow.
+void BackgroundProgram::FollowStopped() {}
+
 void BackgroundProgram::Stop() {
     if (state_ != State::Running) return;
     process_.reset();
