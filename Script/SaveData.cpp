@@ -26,7 +26,18 @@ std::string LevelKey(const std::string& prefix, int level) {
     return prefix + std::to_string(level);
 }
 
+bool IsLevelKey(std::string_view key, std::string_view prefix) {
+    if (key.size() <= prefix.size() || key.substr(0, prefix.size()) != prefix) return false;
+    return std::all_of(key.begin() + static_cast<std::ptrdiff_t>(prefix.size()), key.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
+
+rb::KeyMerge SaveData::MergeOf(std::string_view key) {
+    const bool progress = key == maxUnlockLevel || IsLevelKey(key, stars) || IsLevelKey(key, points);
+    return progress ? rb::KeyMerge::HighestWins : rb::KeyMerge::LastWriterWins;
+}
 
 void SaveData::LoadValue(int numLevels) {
     SaveData::numLevels = numLevels;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/data/Preferences.h"
 
 // The player's progress and the four audio volumes, kept in the current preference store
 // (rb::Preferences::Current()). Every write is flushed at once.
@@ -10,6 +13,10 @@
 // the audio mixer's own parameter values).
 class SaveData {
   public:
+    // How a key meets the value another copy of the game saved: progress (the unlocked level, each level's
+    // stars and points) keeps the highest, anything else the latest.
+    static rb::KeyMerge MergeOf(std::string_view key);
+
     // Total of the best points of levels 1..numLevels, as last computed.
     static int totalPoints;
 

@@ -4,6 +4,7 @@
 #include "Script/ConnectPGS.h"
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
+#include "Script/SaveData.h"
 #include "Script/Settings.h"
 #include "app/Options.h"
 #include "app/Runners.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     const std::string preferencesPath =
         options->prefs.empty() ? rb::DefaultPreferencesPath() : options->prefs;
     rb::FilePreferences preferences(preferencesPath);
+    preferences.SetMergeRule(SaveData::MergeOf);
     // The player's levels live beside the preferences.
     if (!options->prefs.empty()) {
         const std::string folder = rb::FolderOf(options->prefs);

@@ -210,10 +210,12 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
     Write(values_, key, value);
+    changed_.emplace(key);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     Write(values_, key, value);
+    changed_.emplace(key);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -223,23 +225,58 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::DeleteKey(std::string_view key) {
     auto found = values_.find(key);
     if (found != values_.end()) values_.erase(found);
+    changed_.emplace(key);
 }
 
 void PreferenceStore::DeleteAll() {
     values_.clear();
+    changed_.clear();
+    clearedAll_ = true;
+}
+
+void PreferenceStore::ForgetChanges() {
+    changed_.clear();
+    clearedAll_ = false;
+}
+
+PreferenceStore::Values PreferenceStore::MergedInto(Values stored) const {
+    if (clearedAll_) return values_;
+    for (const auto& [key, ours] : values_) {
+        auto theirs = stored.find(key);
+        const bool setHere = changed_.count(key) != 0;
+        const bool highest = mergeRule_ && mergeRule_(key) == KeyMerge::HighestWins;
+        if (theirs == stored.end()) {
+            // Else another copy deleted it.
+            if (setHere || highest) stored.emplace(key, ours);
+            continue;
+        }
+        const bool sameType = ours.index() == theirs->second.index();
+        if (highest && (sameType || !setHere)) {
+            if (sameType && theirs->second < ours) theirs->second = ours;
+        } else if (setHere) {
+            theirs->second = ours;
+        }
+    }
+    for (const std::string& key : changed_)
+        if (values_.find(key) == values_.end()) stored.erase(key);
+    return stored;
 }
 
 FilePreferences::FilePreferences(std::string path)
     : FilePreferences(std::move(path),
                       [](const std::string& file) { return ReadWholeFile(file, kMaxFileBytes); }) {}
 
-FilePreferences::FilePreferences(std::string path, const FileReader& read) : path_(std::move(path)) {
+FilePreferences::FilePreferences(std::string path, const FileReader& read)
+    : path_(std::move(path)), read_(read) {
     const std::string file = FollowLinks(path_);
-    // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact.
+    // A lock that cannot be taken (no folder) is told by the first Save().
     std::string error;
-    if (!RemoveLeftoverTemporary(file, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    const SaveLock lock(file, error);
+    // A temporary file is what an interrupted Save() leaves; the file it was meant to replace is intact,
+    // and under the lock no other program's save is under way.
+    if (lock.held() && !RemoveLeftoverTemporaries(file, error)) std::fprintf(stderr, "%s\n", error.c_str());
 
-    const FileContents contents = read(file);
+    const FileContents contents = read_(file);
     if (contents.outcome == FileContents::Outcome::Missing) return;
     if (contents.outcome != FileContents::Outcome::Read) {
         mayReplaceFile_ = false;
@@ -276,9 +313,62 @@ bool FilePreferences::Save() {
     const std::string file = FollowLinks(path_);
     if (const char* what = NotAFileAt(file)) return fail(what);
     std::string error;
-    if (!ReplaceFileAtomically(file, Serialize(values_), error)) return fail(error);
+    const SaveLock lock(file, error);
+    if (!lock.held()) return fail(error);
+    std::optional<Values> stored = ReadStored(file, error);
+    if (!stored) return fail(error);
+    Values merged = MergedInto(std::move(*stored));
+    if (!ReplaceFileAtomically(file, Serialize(merged), error)) return fail(error);
+    values_ = std::move(merged);
+    ForgetChanges();
     saveFailure_.clear();
     return true;
+}
+
+bool FilePreferences::Reload() {
+    const std::string file = FollowLinks(path_);
+    std::string error;
+    const SaveLock lock(file, error);
+    const FileContents contents = lock.held() ? read_(file) : FileContents{};
+    if (!lock.held() || contents.outcome == FileContents::Outcome::Missing) {
+        if (!lock.held())
+            std::fprintf(stderr, "%s: preferences not reloaded: %s\n", path_.c_str(), error.c_str());
+        return lock.held();
+    }
+    Values stored;
+    if (contents.outcome != FileContents::Outcome::Read) {
+        std::fprintf(stderr, "%s: preferences not reloaded: %s\n", path_.c_str(), contents.error.c_str());
+        return false;
+    }
+    if (auto failure = Deserialize(contents.bytes, stored)) {
+        std::fprintf(stderr, "%s:%d: %s; preferences not reloaded\n", path_.c_str(), failure->line,
+                     failure->message.c_str());
+        return false;
+    }
+    values_ = MergedInto(std::move(stored));
+    return true;
+}
+
+std::optional<PreferenceStore::Values> FilePreferences::ReadStored(const std::string& file,
+                                                                   std::string& error) {
+    // Without a file, or with a corrupt one kept aside, what this store holds is all there is.
+    const FileContents contents = read_(file);
+    if (contents.outcome == FileContents::Outcome::Missing) return values_;
+    if (contents.outcome != FileContents::Outcome::Read) {
+        error = "the file cannot be read, and may hold progress: " + contents.error;
+        return std::nullopt;
+    }
+    Values stored;
+    if (auto failure = Deserialize(contents.bytes, stored)) {
+        std::fprintf(stderr, "%s:%d: %s; the file is kept as %s, and this program's preferences saved\n",
+                     path_.c_str(), failure->line, failure->message.c_str(), CorruptCopyOf(file).c_str());
+        if (!MoveAsideAsCorrupt(file, kCorruptCopies, error)) {
+            error = "cannot move the corrupt file aside: " + error;
+            return std::nullopt;
+        }
+        return values_;
+    }
+    return stored;
 }
 
 std::string DefaultPreferencesPath() {

@@ -1,6 +1,8 @@
 #include "platform/data/SavedFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,17 +77,25 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string TemporaryPathOf(const std::string& path) {
-    return path + ".tmp";
+namespace {
+
+// Creates a temporary file of this process beside `path`; a name a crashed process of the same id left
+// is passed over.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
+    static unsigned count = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = path + ".tmp." + std::to_string(::getpid()) + "-" + std::to_string(count++);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
 }
 
+}  // namespace
+
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string temporary = TemporaryPathOf(path);
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
-        error = SystemError(temporary, "cannot remove the old temporary file");
-        return false;
-    }
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temporary;
+    int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0) {
         error = SystemError(temporary, "cannot create the temporary file");
         return false;
@@ -206,12 +216,48 @@ std::string FollowLinks(std::string path) {
     return path;
 }
 
-bool RemoveLeftoverTemporary(const std::string& path, std::string& error) {
-    const std::string temporary = TemporaryPathOf(path);
-    struct stat status {};
-    if (::lstat(temporary.c_str(), &status) != 0 || ::unlink(temporary.c_str()) == 0) return true;
-    error = SystemError(temporary, "cannot remove the leftover temporary file");
-    return false;
+bool RemoveLeftoverTemporaries(const std::string& path, std::string& error) {
+    const std::string folder = FolderOf(path);
+    const std::string name = path.substr(path.find_last_of('/') + 1) + ".tmp";
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return true;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view found = entry->d_name;
+        if (found == name ||
+            (found.size() > name.size() + 1 && found.substr(0, name.size() + 1) == name + "."))
+            leftovers.emplace_back(found);
+    }
+    ::closedir(listing);
+    bool removed = true;
+    for (const std::string& leftover : leftovers) {
+        const std::string file = folder + "/" + leftover;
+        if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+            error = SystemError(file, "cannot remove the leftover temporary file");
+            removed = false;
+        }
+    }
+    return removed;
+}
+
+SaveLock::SaveLock(const std::string& path, std::string& error) {
+    const std::string lockFile = path + ".lock";
+    descriptor_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor_ < 0) {
+        error = SystemError(lockFile, "cannot open the lock file");
+        return;
+    }
+    while (::flock(descriptor_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        error = SystemError(lockFile, "cannot lock the file");
+        ::close(descriptor_);
+        descriptor_ = -1;
+        return;
+    }
+}
+
+SaveLock::~SaveLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 std::string CorruptCopyOf(const std::string& path, int age) {

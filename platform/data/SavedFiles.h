@@ -23,11 +23,9 @@ std::string PreferencesFolder();
 // The folder a file's path names: "." for a bare name, "/" for a file at the root.
 std::string FolderOf(const std::string& path);
 
-// "<path>.tmp": where ReplaceFileAtomically writes before the rename, and what a crash may leave behind.
-std::string TemporaryPathOf(const std::string& path);
-
-// A fresh temporary file beside `path` (whatever was at its name, a link or a pipe, is never written
-// into), flushed, renamed over `path`, the folder flushed. false with `error` set when a step fails;
+// A fresh temporary file beside `path`, "<path>.tmp.<process>-<count>", a name no other program saving
+// the same file at once uses (whatever was at it, a link or a pipe, is never written into), flushed,
+// renamed over `path`, the folder flushed. false with `error` set when a step fails;
 // `path` is then as it was, and the temporary file is removed.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
@@ -60,9 +58,26 @@ const char* NotAFileAt(const std::string& path);
 // stops after as many links as the system follows, and opening what is left then fails.
 std::string FollowLinks(std::string path);
 
-// Removes the temporary file an interrupted ReplaceFileAtomically of `path` left, if any. false with
-// `error` set when it is there and cannot be removed.
-bool RemoveLeftoverTemporary(const std::string& path, std::string& error);
+// Removes the temporary files interrupted ReplaceFileAtomically calls of `path` left ("<path>.tmp" and
+// "<path>.tmp.*"), if any. Only under a SaveLock of `path` that every writer of it takes: another
+// program's save in progress would lose its file. false with `error` set when one cannot be removed.
+bool RemoveLeftoverTemporaries(const std::string& path, std::string& error);
+
+// An exclusive lock on "<path>.lock" (flock), held from construction to destruction, that programs
+// reading, merging and replacing one file take so that no save is lost between another's read and
+// rename. The constructor waits for a program holding it. held() is false, with `error` naming the lock
+// file, when it cannot be made or locked.
+class SaveLock {
+  public:
+    SaveLock(const std::string& path, std::string& error);
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    ~SaveLock();
+    bool held() const { return descriptor_ >= 0; }
+
+  private:
+    int descriptor_ = -1;
+};
 
 // "<path>.corrupt" for age 0, else "<path>.corrupt.<age>".
 std::string CorruptCopyOf(const std::string& path, int age = 0);

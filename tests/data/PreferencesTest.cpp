@@ -15,8 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -162,10 +165,15 @@ TEST_F(FilePreferencesTest, LeftoverTemporaryFileIsRemovedAndTheFileKept) {
         prefs.SetInt("stars1", 2);
         ASSERT_TRUE(prefs.Save());
     }
-    Write(path_ + ".tmp", "rotorbit-preferences 1\n\"stars1\" in");
+    const std::string leftovers[] = {path_ + ".tmp", path_ + ".tmp.4242-7"};
+    for (const std::string& leftover : leftovers)
+        Write(leftover, "rotorbit-preferences 1\n\"stars1\" in");
+    Write(path_ + ".tmpl", "not a temporary file of ours");
     rb::FilePreferences prefs(path_);
     EXPECT_EQ(prefs.GetInt("stars1"), 2);
-    EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+    for (const std::string& leftover : leftovers)
+        EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_TRUE(fs::exists(path_ + ".tmpl"));
 }
 
 TEST_F(FilePreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
@@ -174,16 +182,17 @@ TEST_F(FilePreferencesTest, FailedSaveKeepsTheOldFileAndSaysWhy) {
     ASSERT_TRUE(prefs.Save());
     const std::string before = Read(path_);
 
-    fs::create_directory(path_ + ".tmp");  // the temporary file cannot be created
+    fs::remove(path_ + ".lock");
+    fs::create_directory(path_ + ".lock");  // the lock cannot be taken
     prefs.SetInt("stars1", 3);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(prefs.Save());
     const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_THAT(told, HasSubstr(path_ + ".tmp"));
+    EXPECT_THAT(told, HasSubstr(path_ + ".lock"));
     EXPECT_EQ(prefs.saveFailure() + "\n", told) << "the store keeps what it said";
     EXPECT_EQ(Read(path_), before);
     EXPECT_EQ(prefs.GetInt("stars1"), 3);
-    fs::remove(path_ + ".tmp");
+    fs::remove(path_ + ".lock");
     ASSERT_TRUE(prefs.Save());
     EXPECT_EQ(prefs.saveFailure(), "") << "a save that succeeds clears the last failure";
 
@@ -369,6 +378,148 @@ TEST_F(FilePreferencesTest, NoLeftoverIsReportedWhereThereIsNone) {
                         "under a file above stands for it";
     EXPECT_EQ(report, "");
     EXPECT_EQ(readOnly.GetInt("stars1"), 2);
+}
+
+// Progress keeps the highest of each copy's; every other key the value last set, by whichever copy set it.
+rb::KeyMerge ProgressIsHighest(std::string_view key) {
+    return key.substr(0, 5) == "stars" || key == "unlocked" ? rb::KeyMerge::HighestWins
+                                                            : rb::KeyMerge::LastWriterWins;
+}
+
+// Two programs open one file with the same progress; each then sets and saves in the order of a case.
+// Neither loses what the other saved, and each holds the merged values after its save.
+TEST_F(FilePreferencesTest, TwoCopiesOnOneFileKeepTheBestOfBoth) {
+    struct Step {
+        char copy;  // 'a' or 'b'
+        const char* key;
+        float value;  // an int key takes it as an int; "-" deletes `key`
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::map<std::string, float> expected;  // after both saved; a missing key has -1
+    };
+    const Case cases[] = {
+        {"the older copy saves a volume after the newer lands",
+         {{'b', "stars2", 3}, {'b', "unlocked", 3}, {'a', "volume", 0.25f}},
+         {{"stars1", 1}, {"stars2", 3}, {"unlocked", 3}, {"volume", 0.25f}}},
+        {"a lower landing never lowers a better one",
+         {{'b', "stars2", 3}, {'a', "stars2", 1}, {'a', "unlocked", 2}},
+         {{"stars2", 3}, {"unlocked", 2}}},
+        {"both land on other levels",
+         {{'a', "stars3", 2}, {'b', "stars4", 1}, {'a', "stars5", 3}},
+         {{"stars3", 2}, {"stars4", 1}, {"stars5", 3}}},
+        {"the last volume set wins, an unchanged one does not overwrite it",
+         {{'a', "volume", 0.5f}, {'b', "volume", 0.75f}, {'a', "stars2", 1}},
+         {{"volume", 0.75f}, {"stars2", 1}}},
+        {"a deletion is kept, by the last writer",
+         {{'a', "language", 2}, {'b', "language", -2}},
+         {{"language", -1}, {"stars1", 1}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fs::remove(path_);
+        {
+            rb::FilePreferences start(path_);
+            start.SetInt("stars1", 1);
+            start.SetInt("unlocked", 2);
+            start.SetFloat("volume", 1.0f);
+            ASSERT_TRUE(start.Save());
+        }
+        rb::FilePreferences a(path_);
+        rb::FilePreferences b(path_);
+        a.SetMergeRule(ProgressIsHighest);
+        b.SetMergeRule(ProgressIsHighest);
+        for (const Step& step : test.steps) {
+            rb::FilePreferences& copy = step.copy == 'a' ? a : b;
+            if (step.value == -2)
+                copy.DeleteKey(step.key);
+            else if (std::string_view(step.key) == "volume")
+                copy.SetFloat(step.key, step.value);
+            else
+                copy.SetInt(step.key, static_cast<int>(step.value));
+            ASSERT_TRUE(copy.Save());
+        }
+        ASSERT_TRUE(a.Save());
+        const rb::FilePreferences stored(path_);
+        for (const auto& [key, value] : test.expected) {
+            const float found = key == "volume" ? stored.GetFloat(key, -1) : stored.GetInt(key, -1);
+            EXPECT_EQ(found, value) << key;
+            const float inA = key == "volume" ? a.GetFloat(key, -1) : a.GetInt(key, -1);
+            EXPECT_EQ(inA, value) << key << " in the copy that saved last";
+        }
+        // The other copy learns of it on its next reload.
+        ASSERT_TRUE(b.Reload());
+        for (const auto& [key, value] : test.expected)
+            EXPECT_EQ(key == "volume" ? b.GetFloat(key, -1) : b.GetInt(key, -1), value) << key << " in b";
+    }
+}
+
+// A file another program damaged while this one ran is kept aside at the next save, as at a start, and
+// this program's values are saved.
+TEST_F(FilePreferencesTest, AFileDamagedWhileRunningIsKeptAsideAtTheNextSave) {
+    rb::FilePreferences prefs(path_);
+    prefs.SetInt("stars1", 2);
+    ASSERT_TRUE(prefs.Save());
+    const std::string damaged = "rotorbit-preferences 1\n\"stars1\" in";
+    Write(path_, damaged);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(prefs.Reload());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(path_ + ":2: truncated"));
+    EXPECT_EQ(Read(path_), damaged) << "a reload moves nothing";
+    prefs.SetInt("stars2", 1);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("kept as " + path_ + ".corrupt"));
+    EXPECT_EQ(Read(path_ + ".corrupt"), damaged);
+    const rb::FilePreferences stored(path_);
+    EXPECT_EQ(stored.GetInt("stars1"), 2);
+    EXPECT_EQ(stored.GetInt("stars2"), 1);
+}
+
+// Twelve programs start on one file, wait for each other, and land at once, each on its own level and
+// each unlocking the next: every landing is in the file, with the highest unlock.
+TEST_F(FilePreferencesTest, ProgramsLandingAtOnceLoseNoLanding) {
+    constexpr int kPrograms = 12;
+    for (int round = 0; round < 3; ++round) {
+        fs::remove(path_);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> children;
+        for (int program = 1; program <= kPrograms; ++program) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                rb::FilePreferences prefs(path_);
+                prefs.SetMergeRule(ProgressIsHighest);
+                char start;
+                if (::read(go[0], &start, 1) != 0) ::_exit(3);  // all start when the pipe closes
+                prefs.SetInt("stars" + std::to_string(program), 1 + program % 3);
+                prefs.SetInt("unlocked", program + 1);
+                prefs.SetFloat("volume", static_cast<float>(program) / 16.0f);
+                ::_exit(prefs.Save() ? 0 : 2);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::usleep(50000);
+        ::close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed, status " << status;
+        }
+        ::testing::internal::CaptureStderr();
+        const rb::FilePreferences stored(path_);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        for (int program = 1; program <= kPrograms; ++program)
+            EXPECT_EQ(stored.GetInt("stars" + std::to_string(program)), 1 + program % 3) << program;
+        EXPECT_EQ(stored.GetInt("unlocked"), kPrograms + 1);
+        EXPECT_GT(stored.GetFloat("volume"), 0.0f);
+        for (const auto& entry : fs::directory_iterator(folder_))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+    }
 }
 
 // A child saves an increasing counter and reports each completed save through a pipe; it is killed at
