@@ -105,7 +105,7 @@ class Event {
         Entry entry;
         std::memcpy(entry.callable.data(), &function, sizeof(function));
         entry.invoke = [](void*, const Storage& callable, Args&... args) {
-            void (*f)(Args...);
+            void (*f)(Args...) = nullptr;
             std::memcpy(&f, callable.data(), sizeof(f));
             f(args...);
         };

@@ -43,7 +43,7 @@ std::size_t ReadFloat(std::string_view text, float& value) {
     if (text.empty() || text.front() == ' ' || (text.front() >= '\t' && text.front() <= '\r')) return 0;
     const std::string copy(text);
     char* end = nullptr;
-    float read;
+    float read = 0;
     {
         ClassicNumbers classic;
         errno = 0;

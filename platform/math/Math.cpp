@@ -33,7 +33,7 @@ Vector3 EulerAngles(Quaternion q) {
     // (row, column). glm::mat3 is indexed [column][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sinX = -m[2][1];
-    float x, y, z;
+    float x = 0, y = 0, z = 0;
     if (std::abs(sinX) >= 0.99999f) {
         // Looking straight up or down: only y - z (or y + z) is defined; put it all in y.
         x = sinX > 0 ? 90.0f : -90.0f;

@@ -30,7 +30,7 @@ class Reader {
     }
     float Float() {
         const std::uint32_t bits = Unsigned(4);
-        float value;
+        float value = 0;
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }

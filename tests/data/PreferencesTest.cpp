@@ -546,7 +546,7 @@ TEST_F(FilePreferencesTest, KillDuringSaveLeavesTheOldOrTheNewFile) {
         ::close(report[1]);
         // Waiting for the child's first save keeps every round making progress however loaded the
         // machine is; the kill then lands at a random moment of the saves that follow.
-        int value;
+        int value = 0;
         ASSERT_EQ(::read(report[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
         lastReported = value;
         ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));

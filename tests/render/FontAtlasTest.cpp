@@ -29,7 +29,7 @@ void Put(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
 }
 
 void PutFloat(std::string& bytes, std::size_t at, float value) {
-    std::uint32_t bits;
+    std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     Put(bytes, at, bits, 4);
 }

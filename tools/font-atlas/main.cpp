@@ -78,7 +78,7 @@ struct Writer {
             bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
     }
     void Float(float value) {
-        std::uint32_t bits;
+        std::uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
         Unsigned(bits, 4);
     }
