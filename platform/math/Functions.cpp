@@ -75,8 +75,8 @@ struct Reduced {
 
 Reduced Reduce(double x) {
     const double scaled = x * kTwoOverPi;
-    double k;
-    int quadrant;
+    double k = 0;
+    int quadrant = 0;
     if (std::fabs(scaled) < 1073741824.0) {  // 2^30: the nearest whole number fits an int, and is cheap
         const auto nearest = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
         k = static_cast<double>(nearest);

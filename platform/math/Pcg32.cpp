@@ -26,7 +26,7 @@ int UniformInt(Pcg32& generator, int minInclusive, int maxExclusive) {
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Draws past the largest multiple of the span are thrown away, so every value is equally likely.
     const std::uint64_t limit = (std::uint64_t{1} << 32u) / span * span;
-    std::uint64_t draw;
+    std::uint64_t draw = 0;
     do {
         draw = generator.Next();
     } while (draw >= limit);
@@ -45,7 +45,7 @@ float UniformReal(Pcg32& generator, float min, float max) {
 }
 
 float NormalReal(Pcg32& generator, float standardDeviation) {
-    double u, s;
+    double u = 0, s = 0;
     do {
         u = UniformReal(generator, -1, 1);
         const double v = UniformReal(generator, -1, 1);
