@@ -71,6 +71,8 @@ class LevelInFlight {
         BestFlights::Reset();
         if (ghost) KeepAFlight(2);
         engine_ = std::make_unique<rb::Engine>();
+        // The benchmarks draw after each Tick; an engine with a renderer keeps the poses they draw between.
+        engine_->SetRenderer([] {});
         engine_->LoadSceneNow(kGameScene);
         rb::GameObject* run = engine_->scene().Find(kRunButtonPath);
         if (run) rb::SendPointerDown(*run);

@@ -212,16 +212,21 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
         over = rb::QuitRequested() || (frames >= 0 && frame >= frames) || levelOver;
         return !over;
     });
-    DisplayClock display(options.displayRate, options.seed.value_or(0));
-    while (!over) {
-        const auto tickStart = std::chrono::steady_clock::now();
-        engine.Tick(display.NextFrameSeconds());
-        rb::BackgroundProgram::FollowStopped();
-        if (capture)
+    // The offscreen drawing is the engine's renderer, after the display frame's logic frames.
+    auto tickStart = std::chrono::steady_clock::now();
+    if (capture)
+        engine.SetRenderer([&] {
             capture->AfterFrame(
                 engine.scene(), frame,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - tickStart).count());
+        });
+    DisplayClock display(options.displayRate, options.seed.value_or(0));
+    while (!over) {
+        tickStart = std::chrono::steady_clock::now();
+        engine.Tick(display.NextFrameSeconds());
+        rb::BackgroundProgram::FollowStopped();
     }
+    engine.SetRenderer(nullptr);
     engine.SetBeforeLogicFrame(nullptr);
     engine.SetAfterLogicFrame(nullptr);
 

@@ -217,6 +217,7 @@ void Engine::SetInputHandler(std::function<void()> handler) {
 }
 
 void Engine::SetRenderer(std::function<void()> render) {
+    state_->moment.keepsPoses = static_cast<bool>(render);
     state_->renderer = std::move(render);
 }
 

@@ -8,7 +8,9 @@
 // Time::maximumLogicFramesPerTick; after a longer stall the rest of the time is dropped, so the game
 // slows down rather than leaping). Then the renderer draws once, the world shown at the display's time:
 // interpolation() of the way from the previous logic frame to the latest. At 60 Hz every display
-// frame is one logic frame and the latest one is drawn.
+// frame is one logic frame and the latest one is drawn. Only an engine with a renderer keeps the poses
+// that drawing between frames needs: one that draws nothing (a headless flight, the solver, a test)
+// pays nothing for them.
 //
 // One logic frame, in this order:
 //   0 the before-logic-frame hook (scripted input due at the frame's start)

@@ -46,6 +46,7 @@ void Transform::Invalidate() {
 
 void Transform::KeepPreviousPose() {
     const detail::DrawMoment moment = detail::CurrentDrawMoment();
+    if (!moment.keepsPoses) return;
     // Placed between frames (a finger dragging it in the editor): drawn at once where it is put.
     if (!moment.inLogicFrame) settledFrame_ = moment.logicFrame;
     if (changedFrame_ == moment.logicFrame) return;

@@ -74,7 +74,7 @@ class Transform {
     // The pose as drawn: at the display's moment, Engine::interpolation() of the way from the end of
     // the previous logic frame to the latest. What did not move in the latest logic frame (or came into
     // the scene, changed parent or was placed between frames since) is drawn where it is, and so is
-    // everything at 60 Hz.
+    // everything at 60 Hz, and everything when the engine has no renderer (see Engine.h).
     glm::mat4 drawnMatrix() const;
     Vector3 drawnPosition() const;
     Quaternion drawnRotation() const;

@@ -112,6 +112,7 @@ struct Mover : Component {
 
 TEST(FixedRate, MovingObjectsAreDrawnBetweenTheLastTwoLogicFrames) {
     Engine engine;
+    engine.SetRenderer([] {});  // only an engine that draws keeps the poses to draw between
     GameObject& mover = engine.scene().CreateRoot({.name = "mover"});
     mover.Add<Mover>();
     GameObject& rider = mover.AddChild({.name = "rider", .position = {0, 0, 1}});

@@ -10,6 +10,7 @@ struct DrawMoment {
     long logicFrame = 0;        // the latest logic frame, Time::frameCount()
     float interpolation = 1;    // Engine::interpolation()
     bool inLogicFrame = false;  // inside a logic frame's passes, rather than between frames
+    bool keepsPoses = false;    // the engine has a renderer, which draws between logic frames
 };
 
 // The current engine's; null without one. Read on every change of a pose, so read in place.
