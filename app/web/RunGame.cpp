@@ -61,7 +61,7 @@ EM_JS(void, ReadSafeArea, (double* sides), {
 // Keeps the screen on while `on` (a level in play), through the Screen Wake Lock where the browser has
 // one; the lock the browser drops when the page is hidden is asked for again on the next change.
 EM_JS(void, KeepScreenOn, (int on), {
-    if (!navigator.wakeLock) return;
+    if (typeof navigator != "object" || !navigator.wakeLock) return;
     if (on) {
         navigator.wakeLock.request('screen')
             .then(function(lock) { Module.rotorbitWakeLock = lock; })

@@ -33,8 +33,9 @@ EM_JS(void, PageLink, (const char* fragment, char* out, int size), {
 
 // Browsers refuse, and complain on the console, until the player has touched the page.
 EM_JS(void, BrowserVibrate, (int milliseconds), {
+    if (typeof navigator != "object" || !navigator.vibrate) return;  // node, or a browser without it
     const touched = navigator.userActivation ? navigator.userActivation.hasBeenActive : true;
-    if (navigator.vibrate && touched) navigator.vibrate(milliseconds);
+    if (touched) navigator.vibrate(milliseconds);
 });
 
 }  // namespace
