@@ -243,7 +243,7 @@ PreferenceStore::Values PreferenceStore::MergedInto(Values stored) const {
     if (clearedAll_) return values_;
     for (const auto& [key, ours] : values_) {
         auto theirs = stored.find(key);
-        const bool setHere = changed_.count(key) != 0;
+        const bool setHere = changed_.contains(key);
         const bool highest = mergeRule_ && mergeRule_(key) == KeyMerge::HighestWins;
         if (theirs == stored.end()) {
             // Else another copy deleted it.

@@ -83,7 +83,7 @@ void ParticleSystem::Play() {
     emitting_ = true;
     playTime_ = 0;
     emitDebt_ = 0;
-    Emit(static_cast<int>(static_cast<float>(settings.burst) * emissionShare + 0.5f));
+    Emit(static_cast<int>(std::lround(static_cast<float>(settings.burst) * emissionShare)));
 }
 
 void ParticleSystem::Stop() {

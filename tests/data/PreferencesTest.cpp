@@ -493,7 +493,7 @@ TEST_F(FilePreferencesTest, ProgramsLandingAtOnceLoseNoLanding) {
                 ::close(go[1]);
                 rb::FilePreferences prefs(path_);
                 prefs.SetMergeRule(ProgressIsHighest);
-                char start;
+                char start = 0;
                 if (::read(go[0], &start, 1) != 0) ::_exit(3);  // all start when the pipe closes
                 prefs.SetInt("stars" + std::to_string(program), 1 + program % 3);
                 prefs.SetInt("unlocked", program + 1);

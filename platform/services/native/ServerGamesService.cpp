@@ -155,9 +155,8 @@ struct ServerGamesService::State {
         client.set_write_timeout(kAnswerSeconds);
         httplib::Headers headers;
         if (!bearer.empty()) headers.emplace("Authorization", bearer);
-        const httplib::Result result = method == "POST"
-                                           ? client.Post(path.c_str(), headers, body, "application/json")
-                                           : client.Get(path.c_str(), headers);
+        const httplib::Result result = method == "POST" ? client.Post(path, headers, body, "application/json")
+                                                        : client.Get(path, headers);
         return {result ? result->status : 0, result ? result->body : ""};
     }
 
