@@ -234,8 +234,9 @@ void AddLevelOptions(CLI::App& cli, AppOptions& options) {
     cli.add_option("--leaderboard", options.leaderboard,
                    "The online leaderboard's server (http://HOST:PORT), instead of the demo games service")
         ->check([](const std::string& url) {
-            return url.starts_with("http://") && url.size() > 7 ? std::string()
-                                                                : "expects http://HOST:PORT: " + url;
+            const bool web = (url.starts_with("http://") && url.size() > 7) ||
+                             (url.starts_with("https://") && url.size() > 8);
+            return web ? std::string() : "expects http://HOST:PORT or https://HOST: " + url;
         });
     cli.add_option("--leaderboard-name", options.leaderboardName,
                    "The name the leaderboard's sign-in connects with, when no player is kept yet");

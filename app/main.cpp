@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         gamesSettings.leaderboardId = std::string(ConnectPGS::leaderboardId);
     rb::DemoGamesService games(gamesSettings);
     rb::GamesService::Use(games);
-#ifndef __EMSCRIPTEN__
+#ifndef ROTORBIT_NO_LEADERBOARD
     std::optional<rb::ServerGamesService> leaderboard;
     if (!options->leaderboard.empty()) {
         leaderboard.emplace(rb::ServerGamesSettings{.url = options->leaderboard,

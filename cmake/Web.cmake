@@ -56,9 +56,11 @@ target_include_directories(PkgConfig::VORBISFILE SYSTEM INTERFACE ${libvorbis_pr
 add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)
 
 add_library(rb_backend INTERFACE)
-# A program with the property ROTORBIT_NODE (app/node) runs in node rather than in a page or a worker.
+# A program with the property ROTORBIT_NODE (app/node) runs in node rather than in a page or a worker;
+# the page's fetches the online leaderboard's requests (platform/services/web), which node's cannot.
 target_link_options(rb_backend INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-  -lidbfs.js $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ROTORBIT_NODE>>>:-sENVIRONMENT=web,worker>)
+  -lidbfs.js $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ROTORBIT_NODE>>>:-sENVIRONMENT=web,worker>
+  $<$<NOT:$<BOOL:$<TARGET_PROPERTY:ROTORBIT_NODE>>>:-sFETCH=1>)
 
 # libc++ 14 has only <experimental/coroutine>, which the engine's coroutine header falls back to.
 add_compile_options(-Wno-deprecated-experimental-coroutine)

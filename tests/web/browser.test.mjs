@@ -7,6 +7,7 @@
 // Game time runs in real time in the browser, so each flow waits for the game itself; nothing here
 // times how fast anything is (the load time is printed for whoever reads the log).
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { accessSync, constants, existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
@@ -23,6 +24,10 @@ const CHROMIUM_FLAGS = [
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
 ];
+
+// The solver's landing of level 1: 30 points.
+const LEVEL_ONE_HOLDS = '0.0-3.2,5.3-6.6,8.0-9.2,10.5-11.7,13.1-14.4,15.8-17.0,18.3-19.5,20.9-22.2,23.6-24.8,' +
+  '26.1-27.3,28.7-30.0,31.4-32.6,33.9-34.4';
 
 // A scripted landing of level 1 with three stars: the run button held from 1 s to 2.5 s, then short
 // presses that keep the helicopter low enough for the poles. Landing near 47 s of game time.
@@ -595,6 +600,43 @@ describe('Rotorbit in the browser', () => {
       assert.match(reason, /the replay is damaged: (its checksum does not match|it is cut short)/);
     } finally {
       await context.close();
+    }
+  });
+
+  test('on the online leaderboard, a landing flown in the page is on the server\'s board with its name', async (t) => {
+    const program = process.env.ROTORBIT_SERVER;
+    if (!program || !existsSync(program)) return t.skip('no rotorbit-server: build the desktop program first');
+    const folder = mkdtempSync(join(tmpdir(), 'rotorbit-board-'));
+    const leaderboard = spawn(program, ['--port', '0', '--db', `sqlite:${join(folder, 'board.db')}`, '--workers', '1',
+      '--levels', join(repo, 'resources', 'levels.xml'), '--behind-proxy'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const { serveSite } = await import(pathToFileURL(join(repo, 'web', 'serve.mjs')).href);
+    let proxied = null;
+    const context = await phone();
+    try {
+      const api = await new Promise((found, failed) => {
+        leaderboard.stdout.once('data', (line) => {
+          const port = /127\.0\.0\.1:(\d+)\//.exec(String(line));
+          if (port) found(`http://127.0.0.1:${port[1]}`); else failed(new Error(`the server said ${line}`));
+        });
+        leaderboard.once('exit', (code) => failed(new Error(`rotorbit-server ended with ${code}`)));
+      });
+      ({ server: proxied } = await serveSite({ root: siteRoot, port: 0, host: '127.0.0.1', api }));
+      const origin = `http://127.0.0.1:${proxied.address().port}`;
+      const page = await context.newPage();
+      const log = new PageLog(page);
+      await page.goto(`${origin}/?trace&nosw&leaderboard&leaderboard-name=Ada%20Web&level=1&hold=${LEVEL_ONE_HOLDS}`);
+      await log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
+      let board = '';
+      for (const started = Date.now(); Date.now() - started < 20000 && !board.includes('Ada Web');) {
+        board = await (await fetch(`${origin}/api/v1/boards/1`)).text();
+        if (!board.includes('Ada Web')) await new Promise((wait) => setTimeout(wait, 250));
+      }
+      assert.match(board, /"rank":1,"name":"Ada Web","tag":\d+,"points":30,/);
+    } finally {
+      await context.close();
+      proxied?.closeAllConnections();
+      proxied?.close();
+      leaderboard.kill('SIGTERM');
     }
   });
 

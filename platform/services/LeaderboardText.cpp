@@ -1,0 +1,172 @@
+#include "platform/services/detail/LeaderboardText.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/data/SavedFiles.h"
+#include "platform/services/DemoGamesService.h"
+
+namespace rb::detail {
+namespace {
+
+constexpr std::size_t kLongestFile = 4 * 1024 * 1024;
+constexpr std::size_t kLongestCode = 16384;
+
+// The file's text; nullopt when it is missing, or cannot be read (then said on stderr).
+std::optional<std::string> ReadIfThere(const std::string& path) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) return std::nullopt;
+    std::string error;
+    std::optional<std::string> text = ReadSavedFile(path, kLongestFile, error);
+    if (!text) std::fprintf(stderr, "rotorbit: %s\n", error.c_str());
+    return text;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::string error;
+    if (!ReplaceFileAtomically(path, text, error)) std::fprintf(stderr, "rotorbit: %s\n", error.c_str());
+}
+
+// The objects of the answer's "entries" array, each as its text.
+std::vector<std::string> Entries(std::string_view json) {
+    std::vector<std::string> entries;
+    std::size_t at = json.find("\"entries\":[");
+    if (at == std::string_view::npos) return entries;
+    for (at = json.find('{', at); at != std::string_view::npos; at = json.find('{', at)) {
+        const std::size_t end = json.find('}', at);
+        if (end == std::string_view::npos) break;
+        entries.emplace_back(json.substr(at, end - at + 1));
+        at = end;
+    }
+    return entries;
+}
+
+std::int64_t Number(const std::string& text) {
+    std::int64_t value = 0;
+    std::istringstream(text) >> value;
+    return value;
+}
+
+LeaderboardEntry EntryOf(const std::string& json) {
+    return {.rank = Number(AnswerMember(json, "rank")),
+            .name = AnswerMember(json, "name") + " #" + AnswerMember(json, "tag"),
+            .score = Number(AnswerMember(json, "points")),
+            .isPlayer = AnswerMember(json, "you") == "true"};
+}
+
+}  // namespace
+
+std::string AnswerMember(std::string_view json, std::string_view name) {
+    const std::string key = "\"" + std::string(name) + "\":";
+    const std::size_t at = json.find(key);
+    if (at == std::string_view::npos) return "";
+    const std::size_t from = at + key.size();
+    if (from < json.size() && json[from] == '"') {
+        const std::size_t end = json.find('"', from + 1);
+        return end == std::string_view::npos ? "" : std::string(json.substr(from + 1, end - from - 1));
+    }
+    const std::size_t end = json.find_first_of(",}]", from);
+    return std::string(
+        json.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+}
+
+bool IsReplayCode(std::string_view code) {
+    return !code.empty() && code.size() <= kLongestCode &&
+           code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+               std::string_view::npos;
+}
+
+std::string PlayerBody(std::string_view name) {
+    std::string kept;
+    for (char c : name)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) kept += c;
+    return "{\"name\":\"" + kept + "\"}";
+}
+
+std::string FlightBody(const Landing& landing) {
+    return "{\"replay\":\"" + landing.code + "\",\"points\":" + std::to_string(landing.points) + "}";
+}
+
+bool ReadPlayerFile(const std::string& path, std::string& id, std::string& token) {
+    const std::optional<std::string> text = ReadIfThere(path);
+    if (!text) return false;
+    std::istringstream in(*text);
+    std::string readId, readToken;
+    if (!(in >> readId >> readToken) || readId.size() != 32 || readToken.size() != 32) {
+        std::fprintf(stderr,
+                     "rotorbit: %s:1: the leaderboard's player cannot be read; a new one is asked for\n",
+                     path.c_str());
+        return false;
+    }
+    id = readId;
+    token = readToken;
+    return true;
+}
+
+void WritePlayerFile(const std::string& path, const std::string& id, const std::string& token) {
+    Write(path, id + " " + token + "\n");
+}
+
+std::deque<Landing> ReadOutbox(const std::string& path) {
+    std::deque<Landing> outbox;
+    const std::optional<std::string> text = ReadIfThere(path);
+    if (!text) return outbox;
+    std::istringstream in(*text);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream fields(line);
+        Landing landing;
+        std::string extra;
+        if (fields >> landing.points >> landing.code && !(fields >> extra) && landing.points >= 0 &&
+            IsReplayCode(landing.code))
+            outbox.push_back(std::move(landing));
+        else
+            std::fprintf(stderr,
+                         "rotorbit: %s:%d: a landing waiting to be sent is dropped: it cannot be read\n",
+                         path.c_str(), number);
+    }
+    return outbox;
+}
+
+void WriteOutbox(const std::string& path, const std::deque<Landing>& outbox) {
+    std::string text;
+    for (const Landing& landing : outbox)
+        text += std::to_string(landing.points) + " " + landing.code + "\n";
+    Write(path, text);
+}
+
+bool KeepsLanding(const ServerAnswer& answer) {
+    if (answer.status == 0 || answer.status == 429 || answer.status >= 500) return true;
+    if (answer.status >= 400)
+        std::fprintf(stderr, "rotorbit: the leaderboard refuses a landing: %s\n",
+                     AnswerMember(answer.body, "error").c_str());
+    return false;
+}
+
+void ShowServerBoard(const ServerAnswer& top, const ServerAnswer& around) {
+    if (top.status != 200) {
+        ShowLeaderboardScreen(
+            "Leaderboard", {.title = "Leaderboard", .message = "Offline: the leaderboard cannot be reached"});
+        return;
+    }
+    std::vector<LeaderboardEntry> entries;
+    for (const std::string& entry : Entries(top.body))
+        entries.push_back(EntryOf(entry));
+    for (const std::string& entry : Entries(around.body)) {
+        LeaderboardEntry next = EntryOf(entry);
+        if (!entries.empty() && next.rank <= entries.back().rank) {
+            for (LeaderboardEntry& shown : entries)
+                if (shown.rank == next.rank) shown.isPlayer = next.isPlayer;
+            continue;
+        }
+        entries.push_back(std::move(next));
+    }
+    ShowLeaderboardScreen("Leaderboard", {.title = "Leaderboard",
+                                          .entries = std::move(entries),
+                                          .boardSize = Number(AnswerMember(top.body, "size"))});
+}
+
+}  // namespace rb::detail
