@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "Script/SaveData.h"
 #include "app/FrameDrawer.h"
 #include "app/PlayerInput.h"
 #include "app/Runners.h"
@@ -26,6 +27,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
 #include "platform/render/WindowContext.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -113,6 +115,9 @@ class WebGame {
         const double displaySeconds = (now - previous_) / 1000.0;
         previous_ = now;
         MeasureCanvas();
+        // Another tab's landing counts here from now on: in the totals, the screens opened next and
+        // this tab's own saves.
+        if (rb::Preferences::ReloadWhenSavedElsewhere()) SaveData::CalcolaTotalPoint();
 
         const auto tickStart = std::chrono::steady_clock::now();
         engine_.Tick(displaySeconds);

@@ -4,6 +4,7 @@
 #include "platform/data/Checksum.h"
 #include "platform/data/Resources.h"
 #include "platform/data/SavedFiles.h"
+#include "platform/data/detail/Storage.h"
 
 #include <cmath>
 #include <cstdint>
@@ -399,6 +400,12 @@ void Preferences::Use(PreferenceStore& store) {
 
 void Preferences::UseDefault() {
     CurrentStore() = &DefaultStore();
+}
+
+bool Preferences::ReloadWhenSavedElsewhere() {
+    if (!detail::TakeSavedElsewhere()) return false;
+    Current().Reload();
+    return true;
 }
 
 void ResetDataState() {

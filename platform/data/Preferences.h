@@ -125,6 +125,9 @@ class Preferences {
     // `store` must outlive its use; Use() again (or with the default) before it goes.
     static void Use(PreferenceStore& store);
     static void UseDefault();
+    // When another copy of the game (another browser tab) saved since the last call, reloads the current
+    // store to take in its progress (Reload()); true then.
+    static bool ReloadWhenSavedElsewhere();
 };
 
 }  // namespace rb

@@ -467,6 +467,61 @@ describe('Rotorbit in the browser', () => {
     });
   });
 
+  // Two tabs of one browser: the first, opened before the second lands, then saves a setting; the
+  // landing stays, for a page opened later and for the first tab itself.
+  test('a tab opened earlier keeps another tab\'s landing when it saves', async () => {
+    const context = await phone();
+    try {
+      const older = await open(context, '?trace&nosw');
+      await older.log.panel('pnl_Menu');
+      const newer = await open(context, `?level=1&hold=${LANDING_HOLDS}&trace&ads=nofill&nosw`);
+      await newer.log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
+      const saved = await newer.log.event('save', (e) => e.event === 'save', { ms: 5000 });
+      assert.equal(saved.saved, true);
+      await newer.page.close();
+      // The older tab is told of the save through the browser and takes it in at its next frame.
+      await sleep(1000);
+
+      await tapWidget(older.page, older.fingers, 'Canvas/pnl_Menu/btn_settings');
+      await tapWidget(older.page, older.fingers, 'Canvas/pnl_options/pnl_box/btn_vibration');
+      await tapWidget(older.page, older.fingers, 'Canvas/pnl_options/pnl_box/btn_close');
+      const fromMenu = older.log.mark();
+      await tapWidget(older.page, older.fingers, PLAY);
+      const shown = await older.log.panel('pnl_livelli', { from: fromMenu });
+      assert.equal(shown.levels[0].stars, 3, `the older tab's level selection: ${JSON.stringify(shown.levels[0])}`);
+      older.log.assertClean();
+
+      const later = await open(context, '?trace&nosw');
+      const levels = await openLevelSelection(later.page, later.log, later.fingers);
+      assert.deepEqual(levels.levels[0], { level: 1, stars: 3, open: true }, `after the older tab saved: ${JSON.stringify(levels.levels[0])}`);
+      assert.equal(levels.levels[1].open, true, 'level 2 is locked again');
+      later.log.assertClean();
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('without storage the page says once that progress will not be kept, and the game plays on', async () => {
+    const context = await phone();
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('refused in this test', 'SecurityError'); };
+    });
+    try {
+      const { page, log, fingers } = await open(context, '?trace&nosw');
+      const notice = page.locator('#no-storage');
+      await notice.waitFor({ state: 'visible', timeout: 15000 });
+      assert.match(await notice.textContent(), /progress will not be kept after the page is closed/);
+      await openLevelSelection(page, log, fingers);
+      await notice.waitFor({ state: 'hidden', timeout: 15000 });
+      await tapWidget(page, fingers, FIRST_LEVEL);
+      await log.scene('Game', { ms: 30000 });
+      assert.ok(await notice.isHidden(), 'the notice came back');
+      assert.ok(log.errors.every((e) => /storage/.test(e)), `errors other than the storage's: ${log.errors.join('\n')}`);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('held upright, a level pauses behind the turn-your-phone screen and stays paused', async () => {
     const context = await phone();
     try {

@@ -16,5 +16,8 @@ std::string PreferencesFolder();
 // Called once the file at `path` has been replaced and flushed, or removed: makes the change outlast
 // the process where the file system alone does not (the browser's storage).
 void PersistFile(const std::string& path);
+// Whether another copy of the game (another tab) saved files since the last call, which are now in
+// this program's file system.
+bool TakeSavedElsewhere();
 
 }  // namespace rb::detail

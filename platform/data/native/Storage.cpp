@@ -48,4 +48,9 @@ std::string PreferencesFolder() {
 // A renamed and flushed file lasts on a real file system.
 void PersistFile(const std::string&) {}
 
+// Programs on one file meet there when they save (FilePreferences' merge under its lock).
+bool TakeSavedElsewhere() {
+    return false;
+}
+
 }  // namespace rb::detail

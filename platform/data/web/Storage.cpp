@@ -41,4 +41,19 @@ void PersistFile(const std::string& path) {
     PersistInBrowser(path.c_str());
 }
 
+namespace {
+
+// storage.js counts the files another tab saved and that it copied into /persistent.
+EM_JS(int, TakeSavedElsewhereInBrowser, (), {
+    var saved = Module.rotorbitSavedElsewhere || 0;
+    Module.rotorbitSavedElsewhere = 0;
+    return saved;
+});
+
+}  // namespace
+
+bool TakeSavedElsewhere() {
+    return TakeSavedElsewhereInBrowser() != 0;
+}
+
 }  // namespace rb::detail

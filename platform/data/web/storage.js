@@ -14,10 +14,54 @@ if (rotorbitOnPage) {
       if (error) {
         err('rotorbit: the saved progress cannot be read from this browser\'s storage (' + error +
             '); this visit\'s progress may not be kept');
+        rotorbitSayNoStorage();
       }
       removeRunDependency('rotorbit-storage');
     });
   });
+}
+
+// Without storage (IndexedDB refused, as in some private modes) the page says so once, for a few
+// seconds, over the game, which plays on.
+var rotorbitSaidNoStorage = false;
+function rotorbitSayNoStorage() {
+  var notice = rotorbitOnPage && document.getElementById('no-storage');
+  if (rotorbitSaidNoStorage || !notice) return;
+  rotorbitSaidNoStorage = true;
+  notice.hidden = false;
+  setTimeout(function () { notice.classList.add('gone'); }, 8000);
+  setTimeout(function () { notice.hidden = true; }, 8700);
+}
+
+// Tabs of the game tell each other of every file saved or removed. The one told copies it from
+// IndexedDB into its own /persistent, file times and all (so that its whole write-backs leave it), and
+// counts it for the program, which reloads its preferences (Module.rotorbitSavedElsewhere).
+var rotorbitSaves = rotorbitOnPage && typeof BroadcastChannel === 'function' ? new BroadcastChannel('rotorbit-saves') : null;
+if (rotorbitSaves) {
+  rotorbitSaves.onmessage = function (message) {
+    var path = message.data && message.data.path;
+    if (typeof path !== 'string' || path.indexOf('/persistent/') !== 0) return;
+    var report = function (error) {
+      if (error) err('rotorbit: another tab\'s save of ' + path + ' cannot be read (' + error + ')');
+    };
+    IDBFS.getDB('/persistent', function (error, db) {
+      if (error) return report(error);
+      try {
+        var store = db.transaction([IDBFS.DB_STORE_NAME], 'readonly').objectStore(IDBFS.DB_STORE_NAME);
+        IDBFS.loadRemoteEntry(store, path, function (error, entry) {
+          if (error) return report(error);
+          var done = function (error) {
+            if (error) return report(error);
+            Module.rotorbitSavedElsewhere = (Module.rotorbitSavedElsewhere || 0) + 1;
+          };
+          if (entry) IDBFS.storeLocalEntry(path, entry, done);
+          else if (FS.analyzePath(path).exists) IDBFS.removeLocalEntry(path, done);
+        });
+      } catch (e) {
+        report(e);
+      }
+    });
+  };
 }
 
 // One write-back at a time; a save that comes during one is written by another right after it.
@@ -50,7 +94,12 @@ Module.rotorbitPersist = (function () {
 Module.rotorbitPersistFile = function (path) {
   if (!rotorbitOnPage) return;
   var report = function (error) {
-    if (error) err('rotorbit: ' + path + ' cannot be written to this browser\'s storage (' + error + ')');
+    if (error) {
+      err('rotorbit: ' + path + ' cannot be written to this browser\'s storage (' + error + ')');
+      rotorbitSayNoStorage();
+    } else if (rotorbitSaves) {
+      rotorbitSaves.postMessage({ path: path });
+    }
   };
   var removed = !FS.analyzePath(path).exists;
   IDBFS.getDB('/persistent', function (error, db) {
