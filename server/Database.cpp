@@ -167,11 +167,12 @@ class PostgresDatabase final : public Database {
 
 }  // namespace
 
-std::unique_ptr<Database> OpenDatabase(std::string_view spec) {
-    if (spec.starts_with("sqlite:")) return std::make_unique<SqliteDatabase>(std::string(spec.substr(7)));
-    if (spec.starts_with("postgresql://") || spec.starts_with("postgres://"))
-        return std::make_unique<PostgresDatabase>(std::string(spec));
-    throw DatabaseError("the database \"" + std::string(spec) +
+std::unique_ptr<Database> OpenDatabase(std::string_view address) {
+    if (address.starts_with("sqlite:"))
+        return std::make_unique<SqliteDatabase>(std::string(address.substr(7)));
+    if (address.starts_with("postgresql://") || address.starts_with("postgres://"))
+        return std::make_unique<PostgresDatabase>(std::string(address));
+    throw DatabaseError("the database \"" + std::string(address) +
                         "\" is neither sqlite:PATH nor a postgresql:// address");
 }
 

@@ -47,6 +47,6 @@ class Database {
 
 // "sqlite:PATH" (WAL, a busy timeout) or a PostgreSQL connection URI ("postgresql://..."). Throws
 // DatabaseError, saying why, when it cannot be opened.
-std::unique_ptr<Database> OpenDatabase(std::string_view spec);
+std::unique_ptr<Database> OpenDatabase(std::string_view address);
 
 }  // namespace rb::server

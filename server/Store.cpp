@@ -60,9 +60,9 @@ std::int64_t NowMs() {
         .count();
 }
 
-Store::Store(const std::string& spec, int connections) {
+Store::Store(const std::string& address, int connections) {
     for (int i = 0; i < std::max(connections, 1); ++i)
-        idle_.push_back(OpenDatabase(spec));
+        idle_.push_back(OpenDatabase(address));
     kind_ = idle_.front()->Kind();
     Migrate();
 }

@@ -61,7 +61,7 @@ struct BoardAround {
 class Store {
   public:
     // Throws DatabaseError when the database cannot be opened or migrated.
-    Store(const std::string& spec, int connections);
+    Store(const std::string& address, int connections);
 
     // False when the id, or the name with that tag, is taken.
     bool AddPlayer(const PlayerRecord& player);
