@@ -2,6 +2,7 @@
 """The layering rule, read from the sources' #include lines.
 
 Dependencies point down only: app, server -> solver -> scenes -> editor -> levels -> Script -> platform.
+app and server stand side by side and include nothing of each other.
 tools/ holds programs, which may include any layer and which nothing includes; bench/ and tests/ may
 include any layer. The game's own layers (Script, levels, editor, scenes, solver) see the engine's
 headers only: no system library, no backend folder (native/, web/) and not SDL's loader (platform/sdl). A module's internal headers are in its detail/ folder, and only
@@ -53,6 +54,8 @@ def check_include(source, quoted, header):
         return
     if top in LAYERS and LAYERS[parts[0]] > LAYERS[top]:
         yield f"{top}/ includes the higher layer's {header}"
+    elif top in LAYERS and top != parts[0] and LAYERS[parts[0]] == LAYERS[top]:
+        yield f"{top}/ includes {header}: layers of one rank stand side by side and include nothing of each other"
     own, theirs = module_of(source), module_of(header)
     if "detail" in parts:
         tested = top == "tests" and len(source.split("/")) > 2 and theirs == "platform/" + source.split("/")[1]

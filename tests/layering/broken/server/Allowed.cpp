@@ -1,2 +1,1 @@
-#include "app/Options.h"
 #include "solver/Search.h"
