@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "server/Campaign.h"
 #include "server/Database.h"
 #include "server/Store.h"
+#include "tests/server/ServerProcess.h"
 
 namespace {
 
@@ -68,62 +67,13 @@ void Empty(const std::string& db) {
         database->Execute(std::string("DROP TABLE IF EXISTS ") + table);
 }
 
-class ServerProcess {
-  public:
-    ServerProcess(const std::string& db, int workers) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM,
-                                                  "--port",
-                                                  "0",
-                                                  "--levels",
-                                                  LevelsFile(),
-                                                  "--db",
-                                                  db,
-                                                  "--workers",
-                                                  std::to_string(workers),
-                                                  "--queue",
-                                                  "100000",
-                                                  "--token-rate",
-                                                  "1e6",
-                                                  "--token-burst",
-                                                  "1e6",
-                                                  "--address-rate",
-                                                  "1e6",
-                                                  "--address-burst",
-                                                  "1e6"};
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        std::smatch match;
-        if (std::regex_search(line, match, std::regex(R"(127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(match[1]);
-    }
-    ~ServerProcess() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-    int port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+// The server on an empty board with every rate limit out of the way.
+rb::testing::ServerProcess StartServer(const std::string& db, int workers) {
+    return {
+        ROTORBIT_SERVER_PROGRAM,
+        {"--levels", LevelsFile(), "--db", db, "--workers", std::to_string(workers), "--queue", "100000",
+         "--token-rate", "1e6", "--token-burst", "1e6", "--address-rate", "1e6", "--address-burst", "1e6"}};
+}
 
 // `count` requests from `clients` threads, each its own connection; the latencies and the time of all.
 void Load(benchmark::State& state, int port, int count, int clients,
@@ -166,7 +116,7 @@ std::string Connect(httplib::Client& client) {
 void BM_VerifiedSubmissions(benchmark::State& state, std::string db, bool allCores) {
     Empty(db);
     const int workers = allCores ? rb::ProcessorCount() : 1;
-    ServerProcess server(db, workers);
+    rb::testing::ServerProcess server = StartServer(db, workers);
     httplib::Client setup("127.0.0.1", server.port());
     const std::string bearer = Connect(setup);
     const std::string body = R"({"replay":")" + LandingCode() + R"(","points":30})";
@@ -181,7 +131,7 @@ void BM_VerifiedSubmissions(benchmark::State& state, std::string db, bool allCor
 
 void BM_BoardReads(benchmark::State& state, std::string db) {
     Empty(db);
-    ServerProcess server(db, 1);
+    rb::testing::ServerProcess server = StartServer(db, 1);
     httplib::Client setup("127.0.0.1", server.port());
     const std::string body = R"({"replay":")" + LandingCode() + R"(","points":30})";
     for (int i = 0; i < 20; ++i)

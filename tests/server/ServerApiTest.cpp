@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "Script/Replay.h"
 #include "server/Campaign.h"
+#include "tests/server/ServerProcess.h"
 
 namespace {
 
@@ -125,50 +125,11 @@ class PostgresCluster {
     std::string stop_;
 };
 
-// rotorbit-server on a free port of 127.0.0.1, stopped with SIGTERM when it goes.
-class ServerProcess {
-  public:
-    explicit ServerProcess(const std::vector<std::string>& options) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            std::vector<std::string> arguments = {ROTORBIT_SERVER_PROGRAM, "--port", "0", "--levels",
-                                                  LevelsFile()};
-            arguments.insert(arguments.end(), options.begin(), options.end());
-            std::vector<char*> argv;
-            for (std::string& argument : arguments)
-                argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        std::smatch match;
-        if (std::regex_search(line, match, std::regex(R"(127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(match[1]);
-    }
-    ~ServerProcess() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port() const { return port_; }
-
-  private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
+// rotorbit-server on a free port of 127.0.0.1 over the built campaign.
+std::unique_ptr<rb::testing::ServerProcess> StartServer(std::vector<std::string> options) {
+    options.insert(options.begin(), {"--levels", LevelsFile()});
+    return std::make_unique<rb::testing::ServerProcess>(ROTORBIT_SERVER_PROGRAM, options);
+}
 
 struct Player {
     std::string id;
@@ -210,9 +171,8 @@ class LeaderboardApi : public testing::TestWithParam<std::string> {
             if (!postgres_) GTEST_SKIP() << "no PostgreSQL: " << postgresWhy_;
             db = postgres_->Uri();
         }
-        server_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"--db", db, "--workers", "2", "--token-rate", "1", "--token-burst", "12",
-                                     "--address-burst", "100000", "--address-rate", "100000"});
+        server_ = StartServer({"--db", db, "--workers", "2", "--token-rate", "1", "--token-burst", "12",
+                               "--address-burst", "100000", "--address-rate", "100000"});
         ASSERT_NE(server_->port(), 0) << "the server did not start on " << db;
         client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
         client_->set_read_timeout(30);
@@ -238,7 +198,7 @@ class LeaderboardApi : public testing::TestWithParam<std::string> {
     static inline fs::path folder_;
     static inline std::unique_ptr<PostgresCluster> postgres_;
     static inline std::string postgresWhy_;
-    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<rb::testing::ServerProcess> server_;
     std::unique_ptr<httplib::Client> client_;
 };
 
@@ -430,15 +390,15 @@ TEST(GameLeaderboard, ALandingFlownOfflineIsSentAtTheNextStartAndRanked) {
     EXPECT_TRUE(queued.starts_with("30 ")) << "kept while the server is unreachable: " << queued;
     std::ofstream(outbox, std::ios::app) << "30 not a landing\n";
 
-    ServerProcess server({"--db", "sqlite:" + (folder / "board.db").string(), "--workers", "1"});
-    ASSERT_NE(server.port(), 0);
-    ASSERT_EQ(play(server.port(), "--seconds 1"), 0) << read(errors);
+    auto server = StartServer({"--db", "sqlite:" + (folder / "board.db").string(), "--workers", "1"});
+    ASSERT_NE(server->port(), 0);
+    ASSERT_EQ(play(server->port(), "--seconds 1"), 0) << read(errors);
     EXPECT_NE(read(errors).find(outbox + ":2: a landing waiting to be sent is dropped"), std::string::npos)
         << read(errors);
     EXPECT_EQ(read(outbox), "") << "sent at the start";
-    ASSERT_EQ(play(server.port(), landing), 0) << read(errors);
+    ASSERT_EQ(play(server->port(), landing), 0) << read(errors);
 
-    httplib::Client client("127.0.0.1", server.port());
+    httplib::Client client("127.0.0.1", server->port());
     const httplib::Result board = client.Get("/api/v1/boards/1");
     ASSERT_TRUE(board);
     EXPECT_NE(board->body.find(R"("size":1,)"), std::string::npos)
