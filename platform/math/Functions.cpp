@@ -73,6 +73,21 @@ struct Reduced {
     int quadrant;
 };
 
+// The sine and cosine of quadrant * pi/2 + reduced from those of reduced.
+template <class Pair, class Value>
+Pair InQuadrant(int quadrant, Value sine, Value cosine) {
+    switch (quadrant) {
+        case 0:
+            return {sine, cosine};
+        case 1:
+            return {cosine, -sine};
+        case 2:
+            return {-sine, -cosine};
+        default:
+            return {-cosine, sine};
+    }
+}
+
 Reduced Reduce(double x) {
     const double scaled = x * kTwoOverPi;
     double k = 0;
@@ -148,17 +163,7 @@ SineCosine SinCos(double radians) {
         return {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     if (std::fabs(radians) < 7.450580596923828e-09) return {radians, 1.0};
     const Reduced r = Reduce(radians);
-    const double sine = SinKernel(r.reduced), cosine = CosKernel(r.reduced);
-    switch (r.quadrant) {
-        case 0:
-            return {sine, cosine};
-        case 1:
-            return {cosine, -sine};
-        case 2:
-            return {-sine, -cosine};
-        default:
-            return {-cosine, sine};
-    }
+    return InQuadrant<SineCosine>(r.quadrant, SinKernel(r.reduced), CosKernel(r.reduced));
 }
 
 double Atan2(double y, double x) {
@@ -268,18 +273,8 @@ SineCosineF SinCos(float radians) {
     if (!std::isfinite(x))
         return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     const Reduced r = ReduceFloat(x);
-    const auto sine = static_cast<float>(SinKernelForFloat(r.reduced));
-    const auto cosine = static_cast<float>(CosKernelForFloat(r.reduced));
-    switch (r.quadrant) {
-        case 0:
-            return {sine, cosine};
-        case 1:
-            return {cosine, -sine};
-        case 2:
-            return {-sine, -cosine};
-        default:
-            return {-cosine, sine};
-    }
+    return InQuadrant<SineCosineF>(r.quadrant, static_cast<float>(SinKernelForFloat(r.reduced)),
+                                   static_cast<float>(CosKernelForFloat(r.reduced)));
 }
 
 float Atan2(float y, float x) {
