@@ -1,5 +1,5 @@
 #pragma once
-// Shorthands the scene builders share for laying out their widgets, and the colours they share.
+// Shorthands the scene builders share for laying out their widgets in the look of scenes/Look.h.
 //
 //   GameObject& help = Widget(menu, {.name = "btn_help", .position = {0, -180}, .size = {400, kTouchSide}});
 //   TextButton(help, "Help", kMenuSecondButton).onClick.Add(&menu, &MainMenu::GoToHelp);
@@ -12,22 +12,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
-
-// The smallest side of anything pressed: 48 CSS pixels (about 9 mm) on a phone held in landscape, whose
-// 1080 canvas units are some 360 CSS pixels. Text is at least kSmallestText, 12 CSS pixels.
-constexpr float kTouchSide = 144;
-constexpr int kSmallestText = 36;
-
-// The menus', the guide's and the editor's colours.
-namespace palette {
-inline constexpr rb::Color kSky{0.16f, 0.45f, 0.75f, 1};
-inline constexpr rb::Color kPanel{0.1f, 0.14f, 0.22f, 1};
-inline constexpr rb::Color kButton{0.98f, 0.8f, 0.2f, 1};  // the main action
-inline constexpr rb::Color kSecondButton{0.92f, 0.94f, 0.97f, 1};
-inline constexpr rb::Color kError{1, 0.55f, 0.45f, 1};
-// Under a panel or popup over the screen.
-inline constexpr rb::Color kBackdrop{0, 0, 0, 0.6f};
-}  // namespace palette
+#include "scenes/Look.h"
 
 struct WidgetDesc {
     const char* name;
@@ -74,9 +59,14 @@ rb::Button& TextButton(rb::GameObject& object, std::string caption, const Button
 // The menus' and the guide's buttons.
 inline constexpr ButtonStyle kMenuButton{
     .color = palette::kButton,
-    .cornerRadius = 36,
-    .caption = {.fontSize = 48, .color = rb::colors::Black, .bold = true}};
+    .cornerRadius = look::kButtonRadius,
+    .caption = {.fontSize = look::kButtonText, .color = palette::kTextOnLight, .bold = true}};
 inline constexpr ButtonStyle kMenuSecondButton{
     .color = palette::kSecondButton,
-    .cornerRadius = 36,
-    .caption = {.fontSize = 48, .color = rb::colors::Black, .bold = true}};
+    .cornerRadius = look::kButtonRadius,
+    .caption = {.fontSize = look::kButtonText, .color = palette::kTextOnLight, .bold = true}};
+// A button of the popups' window.
+inline constexpr ButtonStyle kWindowButton{
+    .color = palette::kWindowButton,
+    .cornerRadius = look::kButtonRadius,
+    .caption = {.fontSize = look::kBodyText, .color = palette::kText, .bold = true}};
