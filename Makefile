@@ -64,7 +64,7 @@ solve: build
 
 # The table of levels in docs/levels.md and the playtests' schedules, both from the solver.
 levels-doc: build
-	$(BUILD)/levelsolve resources/levels.xml --markdown docs/levels.md --playtests tests/playtest/Schedules.cmake
+	$(BUILD)/levelsolve resources/levels.xml --pilot both --markdown docs/levels.md --playtests tests/playtest/Schedules.cmake
 
 # Its tests include the trace corpus flown by this Debug build and by the optimised one, compared.
 sanitize: build

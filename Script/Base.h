@@ -64,6 +64,8 @@ class Base : public rb::Component {
 
     std::int32_t targetId() const { return id; }
     bool canLand() const { return CanLand; }
+    // Lit: its points are won.
+    bool isOn() const { return bersaglioIsOn; }
     // A collection or the vanishing is under way: trigger contacts are ignored.
     bool waitingDestroy() const { return isInWaitDestroy; }
 

@@ -55,6 +55,17 @@ LevelReport SolveOne(const LevelsolveOptions& options, const std::string& text, 
         std::string name(StrBersaglioExtensions::NameOf(t._NomeBersaglio));
         if (seen.insert(name).second) r.kinds.push_back(name);
     }
+    if (options.human) {
+        HumanSettings human = options.humanSettings;
+        human.workers = options.settings.workers;
+        human.seed = options.settings.seed;
+        r.human = MeasureHumanPilot(text, level, human);
+    }
+    r.solution.level = level;
+    r.solution.minimum = loader.LivelloData._punteggioMinimo;
+    r.solution.maximum = loader.LivelloData._punteggioMassimo;
+    r.solution.time = loader.LivelloData._tempo;
+    if (!options.perfect) return r;
     r.solution = SolveLevel(text, level, options.settings);
     Verdict verdict = Judge(r.solution);
     r.errors = verdict.errors;
@@ -84,6 +95,13 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
     app.add_option("--per-round", settings.perRound, "candidates per round (default: 12 per worker)");
     app.add_option("--samples", settings.forgivenessSamples, "jittered schedules for the forgiveness");
     app.add_option("--seed", settings.seed, "seed of the search");
+    std::string pilot = "perfect";
+    app.add_option("--pilot", pilot,
+                   "perfect: the search for the best landing; human: the figures of a pilot who flies as a "
+                   "person does (solver/HumanPilot.h); both")
+        ->check(CLI::IsMember({"perfect", "human", "both"}));
+    app.add_option("--human-flights", options.humanSettings.flights,
+                   "flights of the human pilot measured on each level");
     app.add_option("--game", options.game,
                    "the program that replays each schedule (default: rotorbit next to this tool)");
     app.add_flag("!--no-verify", options.verify, "do not replay the schedules with the program");
@@ -97,6 +115,8 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
         status = app.exit(error) == 0 ? 0 : 2;
         return std::nullopt;
     }
+    options.perfect = pilot != "human";
+    options.human = pilot != "perfect";
     return options;
 }
 

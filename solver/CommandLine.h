@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "solver/HumanFigures.h"
 #include "solver/Search.h"
 
 namespace rb {
@@ -31,6 +32,9 @@ struct LevelsolveOptions {
     std::string markdown;   // where to write the table of levels
     std::string playtests;  // where to write the playtests' schedules
     SolveSettings settings;
+    bool perfect = true;  // the search for the best landing
+    bool human = false;   // the human pilot's figures
+    HumanSettings humanSettings;
 };
 
 // nullopt when the program is to end at once, with `status`: 0 after --help, 2 for a mistake on the

@@ -71,8 +71,12 @@ class LevelFileInUse {
 // comes with the second frame.
 class Flight {
   public:
-    Flight(std::string_view levelText, int level, Pilot pilot, const InputLog& fixed)
-        : levelFile_(levelText, level), pilot_(std::move(pilot)), fixed_(fixed) {}
+    Flight(std::string_view levelText, int level, Pilot pilot, const InputLog& fixed,
+           FramePilot framePilot = nullptr)
+        : levelFile_(levelText, level),
+          pilot_(std::move(pilot)),
+          framePilot_(std::move(framePilot)),
+          fixed_(fixed) {}
 
     FlightResult Run() {
         if (!engine_.LoadSceneNow(kGameScene)) return result_;
@@ -80,6 +84,8 @@ class Flight {
             if (frame > 0) {
                 if (pilot_)
                     LetThePilotPress(Time::time() + 1e-4f);
+                else if (framePilot_)
+                    LetTheFramePilotPress();
                 else
                     fixed_.Apply(engine_.scene(), GameFramesElapsed());
             }
@@ -90,7 +96,9 @@ class Flight {
         if (holding_ && pilot_)
             result_.holds.events.push_back(
                 {TickFrame(std::max(nextTick_, lastChange_ + kPilotMinTicks)), InputKind::Release});
-        if (!pilot_) result_.holds = fixed_.log();
+        if (holding_ && framePilot_)
+            result_.holds.events.push_back({GameFramesElapsed(), InputKind::Release});
+        if (!pilot_ && !framePilot_) result_.holds = fixed_.log();
         return result_;
     }
 
@@ -132,6 +140,17 @@ class Flight {
         }
     }
 
+    void LetTheFramePilotPress() {
+        const bool want = framePilot_(engine_.scene());
+        if (want == holding_) return;
+        if (want)
+            SendPointerDown(*run_);
+        else
+            SendPointerUp(*run_);
+        result_.holds.events.push_back({GameFramesElapsed(), want ? InputKind::Press : InputKind::Release});
+        holding_ = want;
+    }
+
     // Reads the frame's outcome into the result; true once the flight is over: landed, wrecked or out
     // of time.
     bool Observe() {
@@ -157,6 +176,7 @@ class Flight {
     LevelFileInUse levelFile_;
     Engine engine_;
     const Pilot pilot_;
+    const FramePilot framePilot_;
     InputLogPlayer fixed_;
     FlightResult result_;
 
@@ -187,6 +207,10 @@ FlightResult FlyReplay(std::string_view levelText, const Replay& replay) {
 
 FlightResult FlyWithPilot(std::string_view levelText, int level, const Pilot& pilot) {
     return Flight(levelText, level, pilot, {}).Run();
+}
+
+FlightResult FlyWithFramePilot(std::string_view levelText, int level, const FramePilot& pilot) {
+    return Flight(levelText, level, nullptr, {}, pilot).Run();
 }
 
 std::string SerialiseFlight(const FlightResult& r) {

@@ -18,6 +18,9 @@
 #include "Script/InputLog.h"
 
 struct Replay;
+namespace rb {
+class Scene;
+}  // namespace rb
 
 namespace rb {
 
@@ -55,6 +58,13 @@ using Pilot = std::function<bool(const PilotView&, bool holding)>;
 
 // Flies the level with the pilot deciding; the result's holds are the ones it made.
 FlightResult FlyWithPilot(std::string_view levelText, int level, const Pilot& pilot);
+
+// A pilot that looks at the game scene before every logic frame (from the second, the first sets the
+// level up) and says whether the run button is to be down during it; it may press or let go at any frame.
+using FramePilot = std::function<bool(rb::Scene& scene)>;
+
+// Flies the level with that pilot; the result's holds are the ones it made.
+FlightResult FlyWithFramePilot(std::string_view levelText, int level, const FramePilot& pilot);
 
 // A flight's result as one line of text and back, for a worker to send.
 std::string SerialiseFlight(const FlightResult& result);

@@ -56,6 +56,16 @@ std::vector<std::pair<int, std::string>> LevelComments(const std::string& file, 
 std::string ReportText(const LevelReport& r) {
     const LevelSolution& s = r.solution;
     std::string text;
+    if (r.human) {
+        const HumanFigures& h = *r.human;
+        text += Printed(
+            "level %d, human pilot: %.0f %% of %d flights land, %.0f / %.0f / %.0f %% with 1 / 2 / 3 stars, "
+            "%.1f s left (%s; %d flights)\n",
+            s.level, 100 * h.landed, h.flights, 100 * h.oneStar, 100 * h.twoStars, 100 * h.threeStars,
+            h.timeLeft, DescribeIntentions(h.intentions).c_str(), h.flown);
+        text += "  e.g. --hold " + FormatHolds(h.example) + "\n";
+        if (!s.landed && r.errors.empty()) return text;
+    }
     if (!s.landed) {
         text += Printed("level %d: no landing with a star found (%d flights)\n", s.level, s.flights);
     } else {
@@ -80,6 +90,10 @@ std::string ReportJsonLine(const LevelReport& r) {
         line.Add("reproduced", *r.reproduced);
     else
         line.AddNull("reproduced");
+    if (r.human)
+        line.Add("human", HumanJson(*r.human));
+    else
+        line.AddNull("human");
     return line.Add("flights", r.solution.flights)
         .Add("teaches", r.teaches)
         .Add("kinds", r.kinds)
@@ -90,17 +104,48 @@ std::string ReportJsonLine(const LevelReport& r) {
 
 void WriteMarkdown(const std::string& path, const std::string& file,
                    const std::vector<LevelReport>& reports) {
+    const bool human = !reports.empty() && reports.front().human;
     std::ofstream out(path);
     out << "# The levels\n\n"
            "Made by `make levels-doc` (`build/levelsolve "
         << file
-        << " --markdown docs/levels.md`) from the level file: what each level asks of the player (the "
+        << " --pilot both --markdown docs/levels.md`) from the level file: what each level asks of the "
+           "player (the "
            "comment at its top), the kinds of target in it, its minimum and maximum points and its time, "
            "and the best landing the solver found flying it in the game itself: stars (unrounded), points, "
            "seconds left, and the forgiveness, the share of schedules made by moving each press of the "
-           "best one by up to 0.1 s either way that still land with a star.\n\n"
-           "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |\n"
-           "|---|---|---|---|---|---|---|---|---|---|\n";
+           "best one by up to 0.1 s either way that still land with a star.\n\n";
+    if (human) {
+        const HumanPilotTraits traits;
+        out << "Beside them, the human pilot (`--pilot human`, solver/HumanPilot.h), flown "
+            << reports.front().human->flights
+            << " times on each level with different seeds for its errors: the share of its flights that "
+               "land, the shares that land with one, two and three stars, and its mean time left when it "
+               "lands. It flies as a person does, from what the main camera shows: the helicopter's height "
+               "and speed, the targets in view and whether they are lit, enemies or shown, the pad and the "
+               "clock. It aims at a height for the first target ahead that matters (touching one it goes "
+               "for, over or under one it must not touch), keeps the same height for the targets it "
+               "reaches within "
+            << Decimals(traits.lookAhead, 1)
+            << " s after, and once the pad is lit lets go where the coast stops on it, pressing again "
+               "when it sees it will stop short; targets it missed it goes round for while the clock allows "
+               "(with "
+            << Decimals(traits.reserveSeconds, 0)
+            << " s to spare). It knows how its helicopter coasts but nothing of when a pole turns enemy or "
+               "a bonus comes. Each press and release lands "
+            << Decimals(traits.latency, 2)
+            << " s after what it saw, moved by a Gaussian error of σ = " << Decimals(traits.timingError, 2)
+            << " s, and lasts at least " << Decimals(traits.shortestPress, 1)
+            << " s; it acts when the tilt leaves a band of ±" << Decimals(traits.tiltBand, 1)
+            << " degrees round its aim and keeps " << Decimals(traits.clearance, 1)
+            << " world units from what it passes. These are fixed for the whole campaign; for each level "
+               "the solver chooses only its intentions (its cruising tilt, whether it goes round again, "
+               "which targets it leaves alone), the ones worth most (a landing and its stars) over a first "
+               "series of flights, given in the last column.\n\n";
+    }
+    out << "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
+    if (human) out << " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";
+    out << "\n|---|---|---|---|---|---|---|---|---|---|" << (human ? "---|---|---|---|" : "") << "\n";
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
         std::string kinds;
@@ -109,7 +154,12 @@ void WriteMarkdown(const std::string& path, const std::string& file,
         out << "| " << s.level << " | " << r.teaches << " | " << kinds << " | " << s.minimum << " | "
             << s.maximum << " | " << s.time << " | "
             << (s.landed ? Decimals(s.stars, 2) : std::string("not landed")) << " | " << s.points << " | "
-            << Decimals(s.timeLeft, 1) << " | " << Decimals(s.forgiveness, 2) << " |\n";
+            << Decimals(s.timeLeft, 1) << " | " << Decimals(s.forgiveness, 2) << " |";
+        if (const std::optional<HumanFigures>& h = r.human)
+            out << " " << Decimals(100 * h->landed, 0) << " % | " << Decimals(100 * h->oneStar, 0) << " / "
+                << Decimals(100 * h->twoStars, 0) << " / " << Decimals(100 * h->threeStars, 0) << " % | "
+                << Decimals(h->timeLeft, 1) << " | " << DescribeIntentions(h->intentions) << " |";
+        out << "\n";
     }
 }
 
@@ -130,6 +180,18 @@ std::string Decimals(double value, int decimals) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
+}
+
+JsonObject HumanJson(const HumanFigures& h) {
+    JsonObject human;
+    human.Add("flights", h.flights)
+        .AddFixed("landed", h.landed, 3)
+        .AddFixed("one_star", h.oneStar, 3)
+        .AddFixed("two_stars", h.twoStars, 3)
+        .AddFixed("three_stars", h.threeStars, 3)
+        .AddFixed("time_left", h.timeLeft, 2)
+        .Add("intentions", DescribeIntentions(h.intentions));
+    return human;
 }
 
 JsonObject SolutionJson(const LevelSolution& s) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/Json.h"
+#include "solver/HumanFigures.h"
 #include "solver/Search.h"
 
 namespace rb {
@@ -25,6 +26,7 @@ struct LevelReport {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::optional<bool> reproduced;  // by the program, when it replayed the schedule
+    std::optional<HumanFigures> human;
 };
 
 // The first comment inside each level, its white space collapsed, by the level's number.
@@ -39,6 +41,8 @@ void WritePlaytests(const std::string& path, const std::vector<LevelReport>& rep
 
 // The solution's members of levelsolve's --json line, from "level" to "forgiveness".
 JsonObject SolutionJson(const LevelSolution& solution);
+// The human pilot's figures, the "human" member of the --json line.
+JsonObject HumanJson(const HumanFigures& figures);
 // A number with that many decimals, as levelsolve's reports give it.
 std::string Decimals(double value, int decimals);
 

@@ -33,6 +33,7 @@ class JsonObject {
     JsonObject& AddNull(std::string_view name);
     JsonObject& Add(std::string_view name, const std::vector<std::string>& texts);
     JsonObject& Add(std::string_view name, const std::vector<JsonObject>& objects);
+    JsonObject& Add(std::string_view name, const JsonObject& object) { return Member(name, object.Text()); }
 
     // "{...}"
     std::string Text() const { return "{" + members_ + "}"; }

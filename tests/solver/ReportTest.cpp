@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "solver/Report.h"
@@ -24,9 +26,37 @@ TEST(SolverReport, TheJsonLineEscapesWhatAnAuthorTyped) {
     EXPECT_EQ(
         line,
         R"({"level":4,"landed":true,"stars":2.7183,"saved_stars":2,"points":45,"minimum":0,"maximum":0,)"
-        R"("time":0,"time_left":0.00,"hold":"0.0-3.2,5.3-6.6","forgiveness":0.00,"reproduced":null,)"
+        R"("time":0,"time_left":0.00,"hold":"0.0-3.2,5.3-6.6","forgiveness":0.00,"reproduced":null,"human":null,)"
         R"("flights":0,"teaches":"dip\u0009low \"then\" climb\u0001","kinds":["Fisso_Base"],)"
         R"("errors":["a\u000areason"],"warnings":[]})");
 }
 
 }  // namespace
+
+// The human pilot's figures go into the line's "human" object and beside the perfect pilot's in the table.
+TEST(SolverReport, GivesTheHumanPilotsFiguresInTheLineAndTheTable) {
+    rb::LevelReport report;
+    report.solution.level = 2;
+    report.human = rb::HumanFigures{.flights = 200,
+                                    .landed = 0.955f,
+                                    .oneStar = 0.1f,
+                                    .twoStars = 0.355f,
+                                    .threeStars = 0.5f,
+                                    .timeLeft = 12.345f,
+                                    .intentions = {.skipped = {3}, .cruiseTilt = 16, .extraLaps = false}};
+    EXPECT_NE(
+        rb::ReportJsonLine(report).find(
+            R"("human":{"flights":200,"landed":0.955,"one_star":0.100,"two_stars":0.355,)"
+            R"("three_stars":0.500,"time_left":12.35,"intentions":"cruise 16, skips 3, lands at once"})"),
+        std::string::npos)
+        << rb::ReportJsonLine(report);
+
+    const std::string path = ::testing::TempDir() + "levels.md";
+    rb::WriteMarkdown(path, "levels.xml", {report});
+    std::ifstream in(path);
+    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(table.find("| Person lands | 1 / 2 / 3 stars | Person left | Intentions |"), std::string::npos);
+    EXPECT_NE(table.find("| 96 % | 10 / 36 / 50 % | 12.3 | cruise 16, skips 3, lands at once |"),
+              std::string::npos)
+        << table;
+}
