@@ -11,6 +11,7 @@
 #include "Script/Parameters.h"
 #include "Script/Replay.h"
 #include "Script/WidgetPaths.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -39,11 +40,12 @@ std::uint32_t TickFrame(long tick) {
     return FrameOfGameSecond(TickSecond(tick));
 }
 
-// The level file and a fresh, empty saved progress for one game, given back when it goes; declared before
-// the game's engine, it outlives the scene.
+// The level file, a fresh, empty saved progress and a mixer nobody hears (so that, as in a headless run,
+// the sounds played decode nothing) for one game, given back when it goes; declared before the game's
+// engine, it outlives the scene.
 class LevelFileInUse {
   public:
-    LevelFileInUse(std::string_view levelText, int level) {
+    LevelFileInUse(std::string_view levelText, int level) : heard_(AudioMixer::Main().heard()) {
         static bool registered = false;
         if (!registered) {
             RegisterScenes();
@@ -53,8 +55,10 @@ class LevelFileInUse {
         TextResources::Put("levels", std::string(levelText));
         Parameters::selectedLevel = level;
         Parameters::EntryPointStatus = 1;
+        AudioMixer::Main().SetHeard(false);
     }
     ~LevelFileInUse() {
+        AudioMixer::Main().SetHeard(heard_);
         TextResources::Clear();
         Preferences::UseDefault();
     }
@@ -63,6 +67,7 @@ class LevelFileInUse {
 
   private:
     MemoryPreferences preferences_;
+    const bool heard_;
 };
 
 // One game flown frame by frame. With a pilot, the pilot decides at every tick and the holds it made are

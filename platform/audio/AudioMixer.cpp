@@ -186,6 +186,11 @@ void AudioMixer::SetHeard(bool heard) {
     shared_->heard = heard;
 }
 
+bool AudioMixer::heard() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->heard;
+}
+
 AudioVoice AudioMixer::CreateVoice() {
     std::lock_guard lock(shared_->mutex);
     const std::uint32_t id = shared_->nextId++;

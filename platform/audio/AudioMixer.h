@@ -94,6 +94,7 @@ class AudioMixer {
     // Whether anyone hears what the mixer renders (true until told otherwise). Voices that start while
     // nobody hears decode nothing ahead: a headless run's voices only keep time.
     void SetHeard(bool heard);
+    bool heard() const;
 
     AudioVoice CreateVoice();
     std::size_t voiceCount() const;
