@@ -111,6 +111,19 @@ std::optional<Fault> ReadBersaglio(const rb::XmlNode& bersaglio, StrBersaglio& t
     return std::nullopt;
 }
 
+// The level last loaded, kept with the text it was read from: loading it again from the same text (a
+// retry, the solver's next flight) copies it rather than parsing the whole file again.
+struct ReadLevel {
+    rb::TextAsset source;
+    StrLivello header;
+    std::vector<StrBersaglio> targets;
+};
+
+std::optional<ReadLevel>& LastRead() {
+    static std::optional<ReadLevel> last;
+    return last;
+}
+
 }  // namespace
 
 std::string LevelFileError::ToString() const {
@@ -141,6 +154,15 @@ bool LoaderScene::LoadLevel(std::int32_t numLevel) {
     BersagliData.assign(maxBersagli, StrBersaglio{});
     ContaBersagli = 0;
 
+    const std::optional<ReadLevel>& last = LastRead();
+    if (tAsset && last && last->header._numero == numLevel && last->source.name == tAsset->name &&
+        last->source.text == tAsset->text) {
+        LivelloData = last->header;
+        BersagliData = last->targets;
+        ContaBersagli = static_cast<std::int32_t>(BersagliData.size());
+        error.reset();
+        return true;
+    }
     std::optional<rb::XmlDocument> document = Parse();
     if (!document) return false;
     std::string query = "descendant::lvl:livello[lvl:numerolivello=" + std::to_string(numLevel) + "]";
@@ -152,7 +174,9 @@ bool LoaderScene::LoadLevel(std::int32_t numLevel) {
                                            : queryError.message);
         return false;
     }
-    return LoadLevelDetail(*livello);
+    if (!LoadLevelDetail(*livello)) return false;
+    LastRead() = ReadLevel{*tAsset, LivelloData, BersagliData};
+    return true;
 }
 
 bool LoaderScene::LoadLevelDetail(const rb::XmlNode& livello) {

@@ -52,6 +52,8 @@ class LoaderScene {
     // Loads the first level whose "numerolivello" equals numLevel. Each call starts afresh: LivelloData
     // holds numLevel and zeros, BersagliData 50 records of type nd. On success they hold the level, with
     // BersagliData cut to its ContaBersagli targets; false when there is no such level or it cannot be read.
+    // The level last loaded is kept, process-wide, with its text: loaded again from the same text, it is
+    // copied rather than parsed again.
     bool LoadLevel(std::int32_t numLevel);
     // Reads one "livello" element into the results, keeping LivelloData._numero; used by LoadLevel. On
     // failure leaves the results unchanged.

@@ -298,6 +298,23 @@ TEST(LoaderScene, EveryLoadStartsAfresh) {
     ExpectUntouched(loader, 9);
 }
 
+// A level loaded again is copied from the last load only when its text is the one it was read from.
+TEST(LoaderScene, ALevelLoadedAgainIsTheLevelOfTheTextGivenNow) {
+    const auto withPoints = [](int points) {
+        return Levels(Level(1, "<bersaglio><_Tipo>Mobile</_Tipo><_Points>" + std::to_string(points) +
+                                   "</_Points></bersaglio>"));
+    };
+    for (int points : {10, 10, 7}) {
+        LoaderScene loader = Loader(withPoints(points));
+        ASSERT_TRUE(loader.LoadLevel(1));
+        ASSERT_EQ(loader.BersagliData.size(), 1u);
+        EXPECT_EQ(loader.BersagliData[0]._Points, points);
+        EXPECT_EQ(loader.LivelloData._punteggioMassimo, points);
+    }
+    EXPECT_FALSE(
+        Loader(Levels("<livello><numerolivello>1</numerolivello><tempo>x</tempo></livello>")).LoadLevel(1));
+}
+
 TEST(LoaderScene, ReadsTheLevelsResource) {
     rb::TextResources::Put("levels", Levels(Level(1, "") + Level(2, "")));
     LoaderScene loader;
