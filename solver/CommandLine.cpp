@@ -92,7 +92,7 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
     app.add_flag("--json", options.json, "print one JSON object per level");
     app.add_option("--jobs", settings.workers, "worker processes (default: one per core)");
     app.add_option("--rounds", settings.rounds, "rounds of the search");
-    app.add_option("--per-round", settings.perRound, "candidates per round (default: 12 per worker)");
+    app.add_option("--per-round", settings.perRound, "candidates per round (default: 180)");
     app.add_option("--samples", settings.forgivenessSamples, "jittered schedules for the forgiveness");
     app.add_option("--seed", settings.seed, "seed of the search");
     std::string pilot = "perfect";

@@ -313,7 +313,7 @@ LevelSolution SolveLevel(std::string_view levelText, int level, const SolveSetti
     solution.time = loader.LivelloData._tempo;
 
     const int workers = settings.workers > 0 ? settings.workers : ProcessorCount();
-    const int perRound = settings.perRound > 0 ? settings.perRound : 12 * workers;
+    const int perRound = std::max(1, settings.perRound);
     Search search(Targets(loader), settings.seed);
     Pool pool(levelText, level, workers);
     pool.Evaluate(FirstRound(search, perRound));

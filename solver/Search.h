@@ -22,9 +22,10 @@
 namespace rb {
 
 struct SolveSettings {
-    int workers = 0;   // processes; 0 means one per core
-    int rounds = 18;   // rounds of the search after the first
-    int perRound = 0;  // candidates per round; 0 means 12 per worker
+    int workers = 0;     // processes; 0 means one per core. They share the flights out, nothing more:
+                         // the answer is the same with any number of them, on any machine.
+    int rounds = 18;     // rounds of the search after the first
+    int perRound = 180;  // candidates per round
     int forgivenessSamples = 100;
     std::uint32_t seed = 1;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "solver/Report.h"
 #include "solver/Search.h"
 
 namespace {
@@ -66,6 +67,24 @@ TEST(Solver, LandsAPadAndALowPoleWithThreeStarsOnAScheduleAPlayerCouldPress) {
     EXPECT_TRUE(replay.landed);
     EXPECT_EQ(replay.points, best.points);
     EXPECT_FLOAT_EQ(replay.timeLeft, best.timeLeft);
+}
+
+// The workers only share the flights out: the default search, cut to two rounds, gives the same answer
+// to the last digit and the same count of flights with any number of them.
+TEST(Solver, TheAnswerIsTheSameWithAnyNumberOfWorkers) {
+    const std::string level = LevelFile(10, 30, kLowPole);
+    std::string first;
+    for (int workers : {1, 4, 15}) {
+        rb::SolveSettings settings;
+        settings.workers = workers;
+        settings.rounds = 1;
+        settings.forgivenessSamples = 8;
+        const rb::LevelSolution best = rb::SolveLevel(level, 1, settings);
+        ASSERT_TRUE(best.landed) << workers << " workers";
+        const std::string answer = rb::SolutionJson(best).Add("flights", best.flights).Text();
+        if (first.empty()) first = answer;
+        EXPECT_EQ(answer, first) << workers << " workers";
+    }
 }
 
 TEST(Solver, ALevelTooShortToComeBackCannotBeLanded) {
