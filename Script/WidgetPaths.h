@@ -85,6 +85,11 @@ inline constexpr const char* kLevelTextBelowCanvas = PathOf<kPnlGame, kPnlInfo, 
 inline constexpr char kReplayWatch[] = "ReplayWatch";
 inline constexpr const char* kReplayWatchPath = PathOf<kCanvas, kReplayWatch>;
 
+// Over the Game scene's HUD from the moment of a wreck: "Canvas/pnl_wreck", its word and what hit.
+inline constexpr char kPnlWreck[] = "pnl_wreck";
+inline constexpr char kTxtWreckCause[] = "txt_cause";
+inline constexpr const char* kWreckPath = PathOf<kCanvas, kPnlWreck>;
+
 // The Game scene's audio panel, "Canvas/Pnl_Settings", with its sliders and close button.
 inline constexpr char kPnlSettings[] = "Pnl_Settings";
 inline constexpr char kSldMaster[] = "sld_master";

@@ -16,6 +16,7 @@
 #include "Script/SoundMixerManager.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
+#include "Script/WreckMoment.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -168,6 +169,30 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     return panel;
 }
 
+// The word of a wreck across the upper screen, hidden until WreckMoment shows it; under the panels and
+// popups, and taking no pointer.
+struct WreckWord {
+    GameObject* panel = nullptr;
+    rb::Text* cause = nullptr;
+};
+
+WreckWord AddWreckWord(GameObject& canvas) {
+    GameObject& band =
+        Widget(canvas, {.name = widgets::kPnlWreck, .position = {0, 200}, .size = {1500, 260}});
+    band.Add<rb::Image>({.color = palette::kTile, .raycastTarget = false, .cornerRadius = look::kCardRadius});
+    Label(
+        Widget(band,
+               {.name = "txt_word", .anchor = {0.5f, 1}, .position = {0, -look::kGap}, .size = {1400, 130}}),
+        Tr("Wrecked!"), {.fontSize = look::kDisplayText, .color = palette::kDanger, .bold = true});
+    rb::Text& cause = Label(Widget(band, {.name = widgets::kTxtWreckCause,
+                                          .anchor = {0.5f, 0},
+                                          .position = {0, look::kGap},
+                                          .size = {1400, 80}}),
+                            "", {.fontSize = look::kLeadText, .color = palette::kText});
+    band.SetActive(false);
+    return {&band, &cause};
+}
+
 // Over the whole HUD while a replay is watched: a marker saying so, and any tap leaves. A popup opened
 // later lies above it.
 void AddReplayMarker(GameObject& canvas) {
@@ -204,6 +229,7 @@ void BuildGame(rb::Scene& scene) {
 
     GameObject& canvasObject = AddScreenCanvas(scene, widgets::kCanvas);
     const Hud hud = AddHud(canvasObject);
+    const WreckWord wreckWord = AddWreckWord(canvasObject);
     GameEngine& engine = canvasObject.Add<GameEngine>({
         .pointsAddClip = rb::AudioClips::Load(sounds::pointsUp),
         .pointsLessClip = rb::AudioClips::Load(sounds::pointsDown),
@@ -237,6 +263,11 @@ void BuildGame(rb::Scene& scene) {
         {.helicopter = rb::Handle(&accrocco.transform().Find(widgets::kHeliBelowAccrocco)->gameObject()),
          .mainButton = rb::Handle(hud.cameraMain),
          .secondaryButton = rb::Handle(hud.cameraSecondary)});
+    scene.CreateRoot({.name = "WreckMoment"})
+        .Add<WreckMoment>({.word = wreckWord.panel->handle(),
+                           .cause = rb::Handle(wreckWord.cause),
+                           .cameras = cameras._cam,
+                           .shake = !Settings::Load().reducedMotion});
     hud.cameraMain->onClick.Add(&cameras, &CameraManagement::switchMainCamera);
     hud.cameraSecondary->onClick.Add(&cameras, &CameraManagement::switchSecondaryCamera);
 }

@@ -183,6 +183,10 @@ void BuildAccrocco(rb::GameObject& root) {
     wreck.Add<rb::MeshRenderer>({.mesh = Shared("helicopter_destroyed", WreckBody)});
     auto& fire = wreck.AddChild({.name = "fire", .position = {0, 0.1f, -0.2f}});
     fire.Add<rb::ParticleSystem>(rb::particles::Fire({.scale = 0.6f}));
+    // A dark column above the fire, seen from every camera the moment the wreck shows.
+    auto& wreckSmoke = wreck.AddChild({.name = "wreck_smoke", .position = {0, 0.5f, -0.2f}});
+    wreckSmoke.Add<rb::ParticleSystem>(
+        rb::particles::Smoke({.scale = 1.3f, .color = rb::Color{0.12f, 0.12f, 0.13f, 1}}));
 
     auto& text = heli.AddChild({.name = "txt_message", .position = {0, 1.4f, 0}});
     text.Add<rb::WorldText>({.color = rb::colors::White, .size = 0.5f});

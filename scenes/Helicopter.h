@@ -7,7 +7,7 @@
 //       Arm
 //       Heli            kinematic body with the helicopter's colliders; "txt_message", "smoke"
 //         helicopter            intact model, with the rotor "heliarm"
-//         helicopter_destroyed  the wreck, hidden until a destroyer is touched
+//         helicopter_destroyed  the wreck, hidden until a destroyer is touched; its "fire" and "wreck_smoke"
 //
 // Unturned, the helicopter stands at circle angle 0 (along world +x from the centre), nose towards
 // decreasing angles, at its lowest point; SetIniPosition(angle) brings it to `angle`.

@@ -25,7 +25,7 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::DrawnViewMatrix() const {
     const Transform& t = transform();
-    return glm::mat4_cast(glm::conjugate(t.drawnRotation())) *
+    return glm::mat4_cast(glm::conjugate(t.drawnRotation() * Euler(drawnShake))) *
            glm::translate(glm::mat4(1), -t.drawnPosition());
 }
 

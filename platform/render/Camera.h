@@ -53,9 +53,13 @@ class Camera : public Component {
     ViewportRect rect = {};
     CameraBackground background;
     Color clearColor;
+    // Turns the drawn view by these pitch, yaw and roll degrees about the camera's own axes (a shake):
+    // only DrawnViewMatrix sees it, the view the game reasons with keeps still.
+    Vector3 drawnShake{0, 0, 0};
 
     glm::mat4 ViewMatrix() const;
-    // The view as drawn, from the camera's drawn pose between the last two logic frames.
+    // The view as drawn, from the camera's drawn pose between the last two logic frames, shaken by
+    // drawnShake.
     glm::mat4 DrawnViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // The camera's pixel rectangle on a screen of the given size: x, y, width, height.

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "Script/Base.h"
 #include "Script/WidgetPaths.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/EditorScene.h"
@@ -61,9 +63,11 @@ class ScreensFixture : public MenuFixture {
     void OpenGame() {
         rb::TextResources::Put("levels", LevelFile(3));
         Parameters::selectedLevel = 1;
+        rb::Time::SetTimeScale(1);
         ASSERT_TRUE(h.LoadScene(kGameScene));
         h.Frames(2);
     }
+    static void Wreck() { Base::onTriggerCollision.Raise("Mov_Policecar", true, false, false, false); }
 
     std::vector<Screen> Screens() {
         return {
@@ -105,6 +109,13 @@ class ScreensFixture : public MenuFixture {
                  h.Frames(2);
              },
              "Canvas/pnl_popup"},
+            {"wreck moment",
+             [this] {
+                 OpenGame();
+                 Wreck();
+                 h.Frames(2);
+             },
+             "Canvas"},
             {"editor",
              [this] {
                  ASSERT_TRUE(h.LoadScene(kEditorScene));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -149,6 +151,19 @@ TEST(Camera, ProjectsWorldPointsIntoItsViewportRectangle) {
     EXPECT_LT(main.WorldToScreenPoint({0, 0, -3}, 1000, 500).z, 0) << "behind the camera";
 
     EXPECT_EQ(inset.PixelRect(1000, 500), glm::ivec4(0, 0, 200, 100));
+}
+
+// A shake turns the picture only: what the game reads of the camera stays where the camera is.
+TEST(Camera, AShakeTurnsTheDrawnViewAlone) {
+    rb::Engine engine;
+    auto& camera = engine.scene().CreateRoot({.name = "main"}).Add<rb::Camera>();
+    const glm::mat4 still = camera.DrawnViewMatrix();
+    camera.drawnShake = {0, 2, 0};
+    const glm::vec4 ahead = camera.DrawnViewMatrix() * glm::vec4(0, 0, 10, 1);
+    EXPECT_NEAR(ahead.x, -10 * std::sin(rb::Radians(2.0f)), 1e-4f) << "turned right, the point moves left";
+    EXPECT_NE(camera.DrawnViewMatrix(), still);
+    EXPECT_EQ(camera.ViewMatrix(), still);
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, 0, 10}, 1000, 500).x, 500, 0.5f);
 }
 
 }  // namespace
