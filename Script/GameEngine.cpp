@@ -11,6 +11,7 @@
 #include "Script/ClearScene.h"
 #include "Script/LoaderScene.h"
 #include "Script/Move.h"
+#include "Script/Outcome.h"
 #include "Script/Parameters.h"
 #include "Script/SaveData.h"
 #include "Script/SoundEngineManager.h"
@@ -224,6 +225,7 @@ void GameEngine::EndLevelOK() {
     const auto stars = static_cast<std::int32_t>(std::floor(state_.numstars));
     // An edited level is tried, not part of the campaign; a replay is watched, not played.
     if (Parameters::playtestLevel.empty() && !Parameters::replayInputs) {
+        state_.newBest = state_.points > SaveData::GetPointsOfLevel(Parameters::selectedLevel);
         SaveData::SetStarsAndPointsLevel(Parameters::selectedLevel, stars, state_.points);
         onSaved.Raise(Parameters::selectedLevel, stars, state_.points);
     }
@@ -238,10 +240,11 @@ rb::Routine GameEngine::WaitEndOK() {
     LoadPopUp(PnlPopup::Tipo::endOK, state_.numstars, state_.points);
 }
 
-void GameEngine::Collisione(std::string /*baseName*/, bool itIsADestroyer, bool /*itIsABase*/, bool isIsCloud,
+void GameEngine::Collisione(std::string baseName, bool itIsADestroyer, bool /*itIsABase*/, bool isIsCloud,
                             bool /*stayInObject*/) {
     if (!isIsCloud) Settings::Buzz(itIsADestroyer ? kWreckBuzzMs : kKnockBuzzMs);
     if (!itIsADestroyer) return;
+    if (state_.destroyerReports == 0) state_.wreckedBy = std::move(baseName);
     ++state_.destroyerReports;
     StartCoroutine(WaitEndDestroyed());
 }
@@ -293,16 +296,42 @@ void GameEngine::LoadPopUp(PnlPopup::Tipo tipo, float numStar, std::int32_t Poin
 
     Pnl_popup = rb::Handle(
         gameObject().scene().Instantiate(rb::Resources::LoadTemplate("Prefabs/UI/pnl_popup"), &gameObject()));
-    if (PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr)
+    if (PnlPopup* panel = Pnl_popup ? Pnl_popup->GetComponent<PnlPopup>() : nullptr) {
         panel->SetPopup(tipo, numStar, static_cast<float>(Points));
+        panel->ShowFigures(FiguresOf(tipo));
+    }
 
     popupSubscriptions_.Add(PnlPopup::onPopupGoToHome, this, &GameEngine::PopUpgoToHome);
     popupSubscriptions_.Add(PnlPopup::onPopupCancel, this, &GameEngine::PopUpCancel);
     popupSubscriptions_.Add(PnlPopup::onPopupRetray, this, &GameEngine::PopUpRetray);
+    popupSubscriptions_.Add(PnlPopup::onPopupNext, this, &GameEngine::PopUpNext);
     popupSubscriptions_.Add(PnlPopup::onPopupSetAudio, this, &GameEngine::PopUpSetAudio);
     if (tipo == PnlPopup::Tipo::endTimeOut)
         popupSubscriptions_.Add(AdsControllerRewarded::onRewarded, this, &GameEngine::OnRewarded);
     onPopupOpened.Raise(tipo);
+}
+
+PnlPopup::Figures GameEngine::FiguresOf(PnlPopup::Tipo tipo) const {
+    PnlPopup::Figures figures{.level = Parameters::selectedLevel,
+                              .points = state_.points,
+                              .timeLeft = state_.timer,
+                              .newBest = state_.newBest,
+                              .nextOpen = tipo == PnlPopup::Tipo::endOK && NextLevelOpen()};
+    if (tipo == PnlPopup::Tipo::endKO && !state_.wreckedBy.empty())
+        figures.whatHappened = WreckCause(state_.wreckedBy);
+    if (tipo == PnlPopup::Tipo::endTimeOut)
+        figures.whatHappened =
+            TimeOutCause(state_.points, loadScene ? loadScene->LivelloData._punteggioMinimo : 0);
+    return figures;
+}
+
+// A landing of the campaign that unlocked the level after it, when the level file holds one.
+bool GameEngine::NextLevelOpen() const {
+    if (!state_.isInEndGameOK || !Parameters::playtestLevel.empty() || Parameters::replayInputs) return false;
+    const std::int32_t next = Parameters::selectedLevel + 1;
+    if (next > SaveData::GetMaxUnlockLevel()) return false;
+    LoaderScene levels;
+    return levels.LoadLevel(next);
 }
 
 void GameEngine::GotoPause() {
@@ -354,6 +383,11 @@ void GameEngine::PopUpRetray() {
     DestroyPopUp();
     Parameters::EntryPointStatus = -1;
     rb::SceneManager::LoadScene("EntryScene");
+}
+
+void GameEngine::PopUpNext() {
+    ++Parameters::selectedLevel;
+    PopUpRetray();
 }
 
 void GameEngine::OnRewarded(double amount, const std::string& /*type*/, bool /*resultOK*/) {

@@ -7,7 +7,9 @@
 // helicopter over the landing pad and starts the music. Then it keeps the score and the stars, counts the
 // time down on every physics step, and ends the level by landing (the result is saved and, 5 s later,
 // the endOK popup opens), by a wreck (the endKO popup 9 s after a destroyer's touch) or by time-out (the
-// endTimeOut popup, which can grant extra seconds). Popups and the audio panel stop game time.
+// endTimeOut popup, which can grant extra seconds). Popups and the audio panel stop game time. Each popup
+// is told the level's figures and what happened; after a landing or a wreck it offers retry, and after a
+// landing the next level when that is open, both reloading the game at once as the pause's retry does.
 //
 //   canvas.Add<GameEngine>({.pointsAddClip = up, .pointsLessClip = down, .musicClip = music,
 //                           .endlevelokClip = landing});
@@ -79,6 +81,8 @@ class GameEngine : public rb::Component {
         bool destroyPopupFlag = false;
         std::optional<PnlPopup::Tipo> popupTipo;  // the kind of the popup that exists, if any
         int destroyerReports = 0;                 // each starts the 9 s wait for the wreck's popup
+        std::string wreckedBy;                    // the first destroyer's name
+        bool newBest = false;                     // the landing beat the level's saved points
         bool levelMissing = false;                // the selected level could not be loaded
     };
     const State& state() const { return state_; }
@@ -117,6 +121,7 @@ class GameEngine : public rb::Component {
     void PopUpCancel();    // continue: the popup goes at the next physics step
     void PopUpgoToHome();  // the scene is cleared, the level selection opens
     void PopUpRetray();    // the same level again
+    void PopUpNext();      // the next level, as retry goes
     void OnRewarded(double amount, const std::string& type, bool resultOK);
 
     // The audio panel over the level, with the four mixer volumes; closing it saves them.
@@ -137,6 +142,8 @@ class GameEngine : public rb::Component {
     bool PopupHoldsEndings() const;
     void SetCommandButtons(bool interactable);
     void ShowLevelMissing();
+    PnlPopup::Figures FiguresOf(PnlPopup::Tipo tipo) const;
+    bool NextLevelOpen() const;
 
     rb::AudioClipPtr pointsAddClip;
     rb::AudioClipPtr pointsLessClip;

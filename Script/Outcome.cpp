@@ -19,3 +19,10 @@ std::string WreckCause(std::string_view targetName) {
         if (name == targetName) return Tr(cause);
     return Tr("A target wrecked you.");
 }
+
+std::string TimeOutCause(std::int32_t points, std::int32_t minimum) {
+    if (points < minimum)
+        return Tr("The clock ran out at {0} of the {1} points that light the pad.",
+                  {std::to_string(points), std::to_string(minimum)});
+    return Tr("The clock ran out before the landing.");
+}

@@ -1,18 +1,24 @@
 #include "Script/PnlPopup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "Script/AdsControllerRewarded.h"
 #include "Script/BestFlights.h"
 #include "Script/Parameters.h"
 #include "Script/ReplayWatch.h"
+#include "Script/Settings.h"
+#include "Script/SoundFxManager.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Device.h"
 #include "platform/ui/ImageAnimation.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 namespace {
@@ -44,8 +50,16 @@ void SetTextOf(const rb::Handle<rb::Text>& widget, std::string text) {
     if (widget) widget->SetText(std::move(text));
 }
 
+// From 0 to a little past full size and back to it, as a star lands in its place.
+float PopIn(float progress) {
+    constexpr float kOvershoot = 0.25f;
+    if (progress >= 1) return 1;
+    return progress * (1 + kOvershoot * 4 * (1 - progress));
+}
+
 }  // namespace
 
+PnlPopup::PnlPopup() = default;
 PnlPopup::PnlPopup(const Desc& desc) : ui_(desc) {}
 
 void PnlPopup::Awake() {
@@ -63,6 +77,7 @@ void PnlPopup::Awake() {
     if (ui_.btn_popup_retray) ui_.btn_popup_retray->onClick.Add([] { onPopupRetray.Raise(); });
     if (ui_.btn_popup_setAudio) ui_.btn_popup_setAudio->onClick.Add([] { onPopupSetAudio.Raise(); });
     if (ui_.btn_popup_settings) ui_.btn_popup_settings->onClick.Add([] { onPopupSettings.Raise(); });
+    if (ui_.btn_popup_next) ui_.btn_popup_next->onClick.Add([] { onPopupNext.Raise(); });
     if (ui_.btn_popup_reward) ui_.btn_popup_reward->onClick.Add(this, &PnlPopup::Reward);
     if (ui_.btn_popup_watch)
         ui_.btn_popup_watch->onClick.Add([] {
@@ -85,20 +100,28 @@ void PnlPopup::ClearEvents() {
 }
 
 void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {
+    tipo_ = tipo;
     SetTextOf(ui_.txt_reward, "");
     pnlRewardShow(false);
+    // A flight watched is left by a tap, not flown again.
+    const bool retry = !WatchingReplay();
 
+    if (tipo != Tipo::returnRewared) {
+        SetShown(ui_.pnl_stars, tipo == Tipo::endOK);
+        SetShown(ui_.pnl_starPlaces, tipo == Tipo::endOK);
+    }
     switch (tipo) {
         case Tipo::pause:
             SetButton("", Tr("Pause"), 0, true, true, true, false, false, "wait");
             SetShown(ui_.btn_popup_settings, true);
             break;
         case Tipo::endOK:
-            SetButton(Tr("Good Work"), Tr("Points: {0}", {Decimal(Points)}), numStar, true, false, false,
+            SetButton(Tr("Good Work"), Tr("Points: {0}", {Decimal(Points)}), numStar, true, false, retry,
                       false, false, "ok");
+            StartStarsEntrance();
             break;
         case Tipo::endKO:
-            SetButton("", Tr("Helicopter Destroy"), 0, true, false, false, false, false, "ko");
+            SetButton("", Tr("Helicopter Destroy"), 0, true, false, retry, false, false, "ko");
             break;
         case Tipo::endTimeOut:
             pnlRewardShow(true);
@@ -113,6 +136,93 @@ void PnlPopup::SetPopup(Tipo tipo, double numStar, double Points) {
         case Tipo::returnRewared:
             break;
     }
+}
+
+void PnlPopup::ShowFigures(const Figures& figures) {
+    SetTextOf(ui_.txt_level, Tr("Level {0}", {std::to_string(figures.level)}));
+    SetTextOf(ui_.txt_detail, figures.whatHappened);
+    const std::string timeLeft =
+        Tr("Time left: {0} s",
+           {std::to_string(static_cast<long long>(std::floor(std::max(figures.timeLeft, 0.0f))))});
+    const std::string points = Tr("Points: {0}", {std::to_string(figures.points)});
+    // The clock a wreck left means nothing more to the player (the HUD shows it at 0); a time-out's
+    // points are in what happened.
+    switch (tipo_) {
+        case Tipo::endOK:
+            SetTextOf(ui_.txt_figures, timeLeft);
+            break;
+        case Tipo::pause:
+            SetTextOf(ui_.txt_figures, points + "   " + timeLeft);
+            break;
+        case Tipo::endKO:
+            SetTextOf(ui_.txt_figures, points);
+            break;
+        case Tipo::endTimeOut:
+        case Tipo::returnRewared:
+            break;
+    }
+    SetShown(ui_.img_newBest, tipo_ == Tipo::endOK && figures.newBest);
+    SetShown(ui_.btn_popup_next, tipo_ == Tipo::endOK && figures.nextOpen);
+    StackRows();
+}
+
+// A row is shown when it has something to say: a text that is not empty, an object active at its size.
+void PnlPopup::StackRows() {
+    std::vector<rb::RectTransform*> rows;
+    auto add = [&rows](rb::GameObject& object, bool shown) {
+        if (auto* rect = object.GetComponent<rb::RectTransform>(); rect && shown) rows.push_back(rect);
+    };
+    for (const rb::Handle<rb::Text>* text :
+         {&ui_.txt_level, &ui_.txt_title, &ui_.txt_message, &ui_.txt_detail})
+        if (*text) add((*text)->gameObject(), !(*text)->text().empty());
+    for (const rb::Handle<rb::GameObject>* object : {&ui_.pnl_stars, &ui_.img_newBest, &ui_.pnl_reward})
+        if (*object) add(**object, (*object)->activeSelf() && (*object)->transform().localScale().x > 0);
+    if (ui_.txt_figures) add(ui_.txt_figures->gameObject(), !ui_.txt_figures->text().empty());
+    if (rows.empty()) return;
+
+    float height = ui_.rowGap * static_cast<float>(rows.size() - 1);
+    for (const rb::RectTransform* row : rows)
+        height += row->sizeDelta.y;
+    float top = ui_.rowsTop + std::max(0.0f, (ui_.rowsHeight - height) / 2);
+    for (rb::RectTransform* row : rows) {
+        row->anchoredPosition.y = -top;
+        top += row->sizeDelta.y + ui_.rowGap;
+    }
+    if (ui_.pnl_stars && ui_.pnl_starPlaces)
+        if (auto* places = ui_.pnl_starPlaces->GetComponent<rb::RectTransform>())
+            places->anchoredPosition = ui_.pnl_stars->GetComponent<rb::RectTransform>()->anchoredPosition;
+}
+
+void PnlPopup::StartStarsEntrance() {
+    reducedMotion_ = Settings::Load().reducedMotion;
+    starsEntering_ = true;
+    starsSeconds_ = 0;
+    starsIn_ = 0;
+    for (const rb::Handle<rb::GameObject>* star : {&ui_.img_star1, &ui_.img_star2, &ui_.img_star3})
+        if (*star) SetScale(**star, 0);
+}
+
+void PnlPopup::StarsEntrance() {
+    starsSeconds_ += rb::Time::unscaledDeltaTime();
+    bool allIn = true;
+    int index = 0;
+    for (const rb::Handle<rb::GameObject>* star : {&ui_.img_star1, &ui_.img_star2, &ui_.img_star3}) {
+        if (!*star || !(*star)->activeSelf()) break;
+        const float since = starsSeconds_ - (kFirstStarAt + ui_.starInterval * static_cast<float>(index));
+        ++index;
+        if (since < 0) {
+            allIn = false;
+            break;
+        }
+        if (index > starsIn_) {
+            starsIn_ = index;
+            if (SoundFxManager* fx = SoundFxManager::instance.get())
+                fx->PlayFx(ui_.starClip, transform(), 1.0f);
+        }
+        SetScale(**star, reducedMotion_ ? 1.0f : PopIn(since / kStarGrow));
+        if (!reducedMotion_ && since < kStarGrow) allIn = false;
+    }
+    if (allIn) starsEntering_ = false;
 }
 
 void PnlPopup::SetButton(const std::string& title, const std::string& message, double numstars,
@@ -133,6 +243,7 @@ void PnlPopup::SetButton(const std::string& title, const std::string& message, d
     SetText(title, message);
     ShowStars(numstars);
     SetIcon(tipoIcona);
+    StackRows();
 }
 
 void PnlPopup::SetIcon(const std::string& tipoIcona) {
@@ -214,6 +325,8 @@ void PnlPopup::OnCanShowAD(bool isAdLoaded) {
 
 void PnlPopup::OnRewarded(double amount, const std::string& /*type*/, bool /*resultOK*/) {
     SetTextOf(ui_.txt_reward, Tr("+ {0} Sec. !!", {Decimal(amount)}));
+    SetTextOf(ui_.txt_detail, "");
+    SetTextOf(ui_.txt_figures, "");
     SetButton("", "", 0, false, true, false, false, false, "medaglia");
 }
 
@@ -224,6 +337,7 @@ void PnlPopup::StartClessidraAnim() {
 }
 
 void PnlPopup::Update() {
+    if (starsEntering_) StarsEntrance();
     if (StartNextFrameAnimClessidra) {
         if (ContaFrameStartAnimClessidra == 1) {
             StartClessidraAnim();

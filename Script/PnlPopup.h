@@ -8,14 +8,19 @@
 //   copy->GetComponent<PnlPopup>()->SetPopup(PnlPopup::Tipo::endOK, 2.5, 120);
 //   PnlPopup::onPopupGoToHome.Add(this, &GameEngine::PopUpgoToHome);
 //
+// After a landing or a wreck it also offers retry beside home, and after a landing the next level when it
+// is open (ShowFigures); its stars come in one after another, each with a sound.
+//
 // The time-out popup also offers a rewarded advertisement through the AdsControllerRewarded on its
 // child "AdReward": it asks for one at once and shows an hourglass (animated from the second frame, on
 // real time, since the game is paused) until the controller answers, then either the reward button or
 // "No Reward". The reward button shows the advertisement at most once; the seconds won replace the
 // choices with continue alone.
 
+#include <cstdint>
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -50,6 +55,7 @@ class PnlPopup : public rb::Component {
     static inline OnPopupRetray onPopupRetray;      // btn_popup_retray
     static inline OnPopuSetAudio onPopupSetAudio;   // btn_popup_setAudio
     static inline rb::Event<> onPopupSettings;      // btn_popup_settings
+    static inline rb::Event<> onPopupNext;          // btn_popup_next
 
     // The template's widgets. A star, a button or a panel is shown or hidden as a whole object.
     struct Desc {
@@ -63,6 +69,7 @@ class PnlPopup : public rb::Component {
         rb::Handle<rb::Button> btn_popup_retray;
         rb::Handle<rb::Button> btn_popup_setAudio;
         rb::Handle<rb::Button> btn_popup_settings;  // shown in the pause popup only
+        rb::Handle<rb::Button> btn_popup_next;      // shown by ShowFigures
         rb::Handle<rb::Button> btn_popup_reward;
         rb::Handle<rb::Button> btn_popup_watch;
         rb::Handle<rb::Button> btn_popup_share;
@@ -72,8 +79,23 @@ class PnlPopup : public rb::Component {
         rb::Handle<rb::GameObject> pnl_clessidra;
         rb::Handle<rb::ImageAnimation> img_clessidra;
         rb::Handle<rb::ProgressBar> pbar;
+        rb::Handle<rb::Text> txt_level;    // the level's number, over the title
+        rb::Handle<rb::Text> txt_detail;   // how the level ended, under the message
+        rb::Handle<rb::Text> txt_figures;  // the level's points and time
+        rb::Handle<rb::GameObject> img_newBest;
+        rb::Handle<rb::GameObject> pnl_stars;       // the three stars' row
+        rb::Handle<rb::GameObject> pnl_starPlaces;  // under it, the places of all three
+        rb::AudioClipPtr starClip;                  // played as each star comes in
+        float starInterval = 0;                     // seconds from one star's coming in to the next's
+        // The rows on the window's side, from txt_level to txt_figures, are stacked in their order, each
+        // shown one below the one before, `rowGap` apart, the whole centred in a band `rowsHeight` tall
+        // `rowsTop` below the window's top.
+        float rowsTop = 0;
+        float rowsHeight = 0;
+        float rowGap = 0;
     };
-    explicit PnlPopup(const Desc& desc = {});
+    PnlPopup();
+    explicit PnlPopup(const Desc& desc);
 
     // Pilot pictures, by icon name "ok", "ko", "wait" and "medaglia".
     static constexpr const char* spritePathOk = "sprite/pilota_ok";
@@ -83,11 +105,23 @@ class PnlPopup : public rb::Component {
     // The hourglass clip on img_clessidra.
     static constexpr const char* clessidraClip = "anim_contatore";
 
+    // What the level controller tells the popup of the level, beside SetPopup's kind, stars and points.
+    struct Figures {
+        std::int32_t level = 0;
+        std::int32_t points = 0;
+        float timeLeft = 0;
+        bool newBest = false;      // the landing beat the level's saved best
+        bool nextOpen = false;     // the next level can be played now
+        std::string whatHappened;  // under the message
+    };
+
     // Fills the panel for one kind of popup; called once, right after the copy is made.
     void SetPopup(Tipo tipo, double numStar, double Points);
+    // The level's number, its figures and what happened for the kind SetPopup gave; called after it.
+    void ShowFigures(const Figures& figures);
     // Shows the four choice buttons by their flags and always hides the reward button (btnreward is
     // not used: only OnCanShowAD shows it), then the texts, the stars and the pilot picture by icon
-    // name; an unknown icon name keeps the picture.
+    // name; an unknown icon name keeps the picture. The side's rows are stacked again for what they say.
     void SetButton(const std::string& title, const std::string& message, double numstars, bool btnGoToHome,
                    bool btncancel, bool btnretray, bool btnreward, bool btnSoundSettings,
                    const std::string& tipoIcona);
@@ -111,6 +145,15 @@ class PnlPopup : public rb::Component {
     void StartClessidraAnim();
     void ClearEvents();
 
+    // The stars come in one after another: the first this many seconds (of real time, the game being
+    // paused) after SetPopup, the next ones Desc::starInterval apart, each growing to its size in
+    // kStarGrow (at once with reduced motion).
+    static constexpr float kFirstStarAt = 0.3f;
+    static constexpr float kStarGrow = 0.25f;
+    float starInterval() const { return ui_.starInterval; }
+    // How many of the shown stars have come in so far.
+    int starsIn() const { return starsIn_; }
+
     // State of the reward flow, for observers.
     bool isInWaitAD() const { return isInWaitAD_; }
     bool flagRewardIsInShow() const { return flagRewardIsInShow_; }
@@ -121,6 +164,9 @@ class PnlPopup : public rb::Component {
 
   private:
     void SetIcon(const std::string& tipoIcona);
+    void StartStarsEntrance();
+    void StarsEntrance();
+    void StackRows();
 
     Desc ui_;
     std::string sprite_ok;
@@ -134,4 +180,9 @@ class PnlPopup : public rb::Component {
     int ContaFrameStartAnimClessidra = 0;
     bool StartNextFrameAnimClessidra = false;
     bool flagRewardIsInShow_ = false;
+    Tipo tipo_ = Tipo::returnRewared;
+    bool starsEntering_ = false;
+    float starsSeconds_ = 0;
+    int starsIn_ = 0;
+    bool reducedMotion_ = false;
 };

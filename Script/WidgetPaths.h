@@ -112,6 +112,8 @@ inline constexpr const char* kLevelPagePath = PathOf<kCanvas, kPnlLivelli, kTxtP
 // The popup's buttons that keys press.
 inline constexpr char kBtnPopupCancel[] = "btn_popup_cancel";
 inline constexpr char kBtnPopupSetAudio[] = "btn_popup_setAudio";
+inline constexpr char kBtnPopupRetray[] = "btn_popup_retray";
+inline constexpr char kBtnPopupNext[] = "btn_popup_next";    // the next level, after a landing that opened it
 inline constexpr char kBtnPopupWatch[] = "btn_popup_watch";  // the level's best flight, after a landing
 inline constexpr char kBtnPopupShare[] = "btn_popup_share";  // its link
 // A level button's, shown when the level has a kept best flight.

@@ -27,7 +27,8 @@ inline constexpr const char* crash = "sounds/crash";            // the helicopte
 inline constexpr const char* pointsUp = "sounds/pointsup";      // points gained, bonus collected
 inline constexpr const char* pointsDown = "sounds/pointsdown";  // points lost
 inline constexpr const char* landing = "sounds/landing";        // level completed
+inline constexpr const char* star = "sounds/star";              // a star of the landing's popup
 inline constexpr const char* music = "sounds/music";            // seamless 32 s loop
 // What a level plays besides its music, which it can start without.
-inline constexpr const char* level[] = {engine, collision, cloud, crash, pointsUp, pointsDown, landing};
+inline constexpr const char* level[] = {engine, collision, cloud, crash, pointsUp, pointsDown, landing, star};
 }  // namespace sounds

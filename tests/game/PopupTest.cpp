@@ -1,11 +1,24 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "Script/AdsControllerRewarded.h"
+#include "Script/MainMenu.h"
 #include "Script/SoundMixerManager.h"
+#include "Script/WidgetPaths.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/Subscriptions.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
 using Tipo = PnlPopup::Tipo;
+
+std::vector<std::string> panelsShown;
+void RecordPanel(std::string_view name) {
+    panelsShown.emplace_back(name);
+}
 
 class Popups : public GameFixture {
   protected:
@@ -19,7 +32,139 @@ class Popups : public GameFixture {
     static void Reward(double seconds) {
         AdsControllerRewarded::onRewarded.Raise(seconds, "extra_time", true);
     }
+    static void Wreck() { Base::onTriggerCollision.Raise("Mov_Firecar", true, false, false, false); }
+    // Points, then the landing, and the 5 s to its popup.
+    void Land(int points) {
+        Points(points);
+        Base::onIsLended.Raise();
+        StepSeconds(5);
+        ASSERT_TRUE(Popup(Tipo::endOK));
+    }
+
+    static constexpr const char* kPopupButtons = "Canvas/pnl_popup/pnl_window/pnl_buttons/";
+    bool ButtonShown(const char* name) { return h.Find(std::string(kPopupButtons) + name) != nullptr; }
+    bool Click(const char* name) { return h.Click(std::string(kPopupButtons) + name); }
+    bool NewBestShown() { return h.Find("Canvas/pnl_popup/pnl_window/img_newBest") != nullptr; }
+    // After retry or next the menu goes straight on to the game, in its first frame: neither the level
+    // selection nor the loading panel and its advertisement come between.
+    void ExpectGameAgain(int level) {
+        panelsShown.clear();
+        rb::Subscriptions shown;
+        shown.Add(MainMenu::onPanelShown, RecordPanel);
+        h.Frame();
+        ASSERT_EQ(h.scene().name(), "EntryScene");
+        h.Frame();
+        ASSERT_EQ(h.scene().name(), "Game");
+        for (const char* skipped : {"pnl_livelli", "pnl_loading"})
+            EXPECT_EQ(std::count(panelsShown.begin(), panelsShown.end(), skipped), 0) << skipped;
+        EXPECT_EQ(Parameters::selectedLevel, level);
+        EXPECT_EQ(Text(widgets::kLevelTextPath), "L " + std::to_string(level));
+        engine = h.Get<GameEngine>("Canvas");
+        h.engine().StepFrame(0);
+    }
 };
+
+TEST_F(Popups, ALandingOffersRetryAndTheNextLevelItOpenedBothAtOnce) {
+    prefs.SetInt("MaxUnlockLevel", 9);
+    Play(9);
+    Land(90);
+    EXPECT_TRUE(ButtonShown("btn_poup_goToHome"));
+    EXPECT_TRUE(ButtonShown("btn_popup_retray"));
+    ASSERT_TRUE(ButtonShown("btn_popup_next"));
+    EXPECT_EQ(PopupText("txt_level"), "Level 9");
+    EXPECT_EQ(PopupText("txt_figures"), "Time left: 90 s") << "the clock stopped at the landing";
+    ASSERT_TRUE(Click("btn_popup_next"));
+    EXPECT_EQ(Parameters::EntryPointStatus, -1);
+    ExpectGameAgain(10);
+
+    Land(10);
+    EXPECT_FALSE(ButtonShown("btn_popup_next")) << "level 11 stays shut: the landing gave no star";
+    ASSERT_TRUE(Click("btn_popup_retray"));
+    ExpectGameAgain(10);
+}
+
+TEST_F(Popups, NextIsOfferedOnlyForALevelOfTheFileThatIsOpenAndNotFromTheEditor) {
+    const struct {
+        const char* why;
+        int level, unlocked, points;
+        bool playtest, next;
+    } rows[] = {
+        {"opened by this landing", 9, 9, 90, false, true},
+        {"open already", 9, 10, 30, false, true},
+        {"shut: a star short", 9, 9, 20, false, false},
+        {"not in the level file", 12, 12, 40, false, false},
+        {"a level tried from the editor", 9, 10, 90, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        prefs.DeleteAll();
+        rb::Time::SetTimeScale(1);
+        prefs.SetInt("MaxUnlockLevel", row.unlocked);
+        Parameters::playtestLevel = row.playtest ? kTestLevels : "";
+        Play(row.level);
+        Land(row.points);
+        EXPECT_EQ(ButtonShown("btn_popup_next"), row.next);
+        EXPECT_TRUE(ButtonShown("btn_popup_retray"));
+    }
+    Parameters::playtestLevel.clear();
+}
+
+TEST_F(Popups, ANewBestIsALandingOfMorePointsThanTheLevelHadSaved) {
+    const struct {
+        int saved;  // -1: never landed
+        int points;
+        bool newBest;
+    } rows[] = {{-1, 40, true}, {30, 40, true}, {40, 40, false}, {40, 30, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.saved) + " saved, " + std::to_string(row.points) + " landed");
+        prefs.DeleteAll();
+        rb::Time::SetTimeScale(1);
+        if (row.saved >= 0) prefs.SetInt("points12", row.saved);
+        Play(12);
+        Land(row.points);
+        EXPECT_EQ(State().newBest, row.newBest);
+        EXPECT_EQ(NewBestShown(), row.newBest);
+    }
+}
+
+TEST_F(Popups, TheStarsComeInOneAfterAnotherWithASoundEach) {
+    Play(9);
+    Land(60);
+    const auto* panel = engine->popup()->GetComponent<PnlPopup>();
+    EXPECT_EQ(StarsShown(), 2) << "both are there from the start, for what reads the popup";
+    EXPECT_EQ(panel->starsIn(), 0);
+    const rb::GameObject& first = *h.Find("Canvas/pnl_popup/pnl_window/pnl_stars/img_star1");
+    EXPECT_EQ(first.transform().localScale().x, 0.0f);
+    h.Seconds(PnlPopup::kFirstStarAt + 0.05f);
+    EXPECT_EQ(panel->starsIn(), 1);
+    h.Seconds(panel->starInterval());
+    EXPECT_EQ(panel->starsIn(), 2);
+    h.Seconds(1);
+    EXPECT_EQ(panel->starsIn(), 2) << "no third star to come";
+    EXPECT_EQ(first.transform().localScale().x, 1.0f);
+}
+
+TEST_F(Popups, AWreckSaysWhatHitAndOffersRetry) {
+    Play(12);
+    Wreck();
+    StepSeconds(9.02f);
+    ASSERT_TRUE(Popup(Tipo::endKO));
+    EXPECT_EQ(PopupText("txt_message"), "Helicopter Destroy");
+    EXPECT_EQ(PopupText("txt_detail"), "A fire engine hit you.");
+    EXPECT_FALSE(ButtonShown("btn_popup_next"));
+    ASSERT_TRUE(Click("btn_popup_retray"));
+    ExpectGameAgain(12);
+}
+
+TEST_F(Popups, ATimeOutSaysHowFarThePointsWere) {
+    Play(2);
+    Points(5);
+    StepSeconds(1.1f);
+    ASSERT_TRUE(Popup(Tipo::endTimeOut));
+    EXPECT_EQ(PopupText("txt_title"), "Time Out");
+    EXPECT_EQ(PopupText("txt_message"), "");
+    EXPECT_EQ(PopupText("txt_detail"), "The clock ran out at 5 of the 10 points that light the pad.");
+}
 
 TEST_F(Popups, PauseThenContinueSkipsOneCountdownStep) {
     Play(12);

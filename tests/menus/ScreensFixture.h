@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Script/Base.h"
+#include "Script/GameEngine.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Canvas.h"
@@ -109,6 +110,15 @@ class ScreensFixture : public MenuFixture {
                  h.Frames(2);
              },
              "Canvas/pnl_popup"},
+            // Level 1 landed with all its points: a new best that opens level 2, every button of the row.
+            {"success popup",
+             [this] {
+                 OpenGame();
+                 Base::onTriggerPoint.Raise(10, rb::Vector3{0, 0, 0});
+                 Base::onIsLended.Raise();
+                 h.Seconds(7);
+             },
+             "Canvas/pnl_popup"},
             {"wreck moment",
              [this] {
                  OpenGame();
@@ -116,6 +126,20 @@ class ScreensFixture : public MenuFixture {
                  h.Frames(2);
              },
              "Canvas"},
+            {"wreck popup",
+             [this] {
+                 OpenGame();
+                 Wreck();
+                 h.Seconds(9.2f);
+             },
+             "Canvas/pnl_popup"},
+            {"time-out popup",
+             [this] {
+                 OpenGame();
+                 h.Get<GameEngine>("Canvas")->EndLevelTimeOut();
+                 h.Seconds(2);
+             },
+             "Canvas/pnl_popup"},
             {"editor",
              [this] {
                  ASSERT_TRUE(h.LoadScene(kEditorScene));
