@@ -12,6 +12,7 @@
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "levels/FlightGeometry.h"
 #include "levels/TargetKinds.h"
+#include "platform/core/Numbers.h"
 #include "platform/data/Xml.h"
 #include "platform/math/Math.h"
 
@@ -33,9 +34,7 @@ float HighestReachableAltitude() {
 }
 
 std::string Text(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
-    return buffer;
+    return FormatReal(value);
 }
 
 std::string Quoted(std::string_view text) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <locale>
 #include <sstream>
 #include <utility>
 
@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
@@ -33,7 +34,7 @@ constexpr long kLongestFlightFrames = 1200L * 60;
 float TickSecond(long tick) {
     const std::string text =
         std::to_string(tick / kPilotTicksPerSecond) + "." + std::to_string(tick % kPilotTicksPerSecond);
-    return std::strtof(text.c_str(), nullptr);
+    return ParseFloat(text).value_or(0);
 }
 
 std::uint32_t TickFrame(long tick) {
@@ -220,6 +221,7 @@ FlightResult FlyWithFramePilot(std::string_view levelText, int level, const Fram
 
 std::string SerialiseFlight(const FlightResult& r) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out.precision(9);
     out << r.landed << ' ' << r.wrecked << ' ' << r.points << ' ' << r.stars << ' ' << r.timeLeft << ' '
         << r.travelled << ' ' << r.holds.events.size();
@@ -230,6 +232,7 @@ std::string SerialiseFlight(const FlightResult& r) {
 
 FlightResult DeserialiseFlight(const std::string& text) {
     std::istringstream in(text);
+    in.imbue(std::locale::classic());
     FlightResult r;
     std::size_t count = 0;
     in >> r.landed >> r.wrecked >> r.points >> r.stars >> r.timeLeft >> r.travelled >> count;

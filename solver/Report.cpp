@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <locale>
 
+#include "platform/core/Numbers.h"
 #include "platform/data/Xml.h"
 
 namespace rb {
@@ -70,10 +72,10 @@ std::string ReportText(const LevelReport& r) {
         text += Printed("level %d: no landing with a star found (%d flights)\n", s.level, s.flights);
     } else {
         text += Printed(
-            "level %d: %d stars (%.2f), %d of %d points (minimum %d), %.1f of %d s left, forgiveness %.2f, "
-            "%d flights%s\n",
-            s.level, static_cast<int>(std::floor(s.stars)), s.stars, s.points, s.maximum, s.minimum,
-            s.timeLeft, s.time, s.forgiveness, s.flights,
+            "level %d: %d stars (%s), %d of %d points (minimum %d), %s of %d s left, forgiveness "
+            "%s, %d flights%s\n",
+            s.level, static_cast<int>(std::floor(s.stars)), Decimals(s.stars, 2).c_str(), s.points, s.maximum,
+            s.minimum, Decimals(s.timeLeft, 1).c_str(), s.time, Decimals(s.forgiveness, 2).c_str(), s.flights,
             r.reproduced && !*r.reproduced ? ", NOT REPRODUCED by the program" : "");
         text += "  --hold " + FormatHolds(s.holds) + "\n";
     }
@@ -106,6 +108,7 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                    const std::vector<LevelReport>& reports) {
     const bool human = !reports.empty() && reports.front().human;
     std::ofstream out(path);
+    out.imbue(std::locale::classic());
     out << "# The levels\n\n"
            "Made by `make levels-doc` (`build/levelsolve "
         << file
@@ -166,6 +169,7 @@ void WriteMarkdown(const std::string& path, const std::string& file,
 // The playtests' schedules: CI flies each with the program and checks the landing and the stars.
 void WritePlaytests(const std::string& path, const std::vector<LevelReport>& reports) {
     std::ofstream out(path);
+    out.imbue(std::locale::classic());
     out << "# Made by make levels-doc: the solver's best schedule of every shipped level.\n";
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
@@ -177,9 +181,7 @@ void WritePlaytests(const std::string& path, const std::vector<LevelReport>& rep
 }
 
 std::string Decimals(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    return FormatFixed(value, decimals);
 }
 
 JsonObject HumanJson(const HumanFigures& h) {

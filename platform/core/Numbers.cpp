@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +37,13 @@ std::string FormatReal(double value, int significantDigits) {
     char text[64];
     ClassicNumbers classic;
     std::snprintf(text, sizeof text, "%.*g", significantDigits, value);
+    return text;
+}
+
+std::string FormatFixed(double value, int decimals) {
+    char text[352];  // the longest double, 309 digits, and up to 40 decimals
+    ClassicNumbers classic;
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 40), value);
     return text;
 }
 

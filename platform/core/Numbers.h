@@ -5,6 +5,7 @@
 // "0,5" through printf, which no file of ours may hold).
 //
 //   rb::FormatReal(1.0 / 30);           // "0.0333333", as printf's "%.6g" in the C locale
+//   rb::FormatFixed(2.71828, 2);        // "2.72", as printf's "%.2f" in the C locale
 //   rb::ParseFloat("2.78");             // 2.78f; nullopt for "2,78", "", " 2.78" or "2.78s"
 //   float from; std::size_t used = rb::ReadFloat("1.28-2.78", from);   // 4, from = 1.28f
 
@@ -17,6 +18,8 @@ namespace rb {
 
 // printf's "%.*g" with `significantDigits` (1 to 17).
 std::string FormatReal(double value, int significantDigits = 6);
+// printf's "%.*f": `decimals` digits after the point.
+std::string FormatFixed(double value, int decimals);
 
 // strtof's syntax (decimal or hexadecimal, "inf", "nan"), the whole text and nothing else: no blank
 // before or after. A value beyond a float's range is refused; one too small for it reads as its nearest.

@@ -50,9 +50,7 @@ JsonObject& JsonObject::Add(std::string_view name, double value) {
 
 JsonObject& JsonObject::AddFixed(std::string_view name, double value, int decimals) {
     if (!std::isfinite(value)) return AddNull(name);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return Member(name, text);
+    return Member(name, FormatFixed(value, decimals));
 }
 
 JsonObject& JsonObject::AddNull(std::string_view name) {

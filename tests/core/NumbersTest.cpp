@@ -16,6 +16,10 @@ void ExpectLocaleIndependentNumbers() {
     EXPECT_EQ(rb::FormatReal(-2.5), "-2.5");
     EXPECT_EQ(rb::FormatReal(1e-7), "1e-07");
     EXPECT_EQ(rb::FormatReal(0.1f, 9), "0.100000001");
+    EXPECT_EQ(rb::FormatFixed(2.71828, 2), "2.72");
+    EXPECT_EQ(rb::FormatFixed(-0.05, 1), "-0.1");
+    EXPECT_EQ(rb::FormatFixed(3, 0), "3");
+    EXPECT_EQ(rb::FormatFixed(1e300, 1).size(), 303u);
 
     struct Case {
         const char* text;
