@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "Script/Config.h"
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "levels/FlightGeometry.h"
@@ -35,6 +36,25 @@ float HighestReachableAltitude() {
 
 std::string Text(float value) {
     return FormatReal(value);
+}
+
+// How often a target standing on the ground, where the helicopter touches it, gives its points as the
+// game builds it: "every touch" (a tree), "every other touch" (one that shows no switching on), or
+// nullopt for once (it stays on, or takes its points back when switched off).
+std::optional<std::string_view> RepeatedPoints(const StrBersaglio& record) {
+    StrBersaglio built;
+    if (record._Tipo == Tipo::Fisso)
+        built = Config::BersaglioFisso(record._NomeBersaglio, record._Posizione, record._Points);
+    else if (record._Tipo == Tipo::Mobile)
+        built = Config::BersaglioMobile(record._NomeBersaglio, record._Posizione, record._BaseColor,
+                                        record._EmissiveColor, record._OnlyOn, record._StartSec,
+                                        record._EndSec, record._RepeatAfterSec, record._Points);
+    else
+        return std::nullopt;
+    if (built._OnlyOn || built._Points < 1 || built._ItIsADestroyer) return std::nullopt;
+    if (Ext::NameOf(built._NomeBersaglio).find("Albero") != std::string_view::npos) return "every touch";
+    if (built._NoChangeColor) return "every other touch";
+    return std::nullopt;
 }
 
 std::string Quoted(std::string_view text) {
@@ -318,6 +338,14 @@ class Checker {
     template <class LineOf>
     void CheckPlay(std::int32_t number, const StrLivello& header, const StrBersaglio& record,
                    LineOf lineOfField) {
+        if (const std::optional<std::string_view> often = RepeatedPoints(record)) {
+            Add(Severity::Warning, lineOfField("_Points"), number,
+                std::string(Ext::NameOf(record._NomeBersaglio)) + " gives its " +
+                    std::to_string(record._Points) + " points at " + std::string(*often) +
+                    " and stands within the helicopter's reach, so a flight can touch it again and again for "
+                    "points beyond the maximum: give it no points" +
+                    (record._Tipo == Tipo::Mobile ? ", or _OnlyOn True" : ""));
+        }
         const float start = record._StartSec;
         const float end = record._EndSec;
         const float time = static_cast<float>(header._tempo);

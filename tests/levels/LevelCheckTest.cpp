@@ -118,6 +118,50 @@ TEST(LevelCheck, ASoundLevelWithUselessEnemyTimesGetsOneWarning) {
         "_RepeatAfterSec have no effect");
 }
 
+// A target on the ground gives its points again when it does not stay on and does not take them back.
+TEST(LevelCheck, WarnsOfATargetThatGivesItsPointsAgainAndAgain) {
+    struct Case {
+        const char* target;
+        const char* warning;  // nullptr for none of this kind
+    };
+    const Case cases[] = {
+        {"<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Albero</_NomeBersaglio><_Points>10</_Points>",
+         "Fisso_Albero gives its 10 points at every touch"},
+        {"<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Roccia</_NomeBersaglio><_Points>5</_Points>",
+         "Fisso_Roccia gives its 5 points at every other touch"},
+        {"<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_OnlyOn>False</_OnlyOn>"
+         "<_Points>5</_Points>",
+         "Mobile_Albero gives its 5 points at every touch"},
+        {"<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_Albero</_NomeBersaglio><_OnlyOn>True</_OnlyOn>"
+         "<_Points>5</_Points>",
+         nullptr},
+        {"<_Tipo>Mobile</_Tipo><_NomeBersaglio>Mobile_AstaMedia</_NomeBersaglio><_OnlyOn>False</_OnlyOn>"
+         "<_Points>10</_Points>",
+         nullptr},
+        {"<_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Albero</_NomeBersaglio><_Points>0</_Points>", nullptr},
+        {"<_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airballoon</_NomeBersaglio><_Points>10</_Points>",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text =
+            std::string(R"(<livelli xmlns="urn:livelli-schema"><livello><numerolivello>1</numerolivello>
+<punteggiominimo>1</punteggiominimo><tempo>60</tempo>
+<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio></bersaglio><bersaglio><_Tipo>Mobile</_Tipo><_OnlyOn>True</_OnlyOn><_Points>1</_Points></bersaglio>
+<bersaglio>)") +
+            c.target + "</bersaglio>\n</livello></livelli>";
+        std::vector<LevelFinding> findings = rb::CheckLevelFile("levels.xml", text);
+        if (!c.warning) {
+            EXPECT_TRUE(findings.empty()) << c.target << ": " << rb::FormatFinding("levels.xml", findings[0]);
+            continue;
+        }
+        ASSERT_EQ(findings.size(), 1u) << c.target;
+        EXPECT_EQ(findings[0].severity, Severity::Warning);
+        EXPECT_EQ(findings[0].line, 4);
+        EXPECT_NE(findings[0].message.find(c.warning), std::string::npos) << findings[0].message;
+        EXPECT_NE(findings[0].message.find("again and again"), std::string::npos) << findings[0].message;
+    }
+}
+
 TEST(LevelCheck, FilesAreReadWholeAndFoldersOrMissingFilesAreRefused) {
     const char* folder = std::getenv("ROTORBIT_RESOURCES");
     const std::string resources = folder ? folder : "../../resources";
