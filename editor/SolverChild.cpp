@@ -4,6 +4,7 @@
 
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "editor/LevelFile.h"
+#include "levels/LevelCheck.h"
 #include "platform/core/Numbers.h"
 #include "platform/data/SavedFiles.h"
 
@@ -97,6 +98,12 @@ bool SolverChild::Start(const std::string& program, const std::string& levelFile
     if (!text) return false;
     std::optional<EditableLevel> level = ReadLevel(levelFile, *text, error);
     if (!level) return false;
+    // The solver refuses such a file on its standard error, which is not read: the reason is told here.
+    for (const LevelFinding& finding : CheckLevelFile(levelFile, *text)) {
+        if (finding.severity != LevelFinding::Severity::Error) continue;
+        error = FormatFinding(levelFile, finding);
+        return false;
+    }
     limits_ = {level->header._punteggioMassimo, level->header._tempo};
     if (!solver_.Start(
             {program,

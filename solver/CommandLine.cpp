@@ -11,19 +11,38 @@
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "levels/LevelCheck.h"
+#include "platform/core/Numbers.h"
 #include "platform/data/Resources.h"
 #include "solver/Report.h"
 
 namespace rb {
 namespace {
 
-// False, with levelcheck's errors printed, when the file is not fit to be solved.
-bool PassesLevelCheck(const std::string& file, const std::string& text) {
+// False when the levels to solve (every level, or `only`) are not fit to be solved. Levelcheck's findings
+// on them go to stderr; with `only`, the errors of other levels are left aside, and counted there.
+bool PassesLevelCheck(const std::string& file, const std::string& text, std::optional<int> only) {
     bool broken = false;
+    int elsewhere = 0;
     for (const LevelFinding& finding : CheckLevelFile(file, text)) {
-        if (finding.severity != LevelFinding::Severity::Error) continue;
-        std::printf("%s\n", FormatFinding(file, finding).c_str());
-        broken = true;
+        const bool error = finding.severity == LevelFinding::Severity::Error;
+        if (only && finding.level != *only && (error || finding.level != 0)) {
+            elsewhere += error ? 1 : 0;
+            continue;
+        }
+        std::fprintf(stderr, "%s\n", FormatFinding(file, finding).c_str());
+        broken = broken || error;
+    }
+    if (elsewhere > 0 && !broken)
+        std::fprintf(stderr,
+                     "levelsolve: %s: %d error%s outside level %d left aside (levelcheck lists them)\n",
+                     file.c_str(), elsewhere, elsewhere == 1 ? "" : "s", *only);
+    if (only && !broken) {
+        LoaderScene loader(TextAsset{file, text});
+        if (!loader.LoadLevel(*only)) {
+            std::fprintf(stderr, "%s: level %d: error: %s\n", file.c_str(), *only,
+                         loader.lastError()->message.c_str());
+            broken = true;
+        }
     }
     return !broken;
 }
@@ -37,8 +56,9 @@ int Replay(const LevelsolveOptions& options, const std::string& text) {
         return 2;
     }
     const FlightResult r = FlySchedule(text, options.only.value_or(1), *holds);
-    std::printf("landed %d wrecked %d points %d stars %g time left %g travelled %g\n", r.landed, r.wrecked,
-                r.points, r.stars, r.timeLeft, r.travelled);
+    std::printf("landed %d wrecked %d points %d stars %s time left %s travelled %s\n", r.landed, r.wrecked,
+                r.points, FormatReal(r.stars).c_str(), FormatReal(r.timeLeft).c_str(),
+                FormatReal(r.travelled).c_str());
     return 0;
 }
 
@@ -124,20 +144,20 @@ int RunLevelsolve(const LevelsolveOptions& options, const Reproducer& reproduces
     const std::string& file = options.file;
     const std::optional<std::string> text = ReadLevelFile(file);
     if (!text) {
-        std::printf("%s: error: cannot be read\n", file.c_str());
+        std::fprintf(stderr, "%s: error: cannot be read\n", file.c_str());
         return 1;
     }
-    if (!PassesLevelCheck(file, *text)) return 1;
+    if (!PassesLevelCheck(file, *text, options.only)) return 1;
     if (!options.replay.empty()) return Replay(options, *text);
 
     const std::vector<std::pair<int, std::string>> comments = LevelComments(file, *text);
     LoaderScene counter(TextAsset{file, *text});
-    const int count = counter.CountLevel();
+    const int first = options.only.value_or(1);
+    const int last = options.only.value_or(counter.CountLevel());
     const auto start = std::chrono::steady_clock::now();
     std::vector<LevelReport> reports;
     int errors = 0;
-    for (int level = 1; level <= count; ++level) {
-        if (options.only && level != *options.only) continue;
+    for (int level = first; level <= last; ++level) {
         LevelReport r = SolveOne(options, *text, level, comments, reproduces);
         errors += r.errors.empty() ? 0 : 1;
         if (options.json)
@@ -149,8 +169,8 @@ int RunLevelsolve(const LevelsolveOptions& options, const Reproducer& reproduces
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!options.json)
-        std::printf("%zu level%s solved in %.1f s: %d with errors\n", reports.size(),
-                    reports.size() == 1 ? "" : "s", seconds, errors);
+        std::printf("%zu level%s solved in %s s: %d with errors\n", reports.size(),
+                    reports.size() == 1 ? "" : "s", FormatFixed(seconds, 1).c_str(), errors);
     if (!options.markdown.empty()) WriteMarkdown(options.markdown, file, reports);
     if (!options.playtests.empty()) WritePlaytests(options.playtests, reports);
     return errors > 0 ? 1 : 0;

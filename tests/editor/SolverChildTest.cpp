@@ -138,6 +138,22 @@ TEST_F(SolverChildTest, FailuresSayWhy) {
     }
 }
 
+// The solver's refusal goes to its standard error, which is not read: a file levelcheck refuses is not
+// given to it, and the reason is the finding.
+TEST_F(SolverChildTest, AFileLevelcheckRefusesIsNotGivenToTheSolver) {
+    rb::LevelEditor editor;
+    editor.SetHeader(rb::HeaderField::Minimum, 50);
+    editor.Add(Bersaglio::Nome::Mobile_AstaBassa, 320);
+    const fs::path file = folder / "too-few-points.xml";
+    std::ofstream(file) << rb::WriteLevel(editor.level()).text;
+    rb::SolverChild child;
+    std::string error;
+    EXPECT_FALSE(child.Start(Program("touch '" + (folder / "started").string() + "'"), file.string(), error));
+    EXPECT_NE(error.find("level 1: error: the minimum score 50 is above the maximum"), std::string::npos)
+        << error;
+    EXPECT_FALSE(fs::exists(folder / "started"));
+}
+
 TEST_F(SolverChildTest, CancelStopsTheSolverAndTheWorkersItForked) {
     const fs::path worker = folder / "solver-pid";
     const std::string program =

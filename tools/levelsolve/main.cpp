@@ -4,12 +4,14 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/device/BackgroundProgram.h"
 #include "solver/CommandLine.h"
 
 namespace fs = std::filesystem;
@@ -39,19 +41,25 @@ class ResourcesWith {
     fs::path folder_;
 };
 
-// Flies the schedule with the program itself and compares its end line with the solver's flight.
+// Flies the schedule with the program itself, started with an argument vector, and compares its end
+// line with the solver's flight.
 bool Reproduces(const fs::path& game, const fs::path& resources, const rb::LevelSolution& s) {
-    std::string command = "'" + game.string() + "' --headless --level " + std::to_string(s.level) +
-                          " --prefs '" + (resources / "prefs").string() + "' --resources '" +
-                          resources.string() + "' --hold " + FormatHolds(s.holds) + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    std::string end;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe))
-        if (std::string(line).starts_with("{\"event\":\"end\"")) end = line;
-    pclose(pipe);
-    return end.find("\"state\":\"landed\",\"points\":" + std::to_string(s.points) + ",") != std::string::npos;
+    rb::BackgroundProgram program;
+    std::string error;
+    if (!program.Start(
+            {game.string(),
+             {"--headless", "--level", std::to_string(s.level), "--prefs", (resources / "prefs").string(),
+              "--resources", resources.string(), "--hold", FormatHolds(s.holds)},
+             {}},
+            error))
+        return false;
+    while (program.Poll() == rb::BackgroundProgram::State::Running)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string& output = program.output();
+    const std::size_t end = output.rfind("{\"event\":\"end\"");
+    return end != std::string::npos &&
+           output.find("\"state\":\"landed\",\"points\":" + std::to_string(s.points) + ",", end) !=
+               std::string::npos;
 }
 
 }  // namespace
