@@ -10,8 +10,10 @@
 //   if (!options) return status;
 //   return rb::RunLevelsolve(*options, nullptr);   // no program to replay the schedules with
 //
-// A file with a levelcheck error is not solved (exit status 1); so is a level that cannot be landed with
-// a star or whose points can be farmed (see Judge).
+// A file with a levelcheck error is not solved (exit status 1); with --level N, only an error of level N
+// stops it. A level that cannot be landed with a star or whose points can be farmed is an error too (see
+// Judge). Standard output holds the reports alone (with --json, one JSON object a line); levelcheck's
+// findings and every other message go to standard error.
 
 #include <functional>
 #include <optional>
