@@ -8,6 +8,7 @@
 // Sizes are canvas units of the 1920x1080 screen canvas.
 
 #include "platform/math/Math.h"
+#include "platform/ui/Widgets.h"
 
 // The smallest side of anything pressed: 48 CSS pixels (about 9 mm) on a phone held in landscape, whose
 // 1080 canvas units are some 360 CSS pixels. Text is at least kSmallestText, 12 CSS pixels.
@@ -75,9 +76,10 @@ inline constexpr float kCardRadius = 40;
 inline constexpr float kWindowRadius = 48;
 
 // Motion, in seconds of real time: nothing waits for it, a press is taken the moment it lands.
-inline constexpr float kFadeSeconds = 0.25f;    // a scene or a panel coming in (at most 0.3 s)
-inline constexpr float kPressSeconds = 0.08f;   // a button sinking under the finger and coming back
-inline constexpr float kPressScale = 0.94f;     // how far it sinks
+inline constexpr float kFadeSeconds = 0.25f;  // a scene or a panel coming in (at most 0.3 s)
+// Every button sinks under the finger, and stays so this long after it is let go: the engine draws it.
+inline constexpr float kPressSeconds = rb::Button::kPressLingerSeconds;
+inline constexpr float kPressScale = rb::Button::kPressedScale;
 inline constexpr float kStaggerSeconds = 0.3f;  // between things that come in one after another (stars)
 
 }  // namespace look

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rb {
@@ -63,7 +64,13 @@ void Button::OnPointerDown() {
 
 void Button::OnPointerUp() {
     if (presses_ == 0) return;
-    if (--presses_ == 0) onRelease.Raise();
+    if (--presses_ > 0) return;
+    pressLookLeft_ = kPressLingerSeconds;
+    onRelease.Raise();
+}
+
+void Button::Update() {
+    if (pressLookLeft_ > 0) pressLookLeft_ -= Time::unscaledDeltaTime();
 }
 
 void Button::OnPointerClick() {
@@ -71,6 +78,7 @@ void Button::OnPointerClick() {
 }
 
 void Button::OnDisable() {
+    pressLookLeft_ = 0;
     if (presses_ == 0) return;
     presses_ = 0;
     onRelease.Raise();

@@ -134,9 +134,10 @@ struct ButtonDesc {
 };
 
 // onPress and onRelease follow the pointer (the run button is held); onClick needs the press
-// and the release on the same button. With several fingers on it, the press lasts until the
-// last one lets go. A button that is not interactable takes no press and no click, but a press
-// it took earlier still ends with onRelease when the pointer lets go, or when the button is
+// and the release on the same button. A pressed button is drawn sunk and darker, and stays so for
+// kPressLingerSeconds after it is let go, so that the quickest tap is seen. With several fingers on it, the
+// press lasts until the last one lets go. A button that is not interactable takes no press and no click, but
+// a press it took earlier still ends with onRelease when the pointer lets go, or when the button is
 // deactivated, so a held control is never left stuck down.
 class Button : public Component,
                public PointerDownHandler,
@@ -150,6 +151,12 @@ class Button : public Component,
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     // Pressed and not yet released (by every pointer that pressed it).
     bool pressed() const { return presses_ > 0; }
+    // Drawn pressed: pressed, or let go less than kPressLingerSeconds ago.
+    bool looksPressed() const { return presses_ > 0 || pressLookLeft_ > 0; }
+
+    static constexpr float kPressLingerSeconds = 0.08f;
+    // How far a pressed button sinks about its centre.
+    static constexpr float kPressedScale = 0.95f;
 
     WidgetEvent<> onClick;
     WidgetEvent<> onPress;
@@ -160,11 +167,13 @@ class Button : public Component,
     void OnPointerClick() override;
 
   protected:
+    void Update() override;
     void OnDisable() override;
 
   private:
     bool interactable_;
     int presses_ = 0;
+    float pressLookLeft_ = 0;  // seconds of real time
 };
 
 // Widgets that follow a held pointer across the canvas (a slider's handle). UiInput calls

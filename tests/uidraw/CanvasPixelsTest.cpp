@@ -12,9 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/data/Resources.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/draw/CanvasRenderer.h"
@@ -179,6 +181,9 @@ TEST_F(CanvasPixels, ButtonsLookDifferentWhenPressedAndWhenTheyCannotBePressed) 
     widget.OnPointerDown();
     const rb::PixelBuffer pressed = Draw();
     widget.OnPointerUp();
+    EXPECT_EQ(Draw().rgba, pressed.rgba) << "a tap's press is seen a moment after it is let go";
+    engine_.Tick(2 * rb::Button::kPressLingerSeconds);
+    EXPECT_EQ(Draw().rgba, normal.rgba) << "and no longer";
     widget.SetInteractable(false);
     const rb::PixelBuffer unavailable = Draw();
     widget.SetInteractable(true);
@@ -194,6 +199,31 @@ TEST_F(CanvasPixels, ButtonsLookDifferentWhenPressedAndWhenTheyCannotBePressed) 
     EXPECT_LT(InkOf(unavailable).count, InkOf(normal).count + 1);
     EXPECT_EQ(At(pressed, 101, 51), (Rgba{0, 0, 0, 255}))
         << "pressed: a little smaller, its corner uncovered";
+}
+
+TEST_F(CanvasPixels, AFadingObjectComesInWithItsChildrenOverItsSecondsOfRealTimeEachTimeItIsShown) {
+    auto& canvas = AddCanvas();
+    auto& panel = Box(canvas, "panel", 100, 50, 120, 80);
+    panel.Add<rb::Image>({.color = rb::colors::White});
+    panel.Add<rb::Fade>({.seconds = 0.5f});
+    Box(panel, "child", 10, 10, 20, 20).Add<rb::Image>({.color = rb::colors::White});
+    rb::Time::SetTimeScale(0);
+
+    EXPECT_EQ(InkOf(Draw()).count, 0) << "transparent when shown";
+    for (int frame = 0; frame < 15; ++frame)
+        engine_.Tick(1.0 / 60);
+    const rb::PixelBuffer half = Draw();
+    EXPECT_GT(At(half, 160, 90).r, 90);
+    EXPECT_LT(At(half, 160, 90).r, 170);
+    EXPECT_LT(At(half, 115, 65).r, 220) << "the child fades with it";
+    for (int frame = 0; frame < 16; ++frame)
+        engine_.Tick(1.0 / 60);
+    EXPECT_EQ(At(Draw(), 160, 90), (Rgba{255, 255, 255, 255}));
+
+    panel.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_EQ(InkOf(Draw()).count, 0) << "shown again, it fades in again";
+    rb::Time::SetTimeScale(1);
 }
 
 TEST_F(CanvasPixels, ACircularBarFillsClockwiseFromTheTop) {

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/DrawList.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/draw/Pictures.h"
@@ -21,7 +22,6 @@ constexpr float kPi = 3.14159265358979f;
 // Button looks: a pressed button darkens and sinks a little; one that cannot be pressed fades,
 // children included, so its label reads as unavailable too.
 constexpr float kPressedShade = 0.8f;
-constexpr float kPressedScale = 0.95f;
 constexpr Color kUnavailable{0.62f, 0.62f, 0.66f, 0.6f};
 
 // Sliders are drawn whole from their value: a track, the filled part and a round handle.
@@ -75,16 +75,17 @@ void WidgetMesh::Visit(const LayoutWalk& at, Look look) {
         if (const Button* button = Enabled<Button>(object)) {
             if (!button->interactable()) {
                 look.tint = Times(look.tint, kUnavailable);
-            } else if (button->pressed()) {
+            } else if (button->looksPressed()) {
                 // Squeezed about its centre: pixel' = centre + (pixel - centre) * k.
                 const Vector2 centre = look.Map(rect.center());
-                look.scale *= kPressedScale;
-                look.offset = centre + (look.offset - centre) * kPressedScale;
+                look.scale *= Button::kPressedScale;
+                look.offset = centre + (look.offset - centre) * Button::kPressedScale;
             }
         }
+        if (const Fade* fade = Enabled<Fade>(object)) look.tint.a *= fade->opacity();
         const bool shaded = [&] {
             const Button* button = Enabled<Button>(object);
-            return button && button->interactable() && button->pressed();
+            return button && button->interactable() && button->looksPressed();
         }();
         for (const Component* component : object.GetComponents<Component>()) {
             if (!component->enabled()) continue;
