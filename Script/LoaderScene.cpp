@@ -11,6 +11,22 @@ namespace {
 
 using Extensions = StrBersaglioExtensions;
 
+// Runs of white space made one space, none at the ends.
+std::string CollapsedSpace(const std::string& text) {
+    std::string out;
+    bool space = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
 struct Fault {
     int line;
     std::string message;
@@ -116,6 +132,7 @@ std::optional<Fault> ReadBersaglio(const rb::XmlNode& bersaglio, StrBersaglio& t
 struct ReadLevel {
     rb::TextAsset source;
     StrLivello header;
+    std::string description;
     std::vector<StrBersaglio> targets;
 };
 
@@ -151,6 +168,7 @@ std::int32_t LoaderScene::CountLevel() {
 
 bool LoaderScene::LoadLevel(std::int32_t numLevel) {
     LivelloData = StrLivello{._numero = numLevel};
+    Descrizione.clear();
     BersagliData.assign(maxBersagli, StrBersaglio{});
     ContaBersagli = 0;
 
@@ -158,6 +176,7 @@ bool LoaderScene::LoadLevel(std::int32_t numLevel) {
     if (tAsset && last && last->header._numero == numLevel && last->source.name == tAsset->name &&
         last->source.text == tAsset->text) {
         LivelloData = last->header;
+        Descrizione = last->description;
         BersagliData = last->targets;
         ContaBersagli = static_cast<std::int32_t>(BersagliData.size());
         error.reset();
@@ -175,15 +194,18 @@ bool LoaderScene::LoadLevel(std::int32_t numLevel) {
         return false;
     }
     if (!LoadLevelDetail(*livello)) return false;
-    LastRead() = ReadLevel{*tAsset, LivelloData, BersagliData};
+    LastRead() = ReadLevel{*tAsset, LivelloData, Descrizione, BersagliData};
     return true;
 }
 
 bool LoaderScene::LoadLevelDetail(const rb::XmlNode& livello) {
     StrLivello level{._numero = LivelloData._numero};
+    std::string description;
     std::vector<StrBersaglio> targets;
     targets.reserve(maxBersagli);
     for (const rb::XmlNode& child : livello.children()) {
+        if (child.kind() == rb::XmlNode::Kind::Comment && description.empty())
+            description = CollapsedSpace(child.text());
         if (child.kind() != rb::XmlNode::Kind::Element) continue;
         std::string name = child.name();
         if (name == "punteggiominimo" || name == "tempo") {
@@ -209,6 +231,7 @@ bool LoaderScene::LoadLevelDetail(const rb::XmlNode& livello) {
         }
     }
     LivelloData = level;
+    Descrizione = std::move(description);
     BersagliData = std::move(targets);
     ContaBersagli = static_cast<std::int32_t>(BersagliData.size());
     error.reset();

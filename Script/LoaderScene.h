@@ -50,10 +50,10 @@ class LoaderScene {
     // that is not white space. 0 when the file cannot be read.
     std::int32_t CountLevel();
     // Loads the first level whose "numerolivello" equals numLevel. Each call starts afresh: LivelloData
-    // holds numLevel and zeros, BersagliData 50 records of type nd. On success they hold the level, with
-    // BersagliData cut to its ContaBersagli targets; false when there is no such level or it cannot be read.
-    // The level last loaded is kept, process-wide, with its text: loaded again from the same text, it is
-    // copied rather than parsed again.
+    // holds numLevel and zeros, BersagliData 50 records of type nd, Descrizione nothing. On success they hold
+    // the level, with BersagliData cut to its ContaBersagli targets; false when there is no such level or it
+    // cannot be read. The level last loaded is kept, process-wide, with its text: loaded again from the same
+    // text, it is copied rather than parsed again.
     bool LoadLevel(std::int32_t numLevel);
     // Reads one "livello" element into the results, keeping LivelloData._numero; used by LoadLevel. On
     // failure leaves the results unchanged.
@@ -65,6 +65,9 @@ class LoaderScene {
     const std::optional<LevelFileError>& lastError() const { return error; }
 
     StrLivello LivelloData{};
+    // What the level asks of the player: the first comment inside its element, its white space collapsed;
+    // empty when it has none.
+    std::string Descrizione;
     std::vector<StrBersaglio> BersagliData;
     std::int32_t ContaBersagli = 0;
 

@@ -7,6 +7,7 @@
 
 #include "Script/AdsController.h"
 #include "Script/ConnectPGS.h"
+#include "Script/LevelPreview.h"
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
 #include "Script/SaveData.h"
@@ -18,6 +19,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Resources.h"
 #include "platform/device/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
@@ -131,8 +133,37 @@ void MainMenu::BuildLevelGrid() {
     for (std::int32_t b = first; b < end; ++b) {
         rb::GameObject* copy = rb::Instantiate(button, grid);
         if (!copy) return;
-        if (auto* script = copy->GetComponent<ScrBtnLevel>())
+        if (auto* script = copy->GetComponent<ScrBtnLevel>()) {
             script->Init(b, SaveData::GetStarsOfLevel(b + 1), b < unlocked);
+            script->ShowKinds(KindsOf(b + 1));
+        }
+    }
+}
+
+const std::vector<int>& MainMenu::KindsOf(std::int32_t number) {
+    const auto index = static_cast<std::size_t>(std::max(number, 1) - 1);
+    if (index >= kinds_.size()) {
+        kinds_.resize(index + 1);
+        kindsRead_.resize(index + 1);
+    }
+    if (!kindsRead_[index]) {
+        kindsRead_[index] = true;
+        if (!preview_) preview_ = std::make_unique<LoaderScene>();
+        if (preview_->LoadLevel(number)) kinds_[index] = GuideEntriesOf(preview_->BersagliData);
+    }
+    return kinds_[index];
+}
+
+void MainMenu::ShowHint() {
+    if (hintEntry_ == 0 || rb::TextResources::StillArriving("guide.xml")) return;
+    const int entry = hintEntry_;
+    hintEntry_ = 0;
+    const std::string hint = GuideEntryText(entry);
+    if (hint.empty() || !desc_.txt_hint) return;
+    desc_.txt_hint->SetText(hint);
+    if (desc_.img_hint) {
+        desc_.img_hint->SetSprite(GuidePicture(entry));
+        desc_.img_hint->gameObject().SetActive(true);
     }
 }
 
@@ -170,6 +201,14 @@ bool MainMenu::StartLoadingLevel() {
             Tr("Min Points: {0}<br>Max Points: {1}<br>Time: {2}",
                {std::to_string(header._punteggioMinimo), std::to_string(header._punteggioMassimo),
                 std::to_string(header._tempo)}));
+    const std::string headline = Headline(loadScene->Descrizione);
+    if (desc_.txt_lesson) desc_.txt_lesson->SetText(headline.empty() ? std::string() : Tr(headline));
+    // The hint tells of the level's last kind in the guide's order, the rarest in the campaign.
+    const std::vector<int> entries = GuideEntriesOf(loadScene->BersagliData);
+    hintEntry_ = entries.empty() ? 0 : entries.back();
+    if (desc_.txt_hint) desc_.txt_hint->SetText("");
+    if (desc_.img_hint) desc_.img_hint->gameObject().SetActive(false);
+    ShowHint();
     StartCoroutine(Loading());
     return true;
 }
@@ -234,6 +273,8 @@ rb::Routine MainMenu::Loading() {
         counter += rb::Time::deltaTime();
         if (desc_.pbar)
             desc_.pbar->SetValue(std::clamp(RoundHalfEven(100 * counter / seconds), 0.0f, 100.0f));
+        // In the browser the guide may come in while the bar fills.
+        ShowHint();
         co_await rb::NextFrame{};
     }
     while (std::any_of(desc_.levelSounds.begin(), desc_.levelSounds.end(), rb::AudioClips::StillArriving))

@@ -9,10 +9,11 @@
 //   playButton.onClick.Add(&menu, &MainMenu::GotoMenuLevel);
 //
 // The level selection shows eight level buttons a page (template "Prefabs/UI/btn_level"), with the stars
-// of each level and the levels not yet unlocked locked. Picking one shows the loading panel with the level's
-// header, asks "/Ads" for an interstitial advertisement, fills the circular bar for 3 to 4 seconds and
-// loads "Game". A level file that cannot be read, or a level that cannot be loaded, is not offered: the
-// selection says why, naming the file and line, in txt_error.
+// of each level, the kinds of target it brings in, and the levels not yet unlocked locked. Picking one
+// shows the loading panel with the level's header, what it teaches (the headline of its description) and
+// the guide's hint about its kinds, asks "/Ads" for an interstitial advertisement, fills the circular bar
+// for 3 to 4 seconds and loads "Game". A level file that cannot be read, or a level that cannot be loaded, is
+// not offered: the selection says why, naming the file and line, in txt_error.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,7 @@
 
 namespace rb {
 class Button;
+class Image;
 class ProgressBar;
 class Text;
 }  // namespace rb
@@ -49,6 +51,8 @@ class MainMenu : public rb::Component {
         rb::Handle<rb::ProgressBar> pbar;
         rb::Handle<rb::GameObject> grid;
         rb::Handle<rb::Text> txt_waitLivello, txt_waitData;
+        rb::Handle<rb::Text> txt_lesson, txt_hint;
+        rb::Handle<rb::Image> img_hint;
         rb::Handle<rb::Text> txt_debug;
         rb::Handle<rb::Text> txt_error;
         float widthPercentage = 0;
@@ -108,9 +112,17 @@ class MainMenu : public rb::Component {
     void Show(const rb::Handle<rb::GameObject>& panel, bool show);
     void ShowError(const std::string& message);
     void AppendDebug(std::string_view line);
+    // The guide's entries about the kinds of target of level `number`, read once; none when it cannot be.
+    const std::vector<int>& KindsOf(std::int32_t number);
+    // The guide's hint about hintEntry_, once the guide is there; then there is none to show.
+    void ShowHint();
 
     Desc desc_;
     std::unique_ptr<LoaderScene> loadScene;
+    std::unique_ptr<LoaderScene> preview_;
+    std::vector<std::vector<int>> kinds_;
+    std::vector<bool> kindsRead_;
+    int hintEntry_ = 0;  // the guide's entry the loading panel is still to show, 0 for none
     bool levelFileUnreadable_ = false;
     rb::Subscriptions subscriptions_;
 };

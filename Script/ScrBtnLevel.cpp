@@ -5,10 +5,13 @@
 #include <string>
 
 #include "Script/BestFlights.h"
+#include "Script/LevelPreview.h"
 #include "Script/ReplayWatch.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
 ScrBtnLevel::OnClickSelectLEvel ScrBtnLevel::onClickSelectLEvel;
@@ -48,4 +51,24 @@ void ScrBtnLevel::setStar(std::int32_t nstar) {
     ShowChild(self, widgets::kStar1BelowLevelButton, nstar > 0);
     ShowChild(self, widgets::kStar2BelowLevelButton, nstar > 1);
     ShowChild(self, widgets::kStar3BelowLevelButton, nstar == 3);
+}
+
+void ScrBtnLevel::ShowKinds(const std::vector<int>& guideEntries) {
+    rb::Transform* found = gameObject().transform().Find(widgets::kKinds);
+    if (!found) return;
+    rb::GameObject& row = found->gameObject();
+    const std::size_t shown = std::min(guideEntries.size(), row.childCount());
+    for (std::size_t i = 0; i < row.childCount(); ++i) {
+        rb::GameObject& slot = row.child(i);
+        slot.SetActive(i < shown);
+        if (i < shown)
+            if (auto* image = slot.GetComponent<rb::Image>()) image->SetSprite(GuidePicture(guideEntries[i]));
+    }
+    auto* layout = row.GetComponent<rb::GridLayoutGroup>();
+    const auto* rect = row.GetComponent<rb::RectTransform>();
+    if (!layout || !rect || shown == 0) return;
+    const float count = static_cast<float>(shown);
+    const float fitting = (rect->sizeDelta.x - (count - 1) * layout->spacing.x) / count;
+    const float side = std::min(rect->sizeDelta.y, fitting);
+    layout->cellSize = {side, side};
 }

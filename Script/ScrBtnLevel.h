@@ -6,12 +6,14 @@
 //   SaveData::GetMaxUnlockLevel()); ScrBtnLevel::onClickSelectLEvel.Add(menu, &MainMenu::GoToLevel);   //
 //   raised with the 0-based index
 //
-// The template's button press calls Click. Its children: a text widget with the level number, and the
-// badges "btn_level/Lock", "btn_level/Star1" to "btn_level/Star3" and "LockPanel" that setStar shows.
+// The template's button press calls Click. Its children: a text widget with the level number, the
+// badges "btn_level/Lock", "btn_level/Star1" to "btn_level/Star3" and "LockPanel" that setStar shows, and
+// the row "Kinds" of pictures that ShowKinds fills.
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -46,4 +48,8 @@ class ScrBtnLevel : public rb::Component {
     void Watch();
     // The badges: the lock when nstar is 0, then one star per star.
     void setStar(std::int32_t nstar);
+    // The pictures of the guide's entries (LevelPreview's GuideEntriesOf) in the row "Kinds", one to a
+    // child of it in turn, the children left over hidden; more entries than children show the first ones.
+    // Pictures of many entries are drawn smaller, so that the row keeps its width.
+    void ShowKinds(const std::vector<int>& guideEntries);
 };

@@ -145,6 +145,7 @@ inline constexpr char kStar1[] = "Star1";
 inline constexpr char kStar2[] = "Star2";
 inline constexpr char kStar3[] = "Star3";
 inline constexpr char kLockPanel[] = "LockPanel";
+inline constexpr char kKinds[] = "Kinds";  // the level's kinds of target, one picture each
 inline constexpr const char* kLockBelowLevelButton = PathOf<kBtnLevel, kLock>;
 inline constexpr const char* kStar1BelowLevelButton = PathOf<kBtnLevel, kStar1>;
 inline constexpr const char* kStar2BelowLevelButton = PathOf<kBtnLevel, kStar2>;

@@ -285,6 +285,8 @@ void BuildEditor(rb::Scene& scene) {
     AddLevels(canvas, ui, buttons);
     AddArrival(canvas, ui, buttons);
 
+    AddSceneFade(canvas);
+
     EditorScreen& screen = canvas.Add<EditorScreen>(ui);
     circle.Add<EditorCircleInput>(rb::Handle(&screen));
     Connect(screen, buttons);

@@ -6,6 +6,7 @@
 #include "Script/AdsController.h"
 #include "Script/ConnectPGS.h"
 #include "Script/MainMenu.h"
+#include "Script/MenuScenery.h"
 #include "Script/ScrBtnLevel.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
@@ -14,13 +15,17 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Device.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "scenes/Helicopter.h"
 #include "scenes/SettingsPanel.h"
 #include "scenes/SoundTemplates.h"
 #include "scenes/UiBuild.h"
+#include "scenes/World.h"
 
 namespace {
 
@@ -31,12 +36,24 @@ using rb::Vector2;
 using namespace palette;
 
 constexpr Color kRingTrack{1, 1, 1, 0.25f};
+constexpr Color kClear = rb::colors::Clear;
+// A level button's side.
+constexpr float kLevelCell = 300;
 
-// A full-screen panel with a background that takes every press, so nothing below it can be pressed.
-GameObject& Panel(GameObject& canvas, const char* name, Color background) {
+// A full-screen panel over the world, with a see-through background that takes every press, so nothing
+// below it can be pressed; it fades in whenever it is shown.
+GameObject& Panel(GameObject& canvas, const char* name, Color background = kClear) {
     GameObject& panel = Stretched(canvas, name);
     panel.Add<rb::Image>({.color = background});
+    panel.Add<rb::Fade>({.seconds = FadeSeconds()});
     return panel;
+}
+
+// A translucent card laid out as `desc` says, drawn under what is put on it.
+GameObject& Card(GameObject& parent, const WidgetDesc& desc, Color color = kCard) {
+    GameObject& card = Widget(parent, desc);
+    card.Add<rb::Image>({.color = color, .raycastTarget = false, .cornerRadius = look::kCardRadius});
+    return card;
 }
 
 GameObject& Logo(GameObject& parent, const WidgetDesc& desc) {
@@ -46,9 +63,11 @@ GameObject& Logo(GameObject& parent, const WidgetDesc& desc) {
 }
 
 void AddWelcome(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& welcome = Panel(canvas, "pnl_Welcome", kSky);
+    GameObject& welcome = Panel(canvas, "pnl_Welcome");
     Logo(welcome, {.name = "img_logo", .position = {0, 110}, .size = {1280, 320}});
-    Label(Widget(welcome, {.name = "txt_subtitle", .position = {0, -120}, .size = {1600, 100}}),
+    GameObject& subtitle =
+        Card(welcome, {.name = "pnl_subtitle", .position = {0, -120}, .size = {1680, 140}});
+    Label(Widget(subtitle, {.name = "txt_subtitle", .size = {1600, 100}}),
           Tr("Fly round the circle, touch the targets, land on the lit pad"), {.fontSize = 52});
     ui.pnl_Welcome = welcome.handle();
 }
@@ -63,26 +82,44 @@ struct MenuButtons {
     rb::Button* settings;
 };
 
+// The main menu's column of a card, at the screen's left, leaves the right for the world and the
+// helicopter; centre y and width of each widget in it.
+constexpr float kColumnWidth = 640;
+constexpr float kColumnInner = 560;
+
+GameObject& InColumn(GameObject& menu, const char* name, float y, Vector2 size, float shift = 0) {
+    return Widget(menu, {.name = name,
+                         .anchor = {0, 0.5f},
+                         .position = {look::kEdge + (kColumnWidth - size.x) / 2 + shift, y},
+                         .size = size});
+}
+
 MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& menu = Panel(canvas, "pnl_Menu", kSky);
+    GameObject& menu = Panel(canvas, "pnl_Menu");
     ui.pnl_Menu = menu.handle();
-    Logo(menu, {.name = "img_logo", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {960, 240}});
-    GameObject& info =
-        Widget(menu, {.name = "txt_info", .anchor = {0.5f, 1}, .position = {0, -270}, .size = {1000, 80}});
-    ui.txt_info = rb::Handle(&Label(info, Tr("Points: {0}", {"0"}), {.fontSize = 56}));
+    // From 40 units under the top to clear above the News button in the lower corner.
+    InColumn(menu, "pnl_card", 92, {kColumnWidth, 816})
+        .Add<rb::Image>({.color = kCard, .raycastTarget = false, .cornerRadius = look::kCardRadius});
+    InColumn(menu, "img_logo", 398, {580, 145})
+        .Add<rb::Image>({.sprite = "Sprite/logo", .preserveAspect = true, .raycastTarget = false});
+    InColumn(menu, "pnl_info", 266, {kColumnInner - 40, 80})
+        .Add<rb::Image>({.color = kTile, .raycastTarget = false, .cornerRadius = look::kSmallRadius});
+    GameObject& info = InColumn(menu, "txt_info", 266, {kColumnInner, 80});
+    ui.txt_info = rb::Handle(&Label(info, Tr("Points: {0}", {"0"}), {.fontSize = look::kLeadText}));
 
     MenuButtons buttons{};
-    buttons.play = &TextButton(Widget(menu, {.name = "btn_play", .position = {0, 20}, .size = {560, 150}}),
-                               Tr("Play"), kMenuButton);
-    // Where the program cannot end itself, Help stands alone under Play.
-    const float helpX = rb::CanQuit() ? -300.0f : 0.0f;
-    buttons.help =
-        &TextButton(Widget(menu, {.name = "btn_help", .position = {helpX, -180}, .size = {400, kTouchSide}}),
-                    Tr("Help"), kMenuSecondButton);
-    buttons.quit =
-        &TextButton(Widget(menu, {.name = "btn_quit", .position = {300, -180}, .size = {400, kTouchSide}}),
-                    Tr("Quit"), kMenuSecondButton);
+    buttons.play = &TextButton(InColumn(menu, "btn_play", 121, {kColumnInner, 150}), Tr("Play"), kMenuButton);
+    // Where the program cannot end itself, Help takes the whole row.
+    const float half = (kColumnInner - look::kGap) / 2;
+    const float halfShift = (half + look::kGap) / 2;
+    buttons.help = &TextButton(rb::CanQuit() ? InColumn(menu, "btn_help", -50, {half, kTouchSide}, -halfShift)
+                                             : InColumn(menu, "btn_help", -50, {kColumnInner, kTouchSide}),
+                               Tr("Help"), kMenuSecondButton);
+    buttons.quit = &TextButton(InColumn(menu, "btn_quit", -50, {half, kTouchSide}, halfShift), Tr("Quit"),
+                               kMenuSecondButton);
     buttons.quit->gameObject().SetActive(rb::CanQuit());
+    buttons.create = &TextButton(InColumn(menu, "btn_create", -218, {kColumnInner, kTouchSide}), Tr("Create"),
+                                 kMenuSecondButton);
     buttons.news = &TextButton(
         Widget(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}),
         Tr("News"), kMenuSecondButton);
@@ -95,9 +132,6 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
         Widget(menu,
                {.name = "btn_settings", .anchor = {1, 1}, .position = {-40, -40}, .size = {400, kTouchSide}}),
         Tr("Settings"), kMenuSecondButton);
-    buttons.create =
-        &TextButton(Widget(menu, {.name = "btn_create", .position = {0, -360}, .size = {400, kTouchSide}}),
-                    Tr("Create"), kMenuSecondButton);
     return buttons;
 }
 
@@ -107,19 +141,23 @@ struct LevelButtons {
     rb::Button* back;
 };
 
-// Four columns and two rows of level buttons, with the page arrows just beside them on any screen width;
-// Fix would size the cells as 10% of a 1920-pixel screen.
+// Four columns and two rows of level buttons on a card, with the page arrows just beside it on any screen
+// width.
 LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& levels = Panel(canvas, widgets::kPnlLivelli, kSky);
+    GameObject& levels = Panel(canvas, widgets::kPnlLivelli);
     ui.pnl_Livelli = levels.handle();
-    Label(
-        Widget(levels, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -40}, .size = {1400, 120}}),
-        Tr("Choose a level"), {.fontSize = 84, .bold = true});
+    GameObject& title =
+        Card(levels, {.name = "pnl_title", .anchor = {0.5f, 1}, .position = {0, -30}, .size = {1000, 130}});
+    Label(Widget(title, {.name = "txt_title", .size = {960, 120}}), Tr("Choose a level"),
+          {.fontSize = look::kTitleText, .bold = true});
 
-    const Vector2 gridSize{1320, 600};
-    GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 10}, .size = gridSize});
-    grid.Add<rb::GridLayoutGroup>({.cellSize = {270, 270},
-                                   .spacing = {80, 60},
+    const Vector2 gridSize{4 * kLevelCell + 3 * look::kSpace, 2 * kLevelCell + look::kSpace};
+    Card(levels, {.name = "pnl_card",
+                  .position = {0, 0},
+                  .size = {gridSize.x + 2 * look::kSpace, gridSize.y + 2 * look::kSpace}});
+    GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 0}, .size = gridSize});
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {kLevelCell, kLevelCell},
+                                   .spacing = {look::kSpace, look::kSpace},
                                    .childAlignment = rb::TextAnchor::MiddleCenter,
                                    .constraint = rb::GridConstraint::FixedColumnCount,
                                    .constraintCount = 4});
@@ -127,17 +165,18 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
 
     LevelButtons buttons{};
     const Vector2 arrowSize{150, 220};
-    const float arrowX = gridSize.x / 2 + 70 + arrowSize.x / 2;
+    const float arrowX = gridSize.x / 2 + look::kSpace + look::kGap + arrowSize.x / 2;
     buttons.left =
-        &TextButton(Widget(levels, {.name = "btn_left", .position = {-arrowX, 10}, .size = arrowSize}), "<",
+        &TextButton(Widget(levels, {.name = "btn_left", .position = {-arrowX, 0}, .size = arrowSize}), "<",
                     kMenuSecondButton);
     buttons.right =
-        &TextButton(Widget(levels, {.name = "btn_right", .position = {arrowX, 10}, .size = arrowSize}), ">",
+        &TextButton(Widget(levels, {.name = "btn_right", .position = {arrowX, 0}, .size = arrowSize}), ">",
                     kMenuSecondButton);
     ui.btn_left = rb::Handle(buttons.left);
     ui.btn_right = rb::Handle(buttons.right);
-    GameObject& pageText = Widget(
-        levels, {.name = widgets::kTxtPage, .anchor = {0.5f, 0}, .position = {0, 60}, .size = {300, 90}});
+    GameObject& pageText =
+        Card(levels, {.name = widgets::kTxtPage, .anchor = {0.5f, 0}, .position = {0, 40}, .size = {240, 90}},
+             kTile);
     ui.txt_page = rb::Handle(&Label(pageText, "1/1", {.fontSize = 60, .bold = true}));
     buttons.back = &TextButton(
         Widget(
@@ -153,7 +192,7 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
 rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& news = Panel(canvas, "pnl_Comingsoon", kBackdrop);
     GameObject& box = Widget(news, {.name = "pnl_box", .size = {1100, 560}});
-    box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
+    box.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kCardRadius});
     Label(Widget(box, {.name = "txt_news", .position = {0, 80}, .size = {1000, 300}}),
           Tr("32 levels to fly, and new ones are coming soon:<br>more targets, more clouds, more stars!"),
           {.fontSize = 52});
@@ -165,24 +204,48 @@ rb::Button& AddComingSoon(GameObject& canvas, MainMenu::Desc& ui) {
     return close;
 }
 
+// The level's number, figures and headline beside the ring on a card, and the guide's hint under them.
 void AddLoading(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& loading = Panel(canvas, "pnl_loading", kSky);
+    GameObject& loading = Panel(canvas, "pnl_loading");
+    Card(loading, {.name = "pnl_card", .size = {1680, 840}});
     // The whole ring, faint, behind the part the bar has filled.
-    Widget(loading, {.name = "pbar_track", .position = {-360, 0}, .size = {420, 420}})
+    Widget(loading, {.name = "pbar_track", .position = {-540, 90}, .size = {400, 400}})
         .Add<rb::Image>({.sprite = "sprite/ring", .color = kRingTrack, .raycastTarget = false});
-    GameObject& ring = Widget(loading, {.name = "pbar", .position = {-360, 0}, .size = {420, 420}});
+    GameObject& ring = Widget(loading, {.name = "pbar", .position = {-540, 90}, .size = {400, 400}});
     ring.Add<rb::Image>({.sprite = "sprite/ring", .color = kButton});
     ui.pbar = rb::Handle(&ring.Add<rb::ProgressBar>({.shape = rb::ProgressShape::Circular}));
     GameObject& level =
-        Widget(loading, {.name = "txt_waitLivello", .position = {300, 150}, .size = {800, 140}});
-    ui.txt_waitLivello = rb::Handle(&Label(level, Tr("Level"), {.fontSize = 110, .bold = true}));
-    GameObject& data = Widget(loading, {.name = "txt_waitData", .position = {300, -90}, .size = {800, 260}});
+        Widget(loading, {.name = "txt_waitLivello", .position = {200, 300}, .size = {1000, 130}});
+    ui.txt_waitLivello =
+        rb::Handle(&Label(level, Tr("Level"), {.fontSize = look::kDisplayText, .bold = true}));
+    GameObject& lesson = Widget(loading, {.name = "txt_lesson", .position = {200, 160}, .size = {1000, 150}});
+    ui.txt_lesson =
+        rb::Handle(&Label(lesson, "", {.fontSize = look::kBodyText, .color = kButton, .bold = true}));
+    GameObject& data = Widget(loading, {.name = "txt_waitData", .position = {200, -30}, .size = {1000, 200}});
     ui.txt_waitData = rb::Handle(&Label(data, "", {.fontSize = 60}));
+
+    GameObject& hint = Card(loading, {.name = "pnl_hint", .position = {0, -290}, .size = {1600, 200}}, kTile);
+    GameObject& picture = Widget(hint, {.name = "img_hint",
+                                        .anchor = {0, 0.5f},
+                                        .position = {look::kSpace, 0},
+                                        .size = {140, 140},
+                                        .active = false});
+    ui.img_hint = rb::Handle(&picture.Add<rb::Image>(
+        {.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false}));
+    Label(Widget(hint, {.name = "txt_hint"},
+                 {.anchorMin = {0, 0},
+                  .anchorMax = {1, 1},
+                  .pivot = {0, 0.5f},
+                  .anchoredPosition = {2 * look::kSpace + 140, 0},
+                  .sizeDelta = {-(3 * look::kSpace + 140), -look::kGap}}),
+          "", {.fontSize = kSmallestText, .color = kTextQuiet, .alignment = rb::TextAnchor::MiddleLeft});
+    ui.txt_hint = rb::Handle(hint.transform().Find("txt_hint")->gameObject().GetComponent<rb::Text>());
     ui.pnl_loading = loading.handle();
 }
 
 void AddRetry(GameObject& canvas, MainMenu::Desc& ui) {
-    GameObject& retry = Panel(canvas, "pnl_retray", kSky);
+    GameObject& retry = Panel(canvas, "pnl_retray");
+    Card(retry, {.name = "pnl_card", .size = {1200, 280}});
     Label(Widget(retry, {.name = "txt_retray", .size = {1600, 200}}), "Once more!",
           {.fontSize = 120, .bold = true});
     ui.pnl_retray = retry.handle();
@@ -192,6 +255,22 @@ void AddDebugText(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& debug = Widget(
         canvas, {.name = "txt_debug", .anchor = {0, 0}, .position = {-1000, -1000}, .size = {600, 400}});
     ui.txt_debug = rb::Handle(&debug.Add<rb::Text>({.text = "", .fontSize = 28, .color = rb::colors::White}));
+}
+
+// The levels' countryside behind the menus, the helicopter circling on its arm and the camera drifting
+// round it.
+void AddMenuWorld(rb::Scene& scene) {
+    AddWorld(scene);
+    GameObject& showpiece = scene.CreateRoot({.name = "Showpiece"});
+    BuildShowpiece(showpiece);
+    GameObject& camera = scene.CreateRoot({.name = "Camera_Menu"});
+    camera.Add<rb::Camera>({.fieldOfView = 50});
+    rb::Transform* pivot = showpiece.transform().Find(widgets::kArmPivot);
+    rb::Transform* rotor =
+        showpiece.transform().Find(std::string(widgets::kHeliBelowAccrocco) + "/helicopter/heliarm");
+    showpiece.Add<MenuScenery>({.pivot = pivot ? pivot->gameObject().handle() : nullptr,
+                                .rotor = rotor ? rotor->gameObject().handle() : nullptr,
+                                .camera = camera.handle()});
 }
 
 void BuildEntry(rb::Scene& scene) {
@@ -227,10 +306,15 @@ void BuildEntry(rb::Scene& scene) {
     levelButtons.left->onClick.Add(&menu, &MainMenu::GoToPageLeft);
     levelButtons.right->onClick.Add(&menu, &MainMenu::GoToPageRight);
     levelButtons.back->onClick.Add(&menu, &MainMenu::StartMenu);
+
+    AddSceneFade(canvas);
+    AddMenuWorld(scene);
 }
 
+// The level's number at the top of its tile, the stars (or the lock) the picture shows in the middle, and
+// the pictures of its kinds of target in a row along the bottom.
 void BuildLevelButton(GameObject& root) {
-    root.Add<rb::RectTransform>({.sizeDelta = {270, 270}});
+    root.Add<rb::RectTransform>({.sizeDelta = {kLevelCell, kLevelCell}});
     root.Add<rb::Image>({.sprite = "Sprite/btn_level_lock", .preserveAspect = true});
     rb::Button& button = root.Add<rb::Button>();
     ScrBtnLevel& script =
@@ -238,8 +322,8 @@ void BuildLevelButton(GameObject& root) {
                                              "Sprite/btn_level_3", "Sprite/btn_level_lock"}});
     button.onClick.Add(&script, &ScrBtnLevel::Click);
 
-    GameObject& number = Widget(root, {.name = "Text", .position = {0, 20}, .size = {200, 130}});
-    Label(number, "1", {.fontSize = 96, .bold = true});
+    GameObject& number = Widget(root, {.name = "Text", .position = {0, 82}, .size = {200, 96}});
+    Label(number, "1", {.fontSize = 80, .bold = true});
 
     GameObject& badges = Stretched(root, widgets::kBtnLevel);
     Widget(
@@ -255,6 +339,16 @@ void BuildLevelButton(GameObject& root) {
                         .active = false})
             .Add<rb::Image>({.sprite = "Sprite/star", .preserveAspect = true, .raycastTarget = false});
     }
+    // Eight places, one for each kind the guide tells of.
+    GameObject& kinds = Widget(root, {.name = widgets::kKinds, .position = {0, -84}, .size = {236, 60}});
+    kinds.Add<rb::GridLayoutGroup>({.cellSize = {60, 60},
+                                    .spacing = {4, 0},
+                                    .childAlignment = rb::TextAnchor::MiddleCenter,
+                                    .constraint = rb::GridConstraint::FixedRowCount,
+                                    .constraintCount = 1});
+    for (int place = 0; place < 8; ++place)
+        Widget(kinds, {.name = "img_kind", .size = {60, 60}, .active = false})
+            .Add<rb::Image>({.preserveAspect = true, .raycastTarget = false, .cornerRadius = 0});
     GameObject& lockPanel = root.AddChild({.name = widgets::kLockPanel, .active = false});
     lockPanel.Add<rb::RectTransform>().StretchToParent();
     lockPanel.Add<rb::Image>({.color = {0, 0, 0, 0.35f}, .raycastTarget = false});
@@ -265,8 +359,8 @@ void BuildLevelButton(GameObject& root) {
                                       .active = false});
     TextButton(watch, "Watch",
                {.color = palette::kSecondButton,
-                .cornerRadius = 20,
-                .caption = {.fontSize = 30, .color = rb::colors::Black, .bold = true}})
+                .cornerRadius = look::kSmallRadius,
+                .caption = {.fontSize = 30, .color = palette::kTextOnLight, .bold = true}})
         .onClick.Add(&script, &ScrBtnLevel::Watch);
 }
 

@@ -27,6 +27,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/Helicopter.h"
@@ -124,6 +125,7 @@ std::string GhostCaption() {
 GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerManager& mixer) {
     GameObject& panel = Stretched(canvas, widgets::kPnlSettings);
     panel.Add<rb::Image>({.color = palette::kBackdrop});
+    panel.Add<rb::Fade>({.seconds = FadeSeconds()});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 900}});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
     Label(
@@ -244,6 +246,7 @@ void BuildGame(rb::Scene& scene) {
     if (best && !Parameters::replayInputs && Parameters::playtestLevel.empty())
         BuildGhost(scene.CreateRoot({.name = "Ghost"}), *best);
     AddSettingsPanel(canvasObject);
+    AddSceneFade(canvasObject);
     rb::ParticleSystem::emissionShare = Settings::Load().particleShare();
     if (Settings::Load().leftHanded)
         if (rb::Transform* info =

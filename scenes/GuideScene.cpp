@@ -75,6 +75,7 @@ void BuildGuide(rb::Scene& scene) {
         canvas,
         {.name = widgets::kBtnBack, .anchor = {0, 1}, .position = {30, -12}, .size = {300, kTouchSide}});
     TextButton(back, Tr("Back"), kMenuSecondButton).onClick.Add(&guide, &Guide::GotoHome);
+    AddSceneFade(canvas);
 }
 
 void BuildItem(GameObject& root) {

@@ -206,6 +206,21 @@ void BuildAccrocco(rb::GameObject& root) {
     });
 }
 
+void BuildShowpiece(rb::GameObject& root) {
+    root.AddChild({.name = "Mast", .position = {0, kPivotHeight / 2, 0}})
+        .Add<rb::MeshRenderer>(
+            {.mesh = Shared("mast", [] { return Meshes::Cylinder(0.12f, kPivotHeight); }), .color = kSteel});
+    auto& sphere =
+        root.AddChild({.name = widgets::kArmPivot, .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
+    sphere.Add<rb::MeshRenderer>({.mesh = Shared("pivot", PivotAndArm)});
+    auto& heli = sphere.AddChild({.name = widgets::kHeli, .position = kHeliOnPivot, .rotation = kHeliTurn});
+    heli.Add<rb::BlobShadow>({.radius = 0.9f, .opacity = 0.5f});
+    auto& helicopter = heli.AddChild({.name = "helicopter"});
+    helicopter.Add<rb::MeshRenderer>({.mesh = Shared("helicopter", IntactBody)});
+    helicopter.AddChild({.name = "heliarm", .position = {0, kRotorAbove, 0}})
+        .Add<rb::MeshRenderer>({.mesh = Shared("heliarm", Rotor)});
+}
+
 void RegisterHelicopterTemplate() {
     rb::Resources::RegisterTemplate(kAccroccoTemplate, BuildAccrocco);
 }

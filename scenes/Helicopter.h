@@ -27,5 +27,8 @@ void BuildAccrocco(rb::GameObject& root);
 // Fills `root` (best named "Ghost", made after the level controller) with the ghost of a level's best
 // flight: the arm and helicopter as one see-through model on a pivot "sphere", flown by a ghost Move.
 void BuildGhost(rb::GameObject& root, const BestFlight& flight);
+// Fills `root` with the mast, the arm and the intact helicopter alone, to be looked at: no flight, no
+// colliders, no sound. The pivot is the child "sphere", the rotor "sphere/Heli/helicopter/heliarm".
+void BuildShowpiece(rb::GameObject& root);
 // Registers BuildAccrocco under kAccroccoTemplate.
 void RegisterHelicopterTemplate();

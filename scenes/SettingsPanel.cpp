@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Fade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/UiBuild.h"
@@ -124,6 +125,7 @@ void SettingsScreen::ShowIn(const rb::Scene& scene) {
 void AddSettingsPanel(GameObject& canvas) {
     GameObject& panel = Stretched(canvas, kPnlOptions);
     panel.Add<rb::Image>({.color = palette::kBackdrop});
+    panel.Add<rb::Fade>({.seconds = FadeSeconds()});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1500, 1000}});
     box.Add<rb::Image>({.color = palette::kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {1400, 90}}),

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "Script/Settings.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Fade.h"
 
 rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc) {
     return Widget(parent, {.name = desc.name, .active = desc.active},
@@ -33,6 +35,17 @@ rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name) {
     rb::GameObject& canvas = scene.CreateRoot({.name = name});
     canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}, .match = rb::CanvasMatch::Expand});
     return canvas;
+}
+
+float FadeSeconds() {
+    return Settings::Load().reducedMotion ? 0.0f : look::kFadeSeconds;
+}
+
+rb::GameObject& AddSceneFade(rb::GameObject& canvas) {
+    rb::GameObject& cover = Stretched(canvas, "img_fade");
+    cover.Add<rb::Image>({.color = rb::colors::Black, .raycastTarget = false});
+    cover.Add<rb::Fade>({.from = 1, .to = 0, .seconds = FadeSeconds()});
+    return cover;
 }
 
 rb::Text& Label(rb::GameObject& object, std::string text, const LabelStyle& style) {

@@ -36,6 +36,13 @@ rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name);
 // whole screen and keeps its own children in the safe area.
 rb::GameObject& Stretched(rb::GameObject& parent, const char* name, float inset = 0);
 
+// How long a scene or a panel takes to come in: look::kFadeSeconds, none with reduced motion.
+float FadeSeconds();
+
+// The last child of `canvas` so far: black over the whole screen, clearing in FadeSeconds(), so that the
+// scene comes in out of black. It takes no pointer.
+rb::GameObject& AddSceneFade(rb::GameObject& canvas);
+
 struct LabelStyle {
     int fontSize;
     rb::Color color = rb::colors::White;

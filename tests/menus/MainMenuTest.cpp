@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "Script/AdsController.h"
 #include "Script/ConnectPGS.h"
 #include "Script/LoaderScene.h"
@@ -153,6 +155,100 @@ TEST_F(MainMenuTest, SetStarShowsTheLockOrOneBadgePerStar) {
         button.setStar(stars);
         EXPECT_EQ(shown(), badges) << stars;
     }
+}
+
+TEST_F(MainMenuTest, EachLevelShowsItsKindsAndTheLoadingPanelWhatItTeachesWithTheGuidesHintAboutIt) {
+    const std::string levels = R"(<livelli xmlns="urn:livelli-schema">
+      <livello><!-- First flight: one pole. --><numerolivello>1</numerolivello>
+        <punteggiominimo>10</punteggiominimo><tempo>30</tempo>
+        <bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Points>0</_Points></bersaglio>
+        <bersaglio><_Tipo>Mobile</_Tipo><_Posizione>90</_Posizione><_Points>10</_Points></bersaglio></livello>
+      <livello>
+        <!-- Traffic   and bonus
+             items; then more. -->
+        <numerolivello>2</numerolivello><punteggiominimo>20</punteggiominimo><tempo>90</tempo>
+        <bersaglio><_Tipo>Score</_Tipo><_NomeBersaglio>Score_PlusSec</_NomeBersaglio><_Points>5</_Points></bersaglio>
+        <bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Points>0</_Points></bersaglio>
+        <bersaglio><_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Airballoon</_NomeBersaglio><_Points>15</_Points></bersaglio>
+        <bersaglio><_Tipo>Mobile</_Tipo><_Posizione>45</_Posizione><_Points>10</_Points><_EndSec>5</_EndSec></bersaglio>
+        <bersaglio><_Tipo>InMovimento</_Tipo><_NomeBersaglio>Mov_Policecar</_NomeBersaglio><_Points>15</_Points></bersaglio>
+      </livello>
+      <livello><numerolivello>3</numerolivello><punteggiominimo>10</punteggiominimo><tempo>30</tempo>
+        <bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio><_Points>0</_Points></bersaglio>
+        <bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_FaloFire</_NomeBersaglio><_Points>0</_Points></bersaglio>
+      </livello></livelli>)";
+    rb::TextResources::Put("guide", R"(<guide xmlns="urn:guide-schema">
+      <EN><p08>Enemies push you back.</p08><p10>Bonus items give seconds.</p10></EN>
+      <IT><p08>I nemici ti respingono.</p08></IT></guide>)");
+    prefs.SetInt("MaxUnlockLevel", 3);
+    Open(2, levels);
+
+    auto kinds = [](ScrBtnLevel& button) {
+        std::vector<std::string> pictures;
+        rb::GameObject& row = button.gameObject().transform().Find("Kinds")->gameObject();
+        for (std::size_t i = 0; i < row.childCount(); ++i)
+            if (row.child(i).activeSelf())
+                pictures.push_back(row.child(i).GetComponent<rb::Image>()->sprite());
+        return pictures;
+    };
+    const std::vector<ScrBtnLevel*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(kinds(*buttons[0]), std::vector<std::string>{"Sprite/guide_02"})
+        << "a pole; the pad is no kind";
+    EXPECT_EQ(kinds(*buttons[1]),
+              (std::vector<std::string>{"Sprite/guide_06", "Sprite/guide_08", "Sprite/guide_10"}))
+        << "in the guide's order, the two vehicles once, the pole with an enemy period an enemy";
+    EXPECT_EQ(kinds(*buttons[2]), std::vector<std::string>{"Sprite/guide_05"});
+
+    struct Case {
+        const char* language;
+        std::size_t pick;
+        const char* lesson;
+        const char* hint;  // empty: no hint, nor its picture
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{"EN", 1, "Traffic and bonus items", "Bonus items give seconds.", "Sprite/guide_10"},
+          Case{"IT", 1, "Traffic and bonus items", "Bonus items give seconds.", "Sprite/guide_10"},
+          Case{"EN", 0, "First flight", "", ""}, Case{"EN", 2, "", "", ""}}) {
+        SCOPED_TRACE(std::string(c.language) + " level " + std::to_string(c.pick + 1));
+        rb::SetSystemLanguage(c.language);
+        Open(2, levels);
+        Pick(c.pick);
+        EXPECT_EQ(Text("Canvas/pnl_loading/txt_lesson"), c.lesson);
+        EXPECT_EQ(Text("Canvas/pnl_loading/pnl_hint/txt_hint"), c.hint);
+        rb::GameObject* picture = h.Find("Canvas/pnl_loading/pnl_hint/img_hint");
+        EXPECT_EQ(picture != nullptr, *c.picture != 0);
+        if (picture) {
+            EXPECT_EQ(picture->GetComponent<rb::Image>()->sprite(), c.picture);
+        }
+    }
+    rb::SetSystemLanguage("EN");
+}
+
+TEST_F(MainMenuTest, TheWorldBehindTheMenusMovesWithRealTimeAndStandsStillWithReducedMotion) {
+    Open(1);
+    rb::GameObject* pivot = h.Find("Showpiece/sphere");
+    rb::GameObject* camera = h.Find("Camera_Menu");
+    ASSERT_NE(pivot, nullptr);
+    ASSERT_NE(camera, nullptr);
+    const rb::Quaternion firstTurn = pivot->transform().rotation();
+    const rb::Vector3 firstPlace = camera->transform().position();
+
+    rb::Time::SetTimeScale(0);
+    h.Frames(60);
+    rb::Time::SetTimeScale(1);
+    EXPECT_GT(rb::Angle(pivot->transform().rotation(), firstTurn), 5) << "a paused clock moves it still";
+    EXPECT_GT(glm::length(camera->transform().position() - firstPlace), 0.2f);
+
+    prefs.SetInt("reducedmotion", 1);
+    h.Frame();
+    EXPECT_LT(rb::Angle(pivot->transform().rotation(), firstTurn), 1) << "back to the pose it started in";
+    const rb::Quaternion stillTurn = pivot->transform().rotation();
+    const rb::Vector3 stillPlace = camera->transform().position();
+    h.Frames(60);
+    EXPECT_EQ(pivot->transform().rotation(), stillTurn);
+    EXPECT_EQ(camera->transform().position(), stillPlace);
 }
 
 TEST_F(MainMenuTest, PickingALevelShowsItsHeaderAndLoadsTheGameAfterThreeToFourSeconds) {

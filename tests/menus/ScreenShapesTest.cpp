@@ -58,7 +58,7 @@ TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaAndReachable)
         ASSERT_NE(root, nullptr) << screen.root;
         std::vector<rb::GameObject*> widgets;
         CollectInteractable(*root, widgets);
-        EXPECT_FALSE(widgets.empty());
+        EXPECT_EQ(widgets.empty(), !screen.pressable);
         for (const Shape& shape : kShapes) {
             rb::Canvas::SetScreenSize(shape.pixels);
             rb::Canvas::SetSafeAreaInsets(shape.insets);

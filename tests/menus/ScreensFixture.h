@@ -58,7 +58,8 @@ class ScreensFixture : public MenuFixture {
     struct Screen {
         const char* name;
         std::function<void()> open;
-        const char* root;  // the interactable widgets below it are the screen's
+        const char* root;       // the interactable widgets below it are the screen's
+        bool pressable = true;  // it has widgets to press
     };
 
     void OpenGame() {
@@ -74,6 +75,16 @@ class ScreensFixture : public MenuFixture {
         return {
             {"main menu", [this] { Open(1); }, "Canvas/pnl_Menu"},
             {"level selection", [this] { Open(2); }, "Canvas/pnl_livelli"},
+            {"loading",
+             [this] {
+                 std::ifstream in("../../resources/levels.xml", std::ios::binary);
+                 prefs.SetInt("MaxUnlockLevel", 32);
+                 Open(2, std::string(std::istreambuf_iterator<char>(in), {}));
+                 // The campaign's longest headline, and the guide's hint about its aeroplanes.
+                 ScrBtnLevel::onClickSelectLEvel.Raise(28);
+                 h.Frame();
+             },
+             "Canvas/pnl_loading", false},
             {"news",
              [this] {
                  Open(1);
