@@ -78,6 +78,29 @@ std::string Headline(std::string_view description) {
     return std::string(description.substr(0, end));
 }
 
+std::optional<std::string> LessonIn(std::string_view language, std::string_view headline) {
+    const std::optional<rb::TextAsset> lessons = rb::TextResources::Load("lessons");
+    if (!lessons) return std::nullopt;
+    rb::XmlError error;
+    const std::optional<rb::XmlDocument> document =
+        rb::XmlDocument::Parse(lessons->text, lessons->name, error);
+    if (!document) return std::nullopt;
+    for (const rb::XmlNode& section : document->root().children()) {
+        if (section.kind() != rb::XmlNode::Kind::Element || section.localName() != language) continue;
+        for (const rb::XmlNode& entry : section.children())
+            if (entry.kind() == rb::XmlNode::Kind::Element && entry.attribute("en") == headline)
+                return entry.text();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Lesson(std::string_view headline) {
+    if (rb::TextResources::StillArriving("lessons.xml")) return std::nullopt;
+    const std::string language = SpokenLanguage(rb::SystemLanguage());
+    if (language == "EN") return std::string(headline);
+    return LessonIn(language, headline).value_or(std::string(headline));
+}
+
 std::string GuideEntryText(int entry) {
     if (rb::TextResources::StillArriving("guide.xml")) return {};
     const std::optional<rb::TextAsset> guide = rb::TextResources::Load("guide");

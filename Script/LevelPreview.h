@@ -4,9 +4,13 @@
 // as a hint), and what it teaches, the headline of its description.
 //
 //   const std::vector<int> entries = GuideEntriesOf(loader.BersagliData);   // {2, 4}: poles, rocks
-//   Headline(loader.Descrizione);             // "Rocks stand in the way, give nothing and push ..."
+//   Lesson(Headline(loader.Descrizione));     // "Rocks stand in the way, give nothing and push ..."
 //   GuideEntryText(entries.back());           // "Rocks push you back and lock the run button ..."
+//
+// The headlines' translations are the resource "lessons" (resources/lessons.xml), in the form of the
+// texts file (Script/Texts.h); like the guide, it comes after the first frame in the browser.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +26,12 @@ std::string GuidePicture(int entry);
 
 // The description up to its first colon, semicolon or full stop, or whole when it has none.
 std::string Headline(std::string_view description);
+
+// The headline in the player's language, itself in English or when the lessons lack it; nullopt while
+// the lessons are still on their way.
+std::optional<std::string> Lesson(std::string_view headline);
+// The lessons' translation of the headline into `language`, if they give one.
+std::optional<std::string> LessonIn(std::string_view language, std::string_view headline);
 
 // The text of the guide's entry in the player's language (the English one when the language's section
 // lacks it); empty when the guide cannot be read, has not arrived yet (in the browser), or lacks the entry.

@@ -154,7 +154,12 @@ const std::vector<int>& MainMenu::KindsOf(std::int32_t number) {
     return kinds_[index];
 }
 
-void MainMenu::ShowHint() {
+void MainMenu::ShowLessonAndHint() {
+    if (lesson_)
+        if (const std::optional<std::string> lesson = Lesson(*lesson_)) {
+            if (desc_.txt_lesson) desc_.txt_lesson->SetText(*lesson);
+            lesson_.reset();
+        }
     if (hintEntry_ == 0 || rb::TextResources::StillArriving("guide.xml")) return;
     const int entry = hintEntry_;
     hintEntry_ = 0;
@@ -202,13 +207,15 @@ bool MainMenu::StartLoadingLevel() {
                {std::to_string(header._punteggioMinimo), std::to_string(header._punteggioMassimo),
                 std::to_string(header._tempo)}));
     const std::string headline = Headline(loadScene->Descrizione);
-    if (desc_.txt_lesson) desc_.txt_lesson->SetText(headline.empty() ? std::string() : Tr(headline));
+    lesson_.reset();
+    if (!headline.empty()) lesson_ = headline;
     // The hint tells of the level's last kind in the guide's order, the rarest in the campaign.
     const std::vector<int> entries = GuideEntriesOf(loadScene->BersagliData);
     hintEntry_ = entries.empty() ? 0 : entries.back();
+    if (desc_.txt_lesson) desc_.txt_lesson->SetText("");
     if (desc_.txt_hint) desc_.txt_hint->SetText("");
     if (desc_.img_hint) desc_.img_hint->gameObject().SetActive(false);
-    ShowHint();
+    ShowLessonAndHint();
     StartCoroutine(Loading());
     return true;
 }
@@ -273,8 +280,8 @@ rb::Routine MainMenu::Loading() {
         counter += rb::Time::deltaTime();
         if (desc_.pbar)
             desc_.pbar->SetValue(std::clamp(RoundHalfEven(100 * counter / seconds), 0.0f, 100.0f));
-        // In the browser the guide may come in while the bar fills.
-        ShowHint();
+        // In the browser the lessons and the guide may come in while the bar fills.
+        ShowLessonAndHint();
         co_await rb::NextFrame{};
     }
     while (std::any_of(desc_.levelSounds.begin(), desc_.levelSounds.end(), rb::AudioClips::StillArriving))

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,15 +115,16 @@ class MainMenu : public rb::Component {
     void AppendDebug(std::string_view line);
     // The guide's entries about the kinds of target of level `number`, read once; none when it cannot be.
     const std::vector<int>& KindsOf(std::int32_t number);
-    // The guide's hint about hintEntry_, once the guide is there; then there is none to show.
-    void ShowHint();
+    // The lesson and the guide's hint still to show, each once its resource is there.
+    void ShowLessonAndHint();
 
     Desc desc_;
     std::unique_ptr<LoaderScene> loadScene;
     std::unique_ptr<LoaderScene> preview_;
     std::vector<std::vector<int>> kinds_;
     std::vector<bool> kindsRead_;
-    int hintEntry_ = 0;  // the guide's entry the loading panel is still to show, 0 for none
+    int hintEntry_ = 0;                  // the guide's entry the loading panel is still to show, 0 for none
+    std::optional<std::string> lesson_;  // the headline it is still to show
     bool levelFileUnreadable_ = false;
     rb::Subscriptions subscriptions_;
 };

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "Script/LevelPreview.h"
+#include "Script/LoaderScene.h"
 #include "Script/Texts.h"
 #include "platform/ui/draw/UiFont.h"
 #include "tests/menus/ScreensFixture.h"
@@ -33,6 +35,7 @@ class LanguagesTest : public ScreensFixture {
                      &error);
         ASSERT_FALSE(font->empty()) << error;
         rb::TextResources::Put("guide", ReadFile("../../resources/guide.xml"));
+        rb::TextResources::Put("lessons", ReadFile("../../resources/lessons.xml"));
         shippedGuide = true;
     }
 
@@ -82,6 +85,22 @@ TEST_F(LanguagesTest, EveryScreenInEveryLanguageHasAllItsTextsAndEachFitsItsWidg
         if (std::string_view(language) == "EN") continue;
         for (const std::string& english : texts::Asked())
             EXPECT_TRUE(texts::Translation(language, english)) << "no translation of \"" << english << "\"";
+    }
+}
+
+TEST_F(LanguagesTest, WhatEveryLevelOfTheCampaignTeachesIsSaidInEveryLanguage) {
+    LoaderScene levels(rb::TextAsset{"levels", ReadFile("../../resources/levels.xml")});
+    const std::int32_t count = levels.CountLevel();
+    ASSERT_GT(count, 0);
+    for (std::int32_t level = 1; level <= count; ++level) {
+        ASSERT_TRUE(levels.LoadLevel(level)) << level;
+        const std::string headline = Headline(levels.Descrizione);
+        EXPECT_FALSE(headline.empty()) << "level " << level << " says nothing of what it teaches";
+        for (const char* language : kLanguages) {
+            if (std::string_view(language) == "EN") continue;
+            EXPECT_TRUE(LessonIn(language, headline))
+                << language << ": no translation of level " << level << "'s \"" << headline << "\"";
+        }
     }
 }
 
