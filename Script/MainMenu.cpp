@@ -142,16 +142,13 @@ void MainMenu::BuildLevelGrid() {
 
 const std::vector<int>& MainMenu::KindsOf(std::int32_t number) {
     const auto index = static_cast<std::size_t>(std::max(number, 1) - 1);
-    if (index >= kinds_.size()) {
-        kinds_.resize(index + 1);
-        kindsRead_.resize(index + 1);
-    }
-    if (!kindsRead_[index]) {
-        kindsRead_[index] = true;
+    if (index >= kinds_.size()) kinds_.resize(index + 1);
+    std::optional<std::vector<int>>& kinds = kinds_[index];
+    if (!kinds) {
         if (!preview_) preview_ = std::make_unique<LoaderScene>();
-        if (preview_->LoadLevel(number)) kinds_[index] = GuideEntriesOf(preview_->BersagliData);
+        kinds = preview_->LoadLevel(number) ? GuideEntriesOf(preview_->BersagliData) : std::vector<int>{};
     }
-    return kinds_[index];
+    return *kinds;
 }
 
 void MainMenu::ShowLessonAndHint() {

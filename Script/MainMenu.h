@@ -121,8 +121,7 @@ class MainMenu : public rb::Component {
     Desc desc_;
     std::unique_ptr<LoaderScene> loadScene;
     std::unique_ptr<LoaderScene> preview_;
-    std::vector<std::vector<int>> kinds_;
-    std::vector<bool> kindsRead_;
+    std::vector<std::optional<std::vector<int>>> kinds_;  // by level, once read
     int hintEntry_ = 0;                  // the guide's entry the loading panel is still to show, 0 for none
     std::optional<std::string> lesson_;  // the headline it is still to show
     bool levelFileUnreadable_ = false;
