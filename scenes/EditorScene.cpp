@@ -26,7 +26,7 @@ constexpr int kLevelRows = 6;
 
 ButtonStyle EditorButton(rb::Color color = kSecondButton, int fontSize = 40) {
     return {.color = color,
-            .cornerRadius = 24,
+            .cornerRadius = look::kControlRadius,
             .caption = {.fontSize = fontSize, .color = rb::colors::Black, .bold = true}};
 }
 
@@ -72,7 +72,8 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
         GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {160, kTouchSide}, .active = false});
-        ui.iconImages.emplace_back(&icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = 20}));
+        ui.iconImages.emplace_back(
+            &icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = look::kSmallRadius}));
         ui.iconLabels.emplace_back(&Label(Stretched(icon, "Text", 4), "", Bold(kSmallestText)));
         ui.icons.push_back(icon.handle());
     }
@@ -101,7 +102,7 @@ void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons
 void AddPalette(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& palette = Widget(
         canvas, {.name = widgets::kPnlPalette, .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 624}});
-    palette.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    palette.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     for (int n = 0; n < kEditorKinds; ++n) {
         const auto nome = static_cast<Bersaglio::Nome>(n);
         const std::string name = widgets::kKindPrefix + std::string(StrBersaglioExtensions::NameOf(nome));
@@ -117,7 +118,7 @@ void AddPalette(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& butto
 void AddFields(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& fields = Widget(
         canvas, {.name = widgets::kPnlFields, .anchor = {1, 0}, .position = {-20, 190}, .size = {880, 236}});
-    fields.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    fields.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     ui.field = rb::Handle(&Label(
         Widget(fields, {.name = widgets::kTxtField, .position = {0, 70}, .size = {860, 80}}), "", Bold(40)));
     buttons.previousField = &AddButton(
@@ -154,7 +155,7 @@ void AddCommands(GameObject& canvas, EditorButtons& buttons) {
 // level, in two columns.
 void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
     GameObject& levels = Widget(canvas, {.name = widgets::kPnlLevels, .size = {1840, 1040}, .active = false});
-    levels.Add<rb::Image>({.color = kPanel, .cornerRadius = 24});
+    levels.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     ui.levels = levels.handle();
     ui.levelName = rb::Handle(&Label(
         Widget(levels,

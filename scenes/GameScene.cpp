@@ -43,12 +43,12 @@ using rb::Color;
 using rb::GameObject;
 using rb::Vector2;
 
-constexpr Color kBar{0.08f, 0.1f, 0.14f, 0.55f};
-constexpr Color kPanel{0.12f, 0.14f, 0.2f, 1};
+using palette::kPanel;
+constexpr Color kBar = palette::kTile;
 constexpr Color kTrack{0.4f, 0.42f, 0.48f, 1};
 constexpr ButtonStyle kPanelButton{.color = {0.95f, 0.95f, 0.95f, 0.9f},
-                                   .cornerRadius = 30,
-                                   .caption = {.fontSize = 40, .color = rb::colors::Black}};
+                                   .cornerRadius = look::kControlRadius,
+                                   .caption = {.fontSize = 40, .color = palette::kTextOnLight}};
 
 rb::Button& PictureButton(GameObject& object, const char* sprite) {
     object.Add<rb::Image>({.sprite = sprite, .preserveAspect = true});
@@ -59,11 +59,11 @@ rb::Button& PictureButton(GameObject& object, const char* sprite) {
 void InfoBox(GameObject& bar, const char* name, const char* textName, const char* caption, float x,
              const char* initial) {
     GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 126}});
-    box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 24});
+    box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = look::kControlRadius});
     Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 44}}), Tr(caption),
           {.fontSize = kSmallestText});
     Label(Widget(box, {.name = textName, .anchor = {0.5f, 0}, .size = {240, 80}}), initial,
-          {.fontSize = 64, .bold = true});
+          {.fontSize = look::kHeadingText, .bold = true});
 }
 
 struct Hud {
@@ -127,12 +127,12 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     panel.Add<rb::Image>({.color = palette::kBackdrop});
     panel.Add<rb::Fade>({.seconds = FadeSeconds()});
     GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 900}});
-    box.Add<rb::Image>({.color = kPanel, .cornerRadius = 40});
+    box.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kCardRadius});
     Label(
         Stretched(
             Widget(box, {.name = "lbl_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {900, 90}}),
             "Text"),
-        Tr("Audio"), {.fontSize = 64});
+        Tr("Audio"), {.fontSize = look::kHeadingText});
 
     struct Row {
         const char* slider;
@@ -148,7 +148,7 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     for (const Row& row : rows) {
         GameObject& slider =
             Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, kTouchSide}});
-        slider.Add<rb::Image>({.color = kTrack, .cornerRadius = 20});
+        slider.Add<rb::Image>({.color = kTrack, .cornerRadius = look::kSmallRadius});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
         Label(Widget(slider, {.name = "lbl", .anchor = {0, 0.5f}, .position = {-300, 0}, .size = {260, 60}}),
@@ -203,9 +203,9 @@ void AddReplayMarker(GameObject& canvas) {
     watch.Add<rb::Button>().onClick.Add([] { StopWatching(); });
     GameObject& marker =
         Widget(watch, {.name = "lbl_replay", .anchor = {0.5f, 1}, .position = {0, -140}, .size = {560, 100}});
-    marker.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = 30});
+    marker.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = look::kControlRadius});
     Label(Stretched(marker, "Text"), "REPLAY  L " + std::to_string(Parameters::selectedLevel),
-          {.fontSize = 64, .color = rb::colors::Yellow, .bold = true});
+          {.fontSize = look::kHeadingText, .color = rb::colors::Yellow, .bold = true});
 }
 
 void BuildGame(rb::Scene& scene) {

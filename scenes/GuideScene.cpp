@@ -40,7 +40,7 @@ void BuildGuide(rb::Scene& scene) {
 
     Label(
         Widget(canvas, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -28}, .size = {1200, 110}}),
-        Tr("How to play"), {.fontSize = 72, .bold = true});
+        Tr("How to play"), {.fontSize = look::kTitleText, .bold = true});
 
     // Two columns of four items fill the screen between the title and the page buttons, centred on a taller
     // one.
@@ -61,7 +61,7 @@ void BuildGuide(rb::Scene& scene) {
     rb::Text& pageText = Label(
         Widget(canvas,
                {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 10}, .size = {260, kTouchSide}}),
-        "", {.fontSize = 56, .bold = true});
+        "", {.fontSize = look::kLeadText, .bold = true});
     Guide& guide = canvas.Add<Guide>({.pnl_grid = panel.handle(),
                                       .grid = grid.handle(),
                                       .sprites = GuidePictures(),
@@ -80,7 +80,7 @@ void BuildGuide(rb::Scene& scene) {
 
 void BuildItem(GameObject& root) {
     root.Add<rb::RectTransform>({.sizeDelta = {920, 180}});
-    root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = 28});
+    root.Add<rb::Image>({.color = kItem, .raycastTarget = false, .cornerRadius = look::kControlRadius});
     Widget(root, {.name = "Image", .anchor = {0, 0.5f}, .position = {10, 0}, .size = {120, 120}})
         .Add<rb::Image>({.sprite = "Sprite/guide_00", .preserveAspect = true, .raycastTarget = false});
     Label(Widget(root, {.name = "Text"},
