@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 #include "Script/AdsControllerRewarded.h"
@@ -14,6 +13,7 @@
 #include "Script/SoundFxManager.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Device.h"
@@ -28,9 +28,7 @@ std::string Decimal(double value) {
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
         return std::to_string(static_cast<long long>(value));
     }
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    return rb::FormatReal(value);
 }
 
 void SetShown(const rb::Handle<rb::GameObject>& object, bool shown) {

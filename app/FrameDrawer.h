@@ -9,6 +9,7 @@
 // FrameStats gathers the figures of every frame drawn, for --stats.
 
 #include <cstdio>
+#include <string>
 
 #include "platform/render/Renderer.h"
 #include "platform/ui/draw/CanvasRenderer.h"
@@ -20,6 +21,12 @@ class Scene;
 class FrameDrawer {
   public:
     FrameDrawer() = default;
+
+    // Why the driver refused the world's or the interface's shaders; empty when it took them all. A
+    // drawer it refused is to be dropped.
+    const std::string& refusal() const {
+        return world_.refusal().empty() ? widgets_.refusal() : world_.refusal();
+    }
 
     // Into the bound framebuffer, `width` by `height` pixels; the interface is laid out for that size.
     void Draw(const rb::Scene& scene, int width, int height);

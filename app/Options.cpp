@@ -1,17 +1,20 @@
 #include "app/Options.h"
 
-#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/core/CommandLine.h"
 #include "platform/core/Numbers.h"
 #include "platform/data/SavedFiles.h"
 
@@ -26,15 +29,14 @@ bool IsRunSecond(float seconds) {
     return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestRunSeconds;
 }
 
-// Game seconds, read with a '.' whatever the process's locale (CLI11 reads floats through strtold, which
-// follows it).
-float RunSecond(const std::string& option, const std::string& text) {
-    const std::optional<float> seconds = rb::ParseFloat(text);
-    if (!seconds || !IsRunSecond(*seconds))
-        throw CLI::ValidationError(option, "expects game seconds from 0 to " +
-                                               std::to_string(static_cast<long>(kLongestRunSeconds)) + ": " +
-                                               text);
-    return *seconds;
+// Game seconds, read with a '.' whatever the process's locale.
+std::string RunSecond(const std::string& text, float& seconds) {
+    const std::optional<float> read = rb::ParseFloat(text);
+    if (!read || !IsRunSecond(*read))
+        return "expects game seconds from 0 to " + std::to_string(static_cast<long>(kLongestRunSeconds)) +
+               ": " + text;
+    seconds = *read;
+    return "";
 }
 
 // "1920x1080" into its two sides; false for anything else or a side outside 1..8192.
@@ -68,246 +70,300 @@ bool ParseInsets(const std::string& text, ScreenShape& screen) {
     return true;
 }
 
-// --at and --size belong to the --screenshot written before them, so they are handled as they are read.
-void AddScreenshotOptions(CLI::App& cli, AppOptions& options) {
-    auto last = [&options](const char* option) -> ScreenshotRequest& {
-        if (options.screenshots.empty())
-            throw CLI::ValidationError(option, "comes after a --screenshot FILE");
-        return options.screenshots.back();
-    };
-    cli.add_option_function<std::string>(
-           "--screenshot",
-           [&options](const std::string& path) { options.screenshots.push_back({.path = path}); },
-           "Write a PNG of the screen, rendered offscreen with no window (repeatable; needs --at)")
-        ->type_name("FILE")
-        ->trigger_on_parse()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option_function<std::string>(
-           "--at", [last](const std::string& text) { last("--at").at = RunSecond("--at", text); },
-           "Game second at which the screenshot before it is taken")
-        ->type_name("T")
-        ->trigger_on_parse()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option_function<std::string>(
-           "--size",
-           [last](const std::string& text) {
-               ScreenshotRequest& shot = last("--size");
-               if (!ParseSize(text, shot.width, shot.height))
-                   throw CLI::ValidationError("--size", "expects WIDTHxHEIGHT, each from 1 to 8192: " + text);
-           },
-           "Pixel size of the screenshot before it (default: the --screen)")
-        ->type_name("WxH")
-        ->trigger_on_parse()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option_function<std::string>(
-           "--screen",
-           [&options](const std::string& text) {
-               if (!ParseSize(text, options.screen.width, options.screen.height))
-                   throw CLI::ValidationError("--screen",
-                                              "expects WIDTHxHEIGHT, each from 1 to 8192: " + text);
-           },
-           "Headless: the screen's pixel size, for the layout, the taps and the screenshots (default "
-           "1280x720)")
-        ->type_name("WxH");
-    cli.add_option_function<std::string>(
-           "--insets",
-           [&options](const std::string& text) {
-               if (!ParseInsets(text, options.screen))
-                   throw CLI::ValidationError(
-                       "--insets", "expects L,T,R,B, pixels from 0 to 8192 kept free at each edge: " + text);
-           },
-           "Headless: the screen's safe area, as pixels kept free at the left, top, right and bottom edges "
-           "(a notch, rounded corners)")
-        ->type_name("L,T,R,B");
-    cli.add_flag("--stats", options.stats, "Print the frames' draw calls, triangles and CPU time at the end");
-}
-
-// "A-B[,C-D...]": game seconds, each interval after the one before it.
-InputLog ParseHoldOption(const std::string& text) {
-    std::string why;
-    std::optional<InputLog> holds = ParseHolds(text, &why);
-    if (!holds) throw CLI::ValidationError("--hold", why);
-    return *std::move(holds);
-}
-
 // "N" or "A-B", frames per second from 1 to 1000, A not above B.
-DisplayRate ParseDisplayRate(const std::string& text) {
-    DisplayRate rate;
+std::string ParseDisplayRate(const std::string& text, DisplayRate& rate) {
+    DisplayRate read;
     int consumed = 0;
-    const int read =
-        std::sscanf(text.c_str(), "%d%n-%d%n", &rate.lowest, &consumed, &rate.highest, &consumed);
-    if (read == 1) rate.highest = rate.lowest;
-    const bool whole = read >= 1 && consumed == static_cast<int>(text.size()) &&
+    const int fields =
+        std::sscanf(text.c_str(), "%d%n-%d%n", &read.lowest, &consumed, &read.highest, &consumed);
+    if (fields == 1) read.highest = read.lowest;
+    const bool whole = fields >= 1 && consumed == static_cast<int>(text.size()) &&
                        text.find_first_not_of("0123456789-") == std::string::npos && text.front() != '-';
-    if (!whole || rate.lowest < 1 || rate.highest > 1000 || rate.lowest > rate.highest)
-        throw CLI::ValidationError(
-            "--fps", "expects N or A-B, frames per second from 1 to 1000, A up to B: \"" + text + "\"");
-    return rate;
+    if (!whole || read.lowest < 1 || read.highest > 1000 || read.lowest > read.highest)
+        return "expects N or A-B, frames per second from 1 to 1000, A up to B: \"" + text + "\"";
+    rate = read;
+    return "";
 }
 
 // A replay's code, or a file that holds one.
-Replay ParseReplayOption(const std::string& text) {
+std::string ParseReplay(const std::string& text, std::optional<Replay>& replay) {
     std::string code = text;
-    std::string error;
     const rb::FileContents file = rb::ReadWholeFile(text, kReplayCodeLimit + 2);
     if (file.outcome != rb::FileContents::Outcome::Missing) {
-        if (file.outcome != rb::FileContents::Outcome::Read)
-            throw CLI::ValidationError("--replay", text + ": " + file.error);
+        if (file.outcome != rb::FileContents::Outcome::Read) return text + ": " + file.error;
         code = file.bytes;
         while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back())))
             code.pop_back();
     }
-    std::optional<Replay> replay = DecodeReplay(code, error);
-    if (!replay) throw CLI::ValidationError("--replay", error);
-    return *std::move(replay);
-}
-
-// --replay is read once the line is parsed, so that a damaged code is refused like a malformed option.
-void AddReplayOptions(CLI::App& cli, AppOptions& options, std::string& replay) {
-    cli.add_option("--replay", replay, "Fly a replay (its code, or a file holding it) in its level, watching")
-        ->type_name("CODE|FILE")
-        ->excludes(cli.get_option("--level"))
-        ->excludes(cli.get_option("--hold"));
-    cli.add_option("--save-replay", options.saveReplay,
-                   "Headless: write the level's replay to this file at the end")
-        ->type_name("FILE");
-}
-
-void AddEditorOptions(CLI::App& cli, AppOptions& options) {
-    CLI::Option* edit = cli.add_option("--edit", options.editFile, "Open the level editor on this level file")
-                            ->type_name("FILE");
-    CLI::Option* shared =
-        cli.add_option("--shared", options.sharedCode,
-                       "Open the level editor on the level of a shared link (the text after \"#level=\")")
-            ->type_name("CODE");
-    edit->excludes(shared);
-    cli.get_option("--level")->excludes(edit)->excludes(shared);
-}
-
-void AddLevelOptions(CLI::App& cli, AppOptions& options) {
-    cli.add_option("--level", options.level, "Play this level at once, without the menu")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-    cli.add_option_function<std::string>(
-           "--hold", [&options](const std::string& text) { options.holds = ParseHoldOption(text); },
-           "Headless: hold the run button from game second A to B, for each interval")
-        ->type_name("A-B[,C-D...]");
-    cli.add_option_function<std::string>(
-           "--fps", [&options](const std::string& text) { options.displayRate = ParseDisplayRate(text); },
-           "Headless: display frames per second (default 60), or a rate drawn for each frame from A to B; "
-           "the game's logic runs at 60 whatever it is")
-        ->type_name("N|A-B");
-    cli.add_flag("--trace", options.trace,
-                 "Headless: print the level's points, contacts, endings, popups, rewards and saves as JSON "
-                 "lines");
-
-    using Fill = rb::DemoAdsSettings::Fill;
-    using Viewer = rb::DemoAdsSettings::Viewer;
-    const std::map<std::string, std::pair<Fill, float>> fills = {
-        {"fill", {Fill::Always, 1.0f}}, {"slow", {Fill::Always, 6.0f}}, {"nofill", {Fill::Never, 1.0f}}};
-    cli.add_option_function<std::string>(
-           "--ads",
-           [&options, fills](const std::string& choice) {
-               options.ads.fill = fills.at(choice).first;
-               options.ads.latencySeconds = fills.at(choice).second;
-           },
-           "Demo advertisements: fill after 1 s, nofill (never), or slow (after 6 s)")
-        ->check(CLI::IsMember({"fill", "nofill", "slow"}));
-    const std::map<std::string, Viewer> viewers = {{"watch", Viewer::WatchToEnd},
-                                                   {"close", Viewer::CloseAtOnce}};
-    cli.add_option_function<std::string>(
-           "--reward",
-           [&options, viewers](const std::string& choice) {
-               options.ads.viewer = viewers.at(choice);
-               options.rewardViewerChosen = true;
-           },
-           "Rewarded advertisements are watched to the end or closed at once; headless, the time-out "
-           "popup's reward is then asked for")
-        ->check(CLI::IsMember({"watch", "close"}));
-    using SignIn = rb::DemoGamesSettings::SignIn;
-    const std::map<std::string, SignIn> signIns = {
-        {"ok", SignIn::Ok}, {"cancel", SignIn::Cancel}, {"error", SignIn::Error}};
-    cli.add_option_function<std::string>(
-           "--games",
-           [&options, signIns](const std::string& choice) { options.games.signIn = signIns.at(choice); },
-           "Demo games service sign-in: ok, cancel or error")
-        ->check(CLI::IsMember({"ok", "cancel", "error"}));
-    cli.add_option("--leaderboard", options.leaderboard,
-                   "The online leaderboard's server (http://HOST:PORT), instead of the demo games service")
-        ->check([](const std::string& url) {
-            const bool web = (url.starts_with("http://") && url.size() > 7) ||
-                             (url.starts_with("https://") && url.size() > 8);
-            return web ? std::string() : "expects http://HOST:PORT or https://HOST: " + url;
-        });
-    cli.add_option("--leaderboard-name", options.leaderboardName,
-                   "The name the leaderboard's sign-in connects with, when no player is kept yet");
+    std::string error;
+    replay = DecodeReplay(code, error);
+    return replay ? std::string() : error;
 }
 
 // "PATH@T": the path up to the last "@", then a game second.
-TapRequest ParseTap(const std::string& text) {
+std::string ParseTap(const std::string& text, std::vector<TapRequest>& taps) {
     const std::size_t at = text.rfind('@');
     const std::optional<float> seconds =
         at == std::string::npos ? std::nullopt : rb::ParseFloat(std::string_view(text).substr(at + 1));
     if (at == 0 || !seconds || !IsRunSecond(*seconds))
-        throw CLI::ValidationError("--tap",
-                                   "expects PATH@T, T in game seconds from 0 to a day: \"" + text + "\"");
-    return {text.substr(0, at), *seconds};
+        return "expects PATH@T, T in game seconds from 0 to a day: \"" + text + "\"";
+    taps.push_back({text.substr(0, at), *seconds});
+    return "";
 }
 
-void AddTapOption(CLI::App& cli, AppOptions& options) {
-    cli.add_option_function<std::string>(
-           "--tap", [&options](const std::string& text) { options.taps.push_back(ParseTap(text)); },
-           "Headless: click the widget at this path from the scene's roots at second T of the run "
-           "(counted in frames, so it also comes while the game is paused; repeatable)")
-        ->type_name("PATH@T")
-        ->trigger_on_parse()
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+// One of `choices`, by its name.
+template <class Choice>
+std::string Choose(const std::string& text, const std::vector<std::pair<std::string, Choice>>& choices,
+                   Choice& chosen) {
+    std::string names;
+    for (const auto& [name, choice] : choices) {
+        if (name == text) {
+            chosen = choice;
+            return "";
+        }
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return "expects one of " + names + ": " + text;
 }
 
-void CheckScreenshots(AppOptions& options) {
+std::function<std::string(const std::string&)> Into(std::string& value) {
+    return [&value](const std::string& text) {
+        value = text;
+        return std::string();
+    };
+}
+
+std::function<void()> Set(bool& flag) {
+    return [&flag] { flag = true; };
+}
+
+void AddRunOptions(rb::CommandLine& line, AppOptions& options) {
+    line.Flag("--headless",
+              "No window and no audio device; 60 frames per game second, as fast as the CPU allows",
+              Set(options.headless));
+    line.Flag("--decode-sounds",
+              "Headless: decode every sound as a sound device would play it, so that damage found only by "
+              "decoding is reported",
+              Set(options.decodeSounds));
+    line.Value("--seconds", "SECONDS", "Stop after this many game seconds",
+               [&options](const std::string& text) { return RunSecond(text, options.seconds); });
+    line.Value("--resources", "DIR", "Folder of the game's resources", [&options](const std::string& text) {
+        struct stat status {};
+        if (stat(text.c_str(), &status) != 0) return "no such folder: " + text;
+        if (!S_ISDIR(status.st_mode)) return "not a folder: " + text;
+        options.resources = text;
+        return std::string();
+    });
+    line.Value("--prefs", "FILE", "File of the saved progress and volumes", Into(options.prefs));
+    line.Value("--seed", "N", "Seed of the random numbers, for repeatable runs",
+               [&options](const std::string& text) {
+                   const std::optional<long long> seed = rb::ParseInteger(text);
+                   if (!seed || *seed < 0 || *seed > std::numeric_limits<unsigned>::max())
+                       return "expects a whole number from 0 to " +
+                              std::to_string(std::numeric_limits<unsigned>::max()) + ": " + text;
+                   options.seed = static_cast<unsigned>(*seed);
+                   return std::string();
+               });
+    line.Value("--lang", "CODE",
+               "Language code instead of the system's and the saved choice (EN, IT, ES, FR, DE, PT)",
+               Into(options.language));
+}
+
+// --at and --size belong to the --screenshot written before them.
+void AddScreenshotOptions(rb::CommandLine& line, AppOptions& options) {
+    line.Value(
+        "--screenshot", "FILE",
+        "Write a PNG of the screen, rendered offscreen with no window (repeatable; needs --at)",
+        [&options](const std::string& path) {
+            options.screenshots.push_back({.path = path});
+            return std::string();
+        },
+        true);
+    line.Value(
+        "--at", "T", "Game second at which the screenshot before it is taken",
+        [&options](const std::string& text) {
+            if (options.screenshots.empty()) return std::string("comes after a --screenshot FILE");
+            return RunSecond(text, options.screenshots.back().at);
+        },
+        true);
+    line.Value(
+        "--size", "WxH", "Pixel size of the screenshot before it (default: the --screen)",
+        [&options](const std::string& text) {
+            if (options.screenshots.empty()) return std::string("comes after a --screenshot FILE");
+            ScreenshotRequest& shot = options.screenshots.back();
+            return ParseSize(text, shot.width, shot.height)
+                       ? ""
+                       : "expects WIDTHxHEIGHT, each from 1 to 8192: " + text;
+        },
+        true);
+    line.Value(
+        "--screen", "WxH",
+        "Headless: the screen's pixel size, for the layout, the taps and the screenshots (default 1280x720)",
+        [&options](const std::string& text) {
+            return ParseSize(text, options.screen.width, options.screen.height)
+                       ? ""
+                       : "expects WIDTHxHEIGHT, each from 1 to 8192: " + text;
+        });
+    line.Value(
+        "--insets", "L,T,R,B",
+        "Headless: the screen's safe area, as pixels kept free at the left, top, right and bottom edges "
+        "(a notch, rounded corners)",
+        [&options](const std::string& text) {
+            return ParseInsets(text, options.screen)
+                       ? ""
+                       : "expects L,T,R,B, pixels from 0 to 8192 kept free at each edge: " + text;
+        });
+    line.Flag("--stats", "Print the frames' draw calls, triangles and CPU time at the end",
+              Set(options.stats));
+}
+
+void AddLevelOptions(rb::CommandLine& line, AppOptions& options) {
+    line.Value("--level", "N", "Play this level at once, without the menu",
+               [&options](const std::string& text) {
+                   const std::optional<long long> level = rb::ParseInteger(text);
+                   if (!level || *level < 1 || *level > std::numeric_limits<int>::max())
+                       return "expects a level number from 1: " + text;
+                   options.level = static_cast<int>(*level);
+                   return std::string();
+               });
+    line.Value("--hold", "A-B[,C-D...]",
+               "Headless: hold the run button from game second A to B, for each interval",
+               [&options](const std::string& text) {
+                   std::string why;
+                   std::optional<InputLog> holds = ParseHolds(text, &why);
+                   if (holds) options.holds = *std::move(holds);
+                   return why;
+               });
+    line.Value(
+        "--fps", "N|A-B",
+        "Headless: display frames per second (default 60), or a rate drawn for each frame from A to B; the "
+        "game's logic runs at 60 whatever it is",
+        [&options](const std::string& text) { return ParseDisplayRate(text, options.displayRate); });
+    line.Flag(
+        "--trace",
+        "Headless: print the level's points, contacts, endings, popups, rewards and saves as JSON lines",
+        Set(options.trace));
+}
+
+void AddServiceOptions(rb::CommandLine& line, AppOptions& options) {
+    using Fill = rb::DemoAdsSettings::Fill;
+    using Viewer = rb::DemoAdsSettings::Viewer;
+    using SignIn = rb::DemoGamesSettings::SignIn;
+    line.Value("--ads", "fill|nofill|slow",
+               "Demo advertisements: fill after 1 s, nofill (never), or slow (after 6 s)",
+               [&options](const std::string& text) {
+                   std::pair<Fill, float> fill;
+                   const std::string why = Choose<std::pair<Fill, float>>(text,
+                                                                          {{"fill", {Fill::Always, 1.0f}},
+                                                                           {"nofill", {Fill::Never, 1.0f}},
+                                                                           {"slow", {Fill::Always, 6.0f}}},
+                                                                          fill);
+                   if (why.empty()) std::tie(options.ads.fill, options.ads.latencySeconds) = fill;
+                   return why;
+               });
+    line.Value(
+        "--reward", "watch|close",
+        "Rewarded advertisements are watched to the end or closed at once; headless, the time-out popup's "
+        "reward is then asked for",
+        [&options](const std::string& text) {
+            const std::string why = Choose<Viewer>(
+                text, {{"watch", Viewer::WatchToEnd}, {"close", Viewer::CloseAtOnce}}, options.ads.viewer);
+            options.rewardViewerChosen = why.empty();
+            return why;
+        });
+    line.Value("--games", "ok|cancel|error", "Demo games service sign-in: ok, cancel or error",
+               [&options](const std::string& text) {
+                   return Choose<SignIn>(
+                       text, {{"ok", SignIn::Ok}, {"cancel", SignIn::Cancel}, {"error", SignIn::Error}},
+                       options.games.signIn);
+               });
+    line.Value("--leaderboard", "URL",
+               "The online leaderboard's server (http://HOST:PORT), instead of the demo games service",
+               [&options](const std::string& url) {
+                   const bool web = (url.starts_with("http://") && url.size() > 7) ||
+                                    (url.starts_with("https://") && url.size() > 8);
+                   if (!web) return "expects http://HOST:PORT or https://HOST: " + url;
+                   options.leaderboard = url;
+                   return std::string();
+               });
+    line.Value("--leaderboard-name", "NAME",
+               "The name the leaderboard's sign-in connects with, when no player is kept yet",
+               Into(options.leaderboardName));
+}
+
+void AddEditorOptions(rb::CommandLine& line, AppOptions& options) {
+    line.Value("--edit", "FILE", "Open the level editor on this level file", Into(options.editFile));
+    line.Value("--shared", "CODE",
+               "Open the level editor on the level of a shared link (the text after \"#level=\")",
+               [&options](const std::string& text) {
+                   options.sharedCode = text;
+                   return std::string();
+               });
+    line.Excludes("--edit", "--shared");
+    line.Excludes("--level", "--edit");
+    line.Excludes("--level", "--shared");
+}
+
+// --replay is read once the line is parsed, so that a damaged code is refused like a malformed option.
+void AddReplayOptions(rb::CommandLine& line, AppOptions& options, std::string& replay) {
+    line.Value("--replay", "CODE|FILE",
+               "Fly a replay (its code, or a file holding it) in its level, watching", Into(replay));
+    line.Excludes("--replay", "--level");
+    line.Excludes("--replay", "--hold");
+    line.Value("--save-replay", "FILE", "Headless: write the level's replay to this file at the end",
+               Into(options.saveReplay));
+}
+
+void AddTapOption(rb::CommandLine& line, AppOptions& options) {
+    line.Value(
+        "--tap", "PATH@T",
+        "Headless: click the widget at this path from the scene's roots at second T of the run (counted in "
+        "frames, so it also comes while the game is paused; repeatable)",
+        [&options](const std::string& text) { return ParseTap(text, options.taps); }, true);
+}
+
+// What the whole line decides: "" when it holds.
+std::string CheckWholeLine(AppOptions& options, const std::string& replay) {
     for (const ScreenshotRequest& shot : options.screenshots)
-        if (shot.at < 0) throw CLI::ValidationError("--screenshot " + shot.path, "needs --at T");
+        if (shot.at < 0) return "--screenshot " + shot.path + ": needs --at T";
     if (!options.screenshots.empty()) options.headless = true;
+    if (!replay.empty())
+        if (std::string why = ParseReplay(replay, options.replay); !why.empty()) return "--replay: " + why;
+    if (!options.taps.empty()) options.headless = true;
+    return "";
 }
 
 }  // namespace
 
 std::optional<AppOptions> ParseOptions(int argc, char** argv, int& exitCode) {
     AppOptions options;
-    CLI::App cli{"Rotorbit: fly the helicopter round the circle, touch the targets, land on the lit pad."};
-    cli.add_flag("--headless", options.headless,
-                 "No window and no audio device; 60 frames per game second, as fast as the CPU allows");
-    cli.add_flag("--decode-sounds", options.decodeSounds,
-                 "Headless: decode every sound as a sound device would play it, so that damage found only "
-                 "by decoding is reported");
-    cli.add_option_function<std::string>(
-           "--seconds",
-           [&options](const std::string& text) { options.seconds = RunSecond("--seconds", text); },
-           "Stop after this many game seconds")
-        ->type_name("SECONDS");
-    cli.add_option("--resources", options.resources, "Folder of the game's resources")
-        ->check(CLI::ExistingDirectory);
-    cli.add_option("--prefs", options.prefs, "File of the saved progress and volumes");
-    cli.add_option("--seed", options.seed, "Seed of the random numbers, for repeatable runs");
-    cli.add_option("--lang", options.language,
-                   "Language code instead of the system's and the saved choice (EN, IT, ES, FR, DE, PT)");
-    AddScreenshotOptions(cli, options);
-    AddLevelOptions(cli, options);
-    AddEditorOptions(cli, options);
     std::string replay;
-    AddReplayOptions(cli, options, replay);
-    AddTapOption(cli, options);
+    rb::CommandLine line(
+        "rotorbit [OPTIONS]",
+        "Rotorbit: fly the helicopter round the circle, touch the targets, land on the lit pad.");
+    AddRunOptions(line, options);
+    AddScreenshotOptions(line, options);
+    AddLevelOptions(line, options);
+    AddServiceOptions(line, options);
+    AddEditorOptions(line, options);
+    AddReplayOptions(line, options, replay);
+    AddTapOption(line, options);
 
-    try {
-        cli.parse(argc, argv);
-        CheckScreenshots(options);
-        if (!replay.empty()) options.replay = ParseReplayOption(replay);
-        if (!options.taps.empty()) options.headless = true;
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(cli.help().c_str(), stdout);
-        exitCode = 0;
-        return std::nullopt;
-    } catch (const CLI::ParseError& error) {
-        std::fprintf(stderr, "rotorbit: %s\n\n%s", error.what(), cli.help().c_str());
+    std::string refusal;
+    switch (line.Parse(argc, argv)) {
+        case rb::CommandLine::Outcome::HelpAsked:
+            std::fputs(line.Usage().c_str(), stdout);
+            exitCode = 0;
+            return std::nullopt;
+        case rb::CommandLine::Outcome::Refused:
+            refusal = line.refusal();
+            break;
+        case rb::CommandLine::Outcome::Parsed:
+            refusal = CheckWholeLine(options, replay);
+            break;
+    }
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "rotorbit: %s\n\n%s", refusal.c_str(), line.Usage().c_str());
         exitCode = 2;
         return std::nullopt;
     }

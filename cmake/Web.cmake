@@ -5,13 +5,12 @@
 
 set(web_include ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${web_include})
-foreach(folder glm CLI)
+foreach(folder glm)
   if(NOT EXISTS /usr/include/${folder})
     message(FATAL_ERROR "/usr/include/${folder} is missing: run scripts/install-deps")
   endif()
   file(CREATE_LINK /usr/include/${folder} ${web_include}/${folder} SYMBOLIC)
 endforeach()
-set(CLI11_INCLUDE_DIR ${web_include})
 
 # web_library_prefix(NAME VAR): the install of a library that scripts/build-web-libs made.
 function(web_library_prefix name var)
@@ -64,9 +63,8 @@ target_link_options(rb_backend INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSI
 
 # libc++ 14 has only <experimental/coroutine>, which the engine's coroutine header falls back to.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# A few paths throw and catch (option parsing, a driver that refuses a shader); never an abort of the page.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Built without exceptions: nothing the browser runs catches one (emscripten's catching would route
+# every call that may unwind through the loader, a tenth of the program), and a throw stops the page.
 # The goal is 500 kB; the limit keeps what is reached from growing back.
 set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 575000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
 set(ROTORBIT_WHOLE_SITE_BROTLI_BYTES 1300000 CACHE STRING "The most the whole site may transfer, compressed with brotli")

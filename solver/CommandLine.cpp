@@ -1,16 +1,17 @@
 #include "solver/CommandLine.h"
 
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "Script/LoaderScene.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "levels/LevelCheck.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/Numbers.h"
 #include "platform/data/Resources.h"
 #include "solver/Report.h"
@@ -101,39 +102,77 @@ LevelReport SolveOne(const LevelsolveOptions& options, const std::string& text, 
 }  // namespace
 
 std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv, int& status) {
-    CLI::App app{
+    CommandLine line(
+        "levelsolve FILE [OPTIONS]",
         "Finds the best landing of each level of a Rotorbit level file by flying it in the game, "
         "headless, on every core. Errors (exit status 1): a level that cannot be landed with a "
-        "star, or whose points can be farmed beyond its maximum."};
+        "star, or whose points can be farmed beyond its maximum.");
     LevelsolveOptions options;
     SolveSettings& settings = options.settings;
-    app.add_option("FILE", options.file, "the level file")->required();
-    app.add_option("--level", options.only, "solve this level only");
-    app.add_flag("--json", options.json, "print one JSON object per level");
-    app.add_option("--jobs", settings.workers, "worker processes (default: one per core)");
-    app.add_option("--rounds", settings.rounds, "rounds of the search");
-    app.add_option("--per-round", settings.perRound, "candidates per round (default: 180)");
-    app.add_option("--samples", settings.forgivenessSamples, "jittered schedules for the forgiveness");
-    app.add_option("--seed", settings.seed, "seed of the search");
+    const auto text = [](std::string& into) {
+        return [&into](const std::string& value) {
+            into = value;
+            return std::string();
+        };
+    };
+    const auto whole = [](auto& into) {
+        return [&into](const std::string& value) {
+            using Number = std::remove_reference_t<decltype(into)>;
+            const std::optional<long long> read = ParseInteger(value);
+            if (!read || *read < std::numeric_limits<Number>::min() ||
+                *read > std::numeric_limits<Number>::max())
+                return "expects a whole number: " + value;
+            into = static_cast<Number>(*read);
+            return std::string();
+        };
+    };
+    int only = 0;
+    line.Positional("FILE", "the level file", text(options.file));
+    line.Value("--level", "N", "solve this level only", [&](const std::string& value) {
+        std::string why = whole(only)(value);
+        if (why.empty()) options.only = only;
+        return why;
+    });
+    line.Flag("--json", "print one JSON object per level", [&options] { options.json = true; });
+    line.Value("--jobs", "N", "worker processes (default: one per core)", whole(settings.workers));
+    line.Value("--rounds", "N", "rounds of the search", whole(settings.rounds));
+    line.Value("--per-round", "N", "candidates per round (default: 180)", whole(settings.perRound));
+    line.Value("--samples", "N", "jittered schedules for the forgiveness",
+               whole(settings.forgivenessSamples));
+    line.Value("--seed", "N", "seed of the search", whole(settings.seed));
     std::string pilot = "perfect";
-    app.add_option("--pilot", pilot,
-                   "perfect: the search for the best landing; human: the figures of a pilot who flies as a "
-                   "person does (solver/HumanPilot.h); both")
-        ->check(CLI::IsMember({"perfect", "human", "both"}));
-    app.add_option("--human-flights", options.humanSettings.flights,
-                   "flights of the human pilot measured on each level");
-    app.add_option("--game", options.game,
-                   "the program that replays each schedule (default: rotorbit next to this tool)");
-    app.add_flag("!--no-verify", options.verify, "do not replay the schedules with the program");
-    app.add_option("--replay", options.replay,
-                   "fly this hold list in the solver's own game (with --level) and print the end");
-    app.add_option("--markdown", options.markdown, "write the table of levels here");
-    app.add_option("--playtests", options.playtests, "write the playtests' schedules here (CMake)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        status = app.exit(error) == 0 ? 0 : 2;
-        return std::nullopt;
+    line.Value("--pilot", "perfect|human|both",
+               "perfect: the search for the best landing; human: the figures of a pilot who flies as a "
+               "person does (solver/HumanPilot.h); both",
+               [&pilot](const std::string& value) {
+                   if (value != "perfect" && value != "human" && value != "both")
+                       return "expects perfect, human or both: " + value;
+                   pilot = value;
+                   return std::string();
+               });
+    line.Value("--human-flights", "N", "flights of the human pilot measured on each level",
+               whole(options.humanSettings.flights));
+    line.Value("--game", "PROGRAM",
+               "the program that replays each schedule (default: rotorbit next to this tool)",
+               text(options.game));
+    line.Flag("--no-verify", "do not replay the schedules with the program",
+              [&options] { options.verify = false; });
+    line.Value("--replay", "HOLDS",
+               "fly this hold list in the solver's own game (with --level) and print the end",
+               text(options.replay));
+    line.Value("--markdown", "FILE", "write the table of levels here", text(options.markdown));
+    line.Value("--playtests", "FILE", "write the playtests' schedules here (CMake)", text(options.playtests));
+    switch (line.Parse(argc, argv)) {
+        case CommandLine::Outcome::HelpAsked:
+            std::fputs(line.Usage().c_str(), stdout);
+            status = 0;
+            return std::nullopt;
+        case CommandLine::Outcome::Refused:
+            std::fprintf(stderr, "levelsolve: %s\n\n%s", line.refusal().c_str(), line.Usage().c_str());
+            status = 2;
+            return std::nullopt;
+        case CommandLine::Outcome::Parsed:
+            break;
     }
     options.perfect = pilot != "human";
     options.human = pilot != "perfect";

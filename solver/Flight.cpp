@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <locale>
-#include <sstream>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "Script/GameEngine.h"
@@ -211,6 +213,40 @@ FlightResult FlyReplay(std::string_view levelText, const Replay& replay) {
     return result;
 }
 
+namespace {
+
+// The words of a serialised flight, read in turn; each reads as 0 from the first that is missing or
+// unreadable on.
+class SerialisedWords {
+  public:
+    explicit SerialisedWords(std::string_view text) : rest_(text) {}
+    bool good() const { return good_; }
+    long long Integer() {
+        const std::optional<long long> value = good_ ? ParseInteger(Next()) : std::nullopt;
+        good_ = value.has_value();
+        return value.value_or(0);
+    }
+    float Real() {
+        const std::optional<float> value = good_ ? ParseFloat(Next()) : std::nullopt;
+        good_ = value.has_value();
+        return value.value_or(0);
+    }
+
+  private:
+    std::string_view Next() {
+        const std::size_t start = rest_.find_first_not_of(' ');
+        if (start == std::string_view::npos) return {};
+        rest_.remove_prefix(start);
+        const std::string_view word = rest_.substr(0, rest_.find(' '));
+        rest_.remove_prefix(word.size());
+        return word;
+    }
+    std::string_view rest_;
+    bool good_ = true;
+};
+
+}  // namespace
+
 FlightResult FlyWithPilot(std::string_view levelText, int level, const Pilot& pilot) {
     return Flight(levelText, level, pilot, {}).Run();
 }
@@ -220,27 +256,29 @@ FlightResult FlyWithFramePilot(std::string_view levelText, int level, const Fram
 }
 
 std::string SerialiseFlight(const FlightResult& r) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.precision(9);
-    out << r.landed << ' ' << r.wrecked << ' ' << r.points << ' ' << r.stars << ' ' << r.timeLeft << ' '
-        << r.travelled << ' ' << r.holds.events.size();
+    std::string out = std::to_string(int{r.landed}) + ' ' + std::to_string(int{r.wrecked}) + ' ' +
+                      std::to_string(r.points) + ' ' + FormatReal(r.stars, 9) + ' ' +
+                      FormatReal(r.timeLeft, 9) + ' ' + FormatReal(r.travelled, 9) + ' ' +
+                      std::to_string(r.holds.events.size());
     for (const InputEvent& event : r.holds.events)
-        out << ' ' << event.frame << ' ' << static_cast<int>(event.kind);
-    return out.str();
+        out += ' ' + std::to_string(event.frame) + ' ' + std::to_string(static_cast<int>(event.kind));
+    return out;
 }
 
 FlightResult DeserialiseFlight(const std::string& text) {
-    std::istringstream in(text);
-    in.imbue(std::locale::classic());
+    SerialisedWords in(text);
     FlightResult r;
-    std::size_t count = 0;
-    in >> r.landed >> r.wrecked >> r.points >> r.stars >> r.timeLeft >> r.travelled >> count;
-    for (std::size_t i = 0; i < count && in; ++i) {
+    r.landed = in.Integer() != 0;
+    r.wrecked = in.Integer() != 0;
+    r.points = static_cast<std::int32_t>(in.Integer());
+    r.stars = in.Real();
+    r.timeLeft = in.Real();
+    r.travelled = in.Real();
+    const long long count = in.Integer();
+    for (long long i = 0; i < count && in.good(); ++i) {
         InputEvent event;
-        int kind = 0;
-        in >> event.frame >> kind;
-        event.kind = static_cast<InputKind>(kind);
+        event.frame = static_cast<std::uint32_t>(in.Integer());
+        event.kind = static_cast<InputKind>(in.Integer());
         r.holds.events.push_back(event);
     }
     return r;

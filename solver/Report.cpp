@@ -3,14 +3,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <locale>
+#include <string>
 
 #include "platform/core/Numbers.h"
 #include "platform/data/Xml.h"
 
 namespace rb {
 namespace {
+
+// The whole of `text` into the file at `path`, replacing it; a file that cannot be written is left.
+void WriteText(const std::string& path, const std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+}
 
 std::string Collapse(const std::string& text) {
     std::string out;
@@ -107,77 +114,80 @@ std::string ReportJsonLine(const LevelReport& r) {
 void WriteMarkdown(const std::string& path, const std::string& file,
                    const std::vector<LevelReport>& reports) {
     const bool human = !reports.empty() && reports.front().human;
-    std::ofstream out(path);
-    out.imbue(std::locale::classic());
-    out << "# The levels\n\n"
-           "Made by `make levels-doc` (`build/levelsolve "
-        << file
-        << " --pilot both --markdown docs/levels.md`) from the level file: what each level asks of the "
-           "player (the "
-           "comment at its top), the kinds of target in it, its minimum and maximum points and its time, "
-           "and the best landing the solver found flying it in the game itself: stars (unrounded), points, "
-           "seconds left, and the forgiveness, the share of schedules made by moving each press of the "
-           "best one by up to 0.1 s either way that still land with a star.\n\n";
+    std::string out =
+        "# The levels\n\n"
+        "Made by `make levels-doc` (`build/levelsolve " +
+        file +
+        " --pilot both --markdown docs/levels.md`) from the level file: what each level asks of the "
+        "player (the "
+        "comment at its top), the kinds of target in it, its minimum and maximum points and its time, "
+        "and the best landing the solver found flying it in the game itself: stars (unrounded), points, "
+        "seconds left, and the forgiveness, the share of schedules made by moving each press of the "
+        "best one by up to 0.1 s either way that still land with a star.\n\n";
     if (human) {
         const HumanPilotTraits traits;
-        out << "Beside them, the human pilot (`--pilot human`, solver/HumanPilot.h), flown "
-            << reports.front().human->flights
-            << " times on each level with different seeds for its errors: the share of its flights that "
+        out += "Beside them, the human pilot (`--pilot human`, solver/HumanPilot.h), flown " +
+               std::to_string(reports.front().human->flights) +
+               " times on each level with different seeds for its errors: the share of its flights that "
                "land, the shares that land with one, two and three stars, and its mean time left when it "
                "lands. It flies as a person does, from what the main camera shows: the helicopter's height "
                "and speed, the targets in view and whether they are lit, enemies or shown, the pad and the "
                "clock. It aims at a height for the first target ahead that matters (touching one it goes "
                "for, over or under one it must not touch), keeps the same height for the targets it "
-               "reaches within "
-            << Decimals(traits.lookAhead, 1)
-            << " s after, and once the pad is lit lets go where the coast stops on it, pressing again "
+               "reaches within " +
+               Decimals(traits.lookAhead, 1) +
+               " s after, and once the pad is lit lets go where the coast stops on it, pressing again "
                "when it sees it will stop short; targets it missed it goes round for while the clock allows "
-               "(with "
-            << Decimals(traits.reserveSeconds, 0)
-            << " s to spare). It knows how its helicopter coasts but nothing of when a pole turns enemy or "
-               "a bonus comes. Each press and release lands "
-            << Decimals(traits.latency, 2)
-            << " s after what it saw, moved by a Gaussian error of σ = " << Decimals(traits.timingError, 2)
-            << " s, and lasts at least " << Decimals(traits.shortestPress, 1)
-            << " s; it acts when the tilt leaves a band of ±" << Decimals(traits.tiltBand, 1)
-            << " degrees round its aim and keeps " << Decimals(traits.clearance, 1)
-            << " world units from what it passes. These are fixed for the whole campaign; for each level "
+               "(with " +
+               Decimals(traits.reserveSeconds, 0) +
+               " s to spare). It knows how its helicopter coasts but nothing of when a pole turns enemy or "
+               "a bonus comes. Each press and release lands " +
+               Decimals(traits.latency, 2) +
+               " s after what it saw, moved by a Gaussian error of σ = " + Decimals(traits.timingError, 2) +
+               " s, and lasts at least " + Decimals(traits.shortestPress, 1) +
+               " s; it acts when the tilt leaves a band of ±" + Decimals(traits.tiltBand, 1) +
+               " degrees round its aim and keeps " + Decimals(traits.clearance, 1) +
+               " world units from what it passes. These are fixed for the whole campaign; for each level "
                "the solver chooses only its intentions (its cruising tilt, whether it goes round again, "
                "which targets it leaves alone), the ones worth most (a landing and its stars) over a first "
                "series of flights, given in the last column.\n\n";
     }
-    out << "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
-    if (human) out << " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";
-    out << "\n|---|---|---|---|---|---|---|---|---|---|" << (human ? "---|---|---|---|" : "") << "\n";
+    out += "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
+    if (human) out += " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";
+    out +=
+        std::string("\n|---|---|---|---|---|---|---|---|---|---|") + (human ? "---|---|---|---|" : "") + "\n";
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
         std::string kinds;
         for (const std::string& k : r.kinds)
             kinds += (kinds.empty() ? "" : ", ") + k;
-        out << "| " << s.level << " | " << r.teaches << " | " << kinds << " | " << s.minimum << " | "
-            << s.maximum << " | " << s.time << " | "
-            << (s.landed ? Decimals(s.stars, 2) : std::string("not landed")) << " | " << s.points << " | "
-            << Decimals(s.timeLeft, 1) << " | " << Decimals(s.forgiveness, 2) << " |";
+        out += "| " + std::to_string(s.level) + " | " + r.teaches + " | " + kinds + " | " +
+               std::to_string(s.minimum) + " | " + std::to_string(s.maximum) + " | " +
+               std::to_string(s.time) + " | " +
+               (s.landed ? Decimals(s.stars, 2) : std::string("not landed")) + " | " +
+               std::to_string(s.points) + " | " + Decimals(s.timeLeft, 1) + " | " +
+               Decimals(s.forgiveness, 2) + " |";
         if (const std::optional<HumanFigures>& h = r.human)
-            out << " " << Decimals(100 * h->landed, 0) << " % | " << Decimals(100 * h->oneStar, 0) << " / "
-                << Decimals(100 * h->twoStars, 0) << " / " << Decimals(100 * h->threeStars, 0) << " % | "
-                << Decimals(h->timeLeft, 1) << " | " << DescribeIntentions(h->intentions) << " |";
-        out << "\n";
+            out += " " + Decimals(100 * h->landed, 0) + " % | " + Decimals(100 * h->oneStar, 0) + " / " +
+                   Decimals(100 * h->twoStars, 0) + " / " + Decimals(100 * h->threeStars, 0) + " % | " +
+                   Decimals(h->timeLeft, 1) + " | " + DescribeIntentions(h->intentions) + " |";
+        out += "\n";
     }
+    WriteText(path, out);
 }
 
 // The playtests' schedules: CI flies each with the program and checks the landing and the stars.
 void WritePlaytests(const std::string& path, const std::vector<LevelReport>& reports) {
-    std::ofstream out(path);
-    out.imbue(std::locale::classic());
-    out << "# Made by make levels-doc: the solver's best schedule of every shipped level.\n";
+    std::string out = "# Made by make levels-doc: the solver's best schedule of every shipped level.\n";
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
         if (!s.landed) continue;
-        out << "\n# " << s.points << " points, " << Decimals(s.timeLeft, 1) << " s left, forgiveness "
-            << Decimals(s.forgiveness, 2) << "\nrotorbit_flight(level_" << s.level << " " << s.level << " "
-            << int(std::floor(s.stars)) << "\n  \"" << FormatHolds(s.holds) << "\")\n";
+        out += "\n# " + std::to_string(s.points) + " points, " + Decimals(s.timeLeft, 1) +
+               " s left, forgiveness " + Decimals(s.forgiveness, 2) + "\nrotorbit_flight(level_" +
+               std::to_string(s.level) + " " + std::to_string(s.level) + " " +
+               std::to_string(int(std::floor(s.stars))) + "\n  \"" + FormatHolds(s.holds) + "\")\n";
     }
+    WriteText(path, out);
 }
 
 std::string Decimals(double value, int decimals) {

@@ -32,6 +32,7 @@ class OffscreenCapture final : public HeadlessCapture {
           statsWidth_(statsWidth),
           statsHeight_(statsHeight) {}
 
+    const std::string& refusal() const { return drawer_->refusal(); }
     long lastFrame() const override;
     void AfterFrame(const rb::Scene& scene, long frame, double simulationSeconds) override;
     bool Finish() override;
@@ -69,8 +70,13 @@ std::unique_ptr<HeadlessCapture> HeadlessCapture::Create(const AppOptions& optio
     const int height = shots.empty() ? options.screen.height : shots.front().request.height;
     std::unique_ptr<rb::OffscreenContext> context = rb::OffscreenContext::Create(width, height, error);
     if (!context) return nullptr;
-    return std::make_unique<OffscreenCapture>(std::move(context), std::move(shots), options.stats, width,
-                                              height);
+    auto capture = std::make_unique<OffscreenCapture>(std::move(context), std::move(shots), options.stats,
+                                                      width, height);
+    if (!capture->refusal().empty()) {
+        *error = "the GL driver refuses the renderer (" + capture->refusal() + ")";
+        return nullptr;
+    }
+    return capture;
 }
 
 long OffscreenCapture::lastFrame() const {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,10 +86,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const rb::SdlLibrary& sdl) {
         std::fprintf(stderr, "rotorbit: cannot open a window with OpenGL ES 3 (%s)\n", error.c_str());
         return nullptr;
     }
-    try {
-        opened->drawer = std::make_unique<FrameDrawer>();
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", failure.what());
+    opened->drawer = std::make_unique<FrameDrawer>();
+    if (const std::string& refusal = opened->drawer->refusal(); !refusal.empty()) {
+        std::fprintf(stderr, "rotorbit: the GL driver refuses the renderer (%s)\n", refusal.c_str());
         return nullptr;
     }
     const std::string& renderer = opened->context->rendererName();

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +81,9 @@ class WebGame {
     bool Start(std::string& error) {
         window_ = rb::WindowContext::Create("Rotorbit", 0, 0, &error);
         if (!window_) return false;
-        try {
-            drawer_ = std::make_unique<FrameDrawer>();
-        } catch (const std::exception& failure) {
-            error = std::string("the browser's WebGL refuses the renderer: ") + failure.what();
+        drawer_ = std::make_unique<FrameDrawer>();
+        if (!drawer_->refusal().empty()) {
+            error = "the browser's WebGL refuses the renderer: " + drawer_->refusal();
             return false;
         }
         engine_.SetRenderer([this] { drawer_->Draw(engine_.scene(), width_, height_); });

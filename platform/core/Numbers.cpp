@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,14 @@ std::size_t ReadFloat(std::string_view text, float& value) {
 std::optional<float> ParseFloat(std::string_view text) {
     float value = 0;
     if (ReadFloat(text, value) != text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> ParseInteger(std::string_view text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, value);
+    if (text.empty() || read.ec != std::errc() || read.ptr != end) return std::nullopt;
     return value;
 }
 

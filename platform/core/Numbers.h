@@ -8,6 +8,7 @@
 //   rb::FormatFixed(2.71828, 2);        // "2.72", as printf's "%.2f" in the C locale
 //   rb::ParseFloat("2.78");             // 2.78f; nullopt for "2,78", "", " 2.78" or "2.78s"
 //   float from; std::size_t used = rb::ReadFloat("1.28-2.78", from);   // 4, from = 1.28f
+//   rb::ParseInteger("-12");            // -12; nullopt for "+12", "12.0", "" or "99999999999999999999"
 
 #include <cstddef>
 #include <optional>
@@ -28,5 +29,8 @@ std::optional<float> ParseFloat(std::string_view text);
 // The number at the start of `text`, with ParseFloat's syntax: how many characters it takes (0 when no
 // number starts there, or it overflows a float; `value` is then left as it was).
 std::size_t ReadFloat(std::string_view text, float& value);
+
+// A decimal whole number, the whole text and nothing else: digits with an optional '-' before them.
+std::optional<long long> ParseInteger(std::string_view text);
 
 }  // namespace rb

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace rb::gl {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* source, const char* owner) {
+void Refuse(std::string& refusal, std::string reason) {
+    if (refusal.empty()) refusal = std::move(reason);
+}
+
+GLuint Compile(GLenum kind, const char* source, const char* owner, std::string& refusal) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -19,16 +23,23 @@ GLuint Compile(GLenum kind, const char* source, const char* owner) {
         char log[1024] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(owner) + " shader does not compile: " + log);
+        Refuse(refusal, std::string(owner) + " shader does not compile: " + log);
+        return 0;
     }
     return shader;
 }
 
 }  // namespace
 
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* owner) {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, owner);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, owner);
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* owner,
+                   std::string& refusal) {
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, owner, refusal);
+    if (!vertex) return 0;
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, owner, refusal);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return 0;
+    }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -41,7 +52,8 @@ GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const c
         char log[1024] = {};
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         glDeleteProgram(program);
-        throw std::runtime_error(std::string(owner) + " shaders do not link: " + log);
+        Refuse(refusal, std::string(owner) + " shaders do not link: " + log);
+        return 0;
     }
     return program;
 }

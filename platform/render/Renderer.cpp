@@ -252,6 +252,7 @@ std::size_t Stream(gl::StreamBuffer& buffer, const std::vector<T>& items) {
 }  // namespace
 
 struct Renderer::Impl {
+    std::string refusal;  // the driver's first refusal of a shader; filled before anything else
     // The buffers that travel with a camera's view; one set per camera, so that a view that looks
     // as it did sends nothing.
     struct ViewBuffers {
@@ -301,10 +302,10 @@ struct Renderer::Impl {
     }
 
     Impl() : atlas(LoadAtlas()) {
-        lit = gl::LinkProgram(kLitVertex, kLitFragment, "renderer");
-        sprite = gl::LinkProgram(kSpriteVertex, kSpriteFragment, "renderer");
-        billboard = gl::LinkProgram(kBillboardVertex, kSpriteFragment, "renderer");
-        sky = gl::LinkProgram(kSkyVertex, kSkyFragment, "renderer");
+        lit = gl::LinkProgram(kLitVertex, kLitFragment, "renderer", refusal);
+        sprite = gl::LinkProgram(kSpriteVertex, kSpriteFragment, "renderer", refusal);
+        billboard = gl::LinkProgram(kBillboardVertex, kSpriteFragment, "renderer", refusal);
+        sky = gl::LinkProgram(kSkyVertex, kSkyFragment, "renderer", refusal);
         litUniforms = {glGetUniformLocation(lit, "u_viewProjection"),
                        glGetUniformLocation(lit, "u_lightDirection"),
                        glGetUniformLocation(lit, "u_lightColor"),
@@ -614,6 +615,10 @@ struct Renderer::Impl {
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
+
+const std::string& Renderer::refusal() const {
+    return impl_->refusal;
+}
 
 void Renderer::Render(const Scene& scene, int width, int height) {
     impl_->Render(scene, width, height);

@@ -2,7 +2,8 @@
 // Renderer: draws a scene with OpenGL ES 3 into the framebuffer that is bound when Render is
 // called (the window's, or an OffscreenContext's). Construct it once a context is current; it
 // owns its shaders, buffers and the glyph atlas, and must go before the context does. A driver
-// that rejects its shaders makes the constructor throw std::runtime_error with the driver's log.
+// that rejects its shaders leaves the driver's log in refusal(), and such a renderer draws nothing
+// worth showing.
 //
 //   rb::Renderer renderer;
 //   renderer.Render(scene, width, height);
@@ -59,6 +60,8 @@ class Renderer {
     void Render(const Scene& scene, int width, int height);
     // Counts of the last Render.
     const RenderStats& stats() const;
+    // Why the driver refused a shader; empty when it took them all.
+    const std::string& refusal() const;
 
   private:
     struct Impl;

@@ -1,11 +1,15 @@
 #include "platform/services/detail/LeaderboardText.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
+#include "platform/core/Numbers.h"
 #include "platform/data/SavedFiles.h"
 #include "platform/services/DemoGamesService.h"
 
@@ -45,9 +49,22 @@ std::vector<std::string> Entries(std::string_view json) {
 }
 
 std::int64_t Number(const std::string& text) {
-    std::int64_t value = 0;
-    std::istringstream(text) >> value;
-    return value;
+    return std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// The words of `text` between its blanks.
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        if (at == text.size()) return words;
+        const std::size_t start = at;
+        while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+        words.emplace_back(text.substr(start, at - start));
+    }
 }
 
 LeaderboardEntry EntryOf(const std::string& json) {
@@ -93,16 +110,15 @@ std::string FlightBody(const Landing& landing) {
 bool ReadPlayerFile(const std::string& path, std::string& id, std::string& token) {
     const std::optional<std::string> text = ReadIfThere(path);
     if (!text) return false;
-    std::istringstream in(*text);
-    std::string readId, readToken;
-    if (!(in >> readId >> readToken) || readId.size() != 32 || readToken.size() != 32) {
+    const std::vector<std::string> words = Words(*text);
+    if (words.size() < 2 || words[0].size() != 32 || words[1].size() != 32) {
         std::fprintf(stderr,
                      "rotorbit: %s:1: the leaderboard's player cannot be read; a new one is asked for\n",
                      path.c_str());
         return false;
     }
-    id = readId;
-    token = readToken;
+    id = words[0];
+    token = words[1];
     return true;
 }
 
@@ -114,15 +130,15 @@ std::deque<Landing> ReadOutbox(const std::string& path) {
     std::deque<Landing> outbox;
     const std::optional<std::string> text = ReadIfThere(path);
     if (!text) return outbox;
-    std::istringstream in(*text);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream fields(line);
-        Landing landing;
-        std::string extra;
-        if (fields >> landing.points >> landing.code && !(fields >> extra) && landing.points >= 0 &&
-            IsReplayCode(landing.code))
-            outbox.push_back(std::move(landing));
+    const std::string_view lines = *text;
+    int number = 1;
+    for (std::size_t start = 0; start < lines.size(); ++number) {
+        const std::size_t end = std::min(lines.find('\n', start), lines.size());
+        const std::vector<std::string> fields = Words(lines.substr(start, end - start));
+        start = end + 1;
+        const std::optional<long long> points = fields.size() == 2 ? ParseInteger(fields[0]) : std::nullopt;
+        if (points && *points >= 0 && IsReplayCode(fields[1]))
+            outbox.push_back({.points = *points, .code = fields[1]});
         else
             std::fprintf(stderr,
                          "rotorbit: %s:%d: a landing waiting to be sent is dropped: it cannot be read\n",

@@ -5,13 +5,16 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace rb::gl {
 
-// Compiles and links a program from two shader sources. Throws std::runtime_error with the
-// driver's log, prefixed by `owner` ("renderer", "widget"...), when either step fails.
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* owner);
+// Compiles and links a program from two shader sources. When either step fails it returns 0 and, unless
+// `refusal` already holds an earlier one, puts the driver's log there, prefixed by `owner` ("renderer",
+// "widget"...).
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* owner,
+                   std::string& refusal);
 
 // Enables vertex attribute `index` and points it at `offset` within vertices `stride` bytes apart
 // in the bound array buffer.

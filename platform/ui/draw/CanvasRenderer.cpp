@@ -79,6 +79,7 @@ std::unique_ptr<UiFont> OpenFont() {
 }  // namespace
 
 struct CanvasRenderer::Impl {
+    std::string refusal;
     GLuint program = 0;
     GLuint vao = 0;
     gl::StreamBuffer vertices;  // the interface changes little from frame to frame
@@ -91,7 +92,7 @@ struct CanvasRenderer::Impl {
     CanvasStats stats;
 
     Impl() {
-        program = gl::LinkProgram(kVertex, kFragment, "widget");
+        program = gl::LinkProgram(kVertex, kFragment, "widget", refusal);
         screenUniform = glGetUniformLocation(program, "u_screen");
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "u_picture"), 0);
@@ -199,6 +200,10 @@ struct CanvasRenderer::Impl {
 
 CanvasRenderer::CanvasRenderer() : impl_(std::make_unique<Impl>()) {}
 CanvasRenderer::~CanvasRenderer() = default;
+
+const std::string& CanvasRenderer::refusal() const {
+    return impl_->refusal;
+}
 
 void CanvasRenderer::Render(const Scene& scene, int width, int height) {
     impl_->Render(scene, width, height);

@@ -1,7 +1,8 @@
 #pragma once
 // CanvasRenderer: draws the scene's canvases with OpenGL ES 3 over what the bound framebuffer
 // already holds (the 3D world), in sort order. Construct it once a context is current; it owns
-// its shader, buffers and textures and must go before the context does.
+// its shader, buffers and textures and must go before the context does. A driver that rejects its
+// shader leaves the driver's log in refusal().
 //
 //   rb::Renderer world;
 //   rb::CanvasRenderer widgets;
@@ -16,6 +17,7 @@
 // framebuffer's, so that the layout always matches what is drawn.
 
 #include <memory>
+#include <string>
 
 namespace rb {
 
@@ -40,6 +42,8 @@ class CanvasRenderer {
     void Render(const Scene& scene, int width, int height);
     // Counts of the last Render.
     const CanvasStats& stats() const;
+    // Why the driver refused the shader; empty when it took it.
+    const std::string& refusal() const;
 
   private:
     struct Impl;
