@@ -65,8 +65,7 @@ target_link_options(rb_backend INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSI
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Built without exceptions: nothing the browser runs catches one (emscripten's catching would route
 # every call that may unwind through the loader, a tenth of the program), and a throw stops the page.
-# The goal is 500 kB; the limit keeps what is reached from growing back.
-set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 575000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
+set(ROTORBIT_FIRST_FRAME_BROTLI_BYTES 500000 CACHE STRING "The most the page may download before its first frame, compressed with brotli")
 set(ROTORBIT_WHOLE_SITE_BROTLI_BYTES 1300000 CACHE STRING "The most the whole site may transfer, compressed with brotli")
 
 # The program is the largest part of what a phone downloads: optimised for size across the whole of it.

@@ -217,13 +217,13 @@ export function makeSite({ build, out, later = join(webDir, 'later.list') }) {
 }
 
 // Where a function of the program comes from, by its (mangled) name in emscripten's symbol map.
-// (The map's names are demangled, with some characters written as \hh.)
+// (The map's names are demangled, with some characters written as \hh.) The body of a std::function
+// made of the program's own lambda is that lambda's code.
 const ORIGINS = [
-  ['libc++', /^([\w:<>*& ]+ )?(std::|__cxxabiv1|\(anonymous namespace\)::itanium_demangle|operator new|operator delete|__cxa_|__dynamic_cast|__gxx_|_Unwind_|vtable for std|typeinfo)/],
+  ['libc++', /^(?!std::__2::__function::__func<(?!std::))([\w:<>*& ]+ )?(std::|__cxxabiv1|\(anonymous namespace\)::itanium_demangle|operator new|operator delete|__cxa_|__dynamic_cast|__gxx_|_Unwind_|vtable for std|typeinfo)/],
   ['libxml2', /^(xml|html|__xml|nodePush|nodePop|inputPush|inputPop|namePush|namePop|spacePush|spacePop|UTF8To|UTF16|asciiTo|isolat1)/],
   ['libvorbis, libogg', /^(vorbis|ov_|_vorbis|_ve_|_vp_|_vi_|_book|_float32|_make_words|_ogg|ogg|drft|mdct_|floor0_|floor1_|res0_|res1_|res2_|mapping0_|_01|_2class|render_line|lpc_|bark_|seed_|_analysis|_preextrapolate|ve_|_encodepart|_decodepart|local_book|accumulate_fit|fit_line|inspect_error|post_Y|dradf|dradb|drfti|icount|ilog|bitrev|look_|cheby|Laguerre|Newton)/],
   ['libpng, zlib', /^(png_|inflate|deflate|adler32|crc32|zcalloc|zcfree|zError|compress|uncompress|_tr_|fill_window|longest_match|updatewindow|fixedtables|build_tree|send_tree|scan_tree|compress_block|pqdownheap|gen_bitlen|gen_codes|bi_flush|detect_data_type|get_crc_table)/],
-  ['other', /^([\w:<>*& ]+ )?CLI::/],
   ['game and engine', /\(|^(main|rotorbit_\w+)$/],
 ];
 

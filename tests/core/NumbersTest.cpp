@@ -45,6 +45,31 @@ void ExpectLocaleIndependentNumbers() {
     EXPECT_EQ(from, -1);
 }
 
+TEST(Numbers, WholeNumbersAreTheWholeTextInDecimal) {
+    struct Case {
+        const char* text;
+        std::optional<long long> value;
+    };
+    const Case cases[] = {
+        {"12", 12},
+        {"-12", -12},
+        {"0", 0},
+        {"007", 7},
+        {"9223372036854775807", 9223372036854775807},
+        {"+12", {}},
+        {"12.0", {}},
+        {"1e3", {}},
+        {" 12", {}},
+        {"12 ", {}},
+        {"0x10", {}},
+        {"", {}},
+        {"-", {}},
+        {"9223372036854775808", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rb::ParseInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
 TEST(Numbers, FormatAndParseWithAPointInTheCLocale) {
     ExpectLocaleIndependentNumbers();
 }

@@ -40,10 +40,28 @@ TEST(RunnerOptions, LevelHoldsTraceAndServices) {
 
 TEST(RunnerOptions, BrokenSchedulesAndChoicesAreRefused) {
     const std::vector<std::vector<std::string>> refused = {
-        {"--hold", "2"},        {"--hold", "2-1"},    {"--hold", "1-2,1.5-3"}, {"--hold", "1-2,"},
-        {"--hold", "-1-2"},     {"--hold", "1-2x"},   {"--hold", "a-b"},       {"--hold", "nan-3"},
-        {"--level", "0"},       {"--level", "two"},   {"--ads", "often"},      {"--reward", "maybe"},
-        {"--games", "perhaps"}, {"--seconds", "nan"}, {"--seconds", "1e30"},   {"--seconds", "-1"},
+        {"--hold", "2"},
+        {"--hold", "2-1"},
+        {"--hold", "1-2,1.5-3"},
+        {"--hold", "1-2,"},
+        {"--hold", "-1-2"},
+        {"--hold", "1-2x"},
+        {"--hold", "a-b"},
+        {"--hold", "nan-3"},
+        {"--level", "0"},
+        {"--level", "two"},
+        {"--ads", "often"},
+        {"--reward", "maybe"},
+        {"--games", "perhaps"},
+        {"--seconds", "nan"},
+        {"--seconds", "1e30"},
+        {"--seconds", "-1"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},
+        {"--resources", "/no/such/folder"},
+        {"--level", "1", "--shared=AQ"},
+        {"--replay", "AQ", "--hold", "1-2"},
+        {"--trace", "--trace"},
     };
     for (const auto& words : refused) {
         const ParsedArguments parsed = ParseArguments(words);
