@@ -1,25 +1,36 @@
 // The Web Audio side of the browser's audio device (OpenAudioDevice.cpp): blocks rendered by the mixer
-// are queued back to back on one AudioContext, which the first touch, click or key resumes, since
-// browsers start a page's sound only after a gesture.
+// are queued back to back on one AudioContext. Browsers start a page's sound only after a gesture, so
+// the context is made at the first touch, click or key (or, paused then, when play goes on), not when
+// the device opens: making one takes tens of milliseconds, which the first frame does not wait for.
 mergeInto(LibraryManager.library, {
   rotorbit_audio_open: function (sampleRate) {
     var AudioContextType = window.AudioContext || window.webkitAudioContext;
     if (!AudioContextType) return 0;
-    var context;
-    try {
-      context = new AudioContextType({ sampleRate: sampleRate });
-    } catch (error) {
-      context = new AudioContextType();
-    }
     // gaps: how often the queue ran dry while sound was heard, and for how many seconds in all.
-    var audio = { context: context, nextTime: 0, paused: false, gaps: 0, gapSeconds: 0 };
+    var audio = { context: null, gestured: false, nextTime: 0, paused: false, gaps: 0, gapSeconds: 0 };
+    audio.start = function () {
+      if (!audio.context) {
+        try {
+          audio.context = new AudioContextType({ sampleRate: sampleRate });
+        } catch (error) {
+          try {
+            audio.context = new AudioContextType();
+          } catch (refused) {
+            return;
+          }
+        }
+      }
+      if (audio.context.state !== 'running') audio.context.resume().catch(function () {});
+    };
     Module.rotorbitAudio = audio;
     Module.rotorbitSoundGaps = function () {
-      return { gaps: audio.gaps, seconds: audio.gapSeconds, heard: audio.context.state === 'running' ? audio.context.currentTime : 0 };
+      var running = audio.context && audio.context.state === 'running';
+      return { gaps: audio.gaps, seconds: audio.gapSeconds, heard: running ? audio.context.currentTime : 0 };
     };
     var unlock = function () {
       if (Module.rotorbitAudio !== audio) return;
-      if (!audio.paused && audio.context.state !== 'running') audio.context.resume().catch(function () {});
+      audio.gestured = true;
+      if (!audio.paused) audio.start();
     };
     ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
       document.addEventListener(type, unlock, { capture: true, passive: true });
@@ -30,7 +41,7 @@ mergeInto(LibraryManager.library, {
   // Seconds of sound queued ahead of the speaker, or -1 while nothing is heard.
   rotorbit_audio_lead: function () {
     var audio = Module.rotorbitAudio;
-    if (!audio || audio.paused || audio.context.state !== 'running') return -1;
+    if (!audio || audio.paused || !audio.context || audio.context.state !== 'running') return -1;
     return Math.max(audio.nextTime - audio.context.currentTime, 0);
   },
 
@@ -65,12 +76,16 @@ mergeInto(LibraryManager.library, {
     var audio = Module.rotorbitAudio;
     if (!audio) return;
     audio.paused = !!paused;
-    (paused ? audio.context.suspend() : audio.context.resume()).catch(function () {});
+    if (paused) {
+      if (audio.context) audio.context.suspend().catch(function () {});
+    } else if (audio.context || audio.gestured) {
+      audio.start();
+    }
   },
 
   rotorbit_audio_close: function () {
     var audio = Module.rotorbitAudio;
     Module.rotorbitAudio = null;
-    if (audio) audio.context.close().catch(function () {});
+    if (audio && audio.context) audio.context.close().catch(function () {});
   },
 });
