@@ -12,6 +12,9 @@ namespace rb {
 namespace {
 
 constexpr const char* kUnreadable = "the solver's answer could not be read";
+// A smaller search than the campaign's (180 a round), the same on every machine: about 550 flights, a few
+// seconds in the browser, where every flight is flown in the one worker.
+constexpr const char* kProvePerRound = "24";
 
 // The text after "key": up to the next ',' or '}' (or the closing quote, for a string).
 std::optional<std::string> Field(const std::string& line, const std::string& key) {
@@ -105,11 +108,11 @@ bool SolverChild::Start(const std::string& program, const std::string& levelFile
         return false;
     }
     limits_ = {level->header._punteggioMassimo, level->header._tempo};
-    if (!solver_.Start(
-            {program,
-             {levelFile, "--level", std::to_string(level->header._numero), "--json", "--no-verify"},
-             {levelFile}},
-            error))
+    if (!solver_.Start({program,
+                        {levelFile, "--level", std::to_string(level->header._numero), "--json", "--no-verify",
+                         "--per-round", kProvePerRound},
+                        {levelFile}},
+                       error))
         return false;
     state_ = State::Running;
     return true;

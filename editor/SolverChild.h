@@ -36,8 +36,8 @@ class SolverChild {
         std::int32_t seconds = 0;
     };
 
-    // Reads the level file and starts `program levelFile --level N --json --no-verify` on its level;
-    // false, with the reason, when it cannot, or when levelcheck finds an error in the file.
+    // Reads the level file and starts `program levelFile --level N --json --no-verify --per-round 24` on its
+    // level; false, with the reason, when it cannot, or when levelcheck finds an error in the file.
     bool Start(const std::string& program, const std::string& levelFile, std::string& error);
     // Reads what the solver has written and whether it has ended; returns at once. After a Cancel it
     // sees the solver's stop through.

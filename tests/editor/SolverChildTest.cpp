@@ -86,7 +86,9 @@ TEST_F(SolverChildTest, TheArgumentsReachTheSolverAsTheyAreAndItsAnswerIsRead) {
     // A file name a shell would take apart: it must arrive whole, as one argument.
     const std::string file = LevelFile("a b;touch pwned$(id).xml");
     const std::string program = Program(
-        "[ \"$#\" = 5 ] && [ \"$2\" = --level ] && [ \"$3\" = 1 ] && [ \"$4\" = --json ] && [ -f \"$1\" ] || "
+        "[ \"$#\" = 7 ] && [ \"$2\" = --level ] && [ \"$3\" = 1 ] && [ \"$4\" = --json ] && [ \"$6\" = "
+        "--per-round ] && "
+        "[ -f \"$1\" ] || "
         "exit 3\n"
         "while [ ! -f '" +
         (folder / "go").string() +
@@ -282,8 +284,7 @@ TEST_F(SolverChildTest, TheRealSolverProvesALevelOrIsCancelled) {
     const fs::path file = folder / "level-Proved.xml";
     std::ofstream(file) << rb::WriteLevel(editor.level()).text;
     const std::string small =
-        Program("exec '" + solver.string() + "' \"$@\" --jobs 2 --rounds 1 --per-round 8 --samples 4",
-                "small-levelsolve");
+        Program("exec '" + solver.string() + "' \"$@\" --jobs 2 --rounds 1 --samples 4", "small-levelsolve");
     rb::SolverChild child;
     std::string error;
     ASSERT_TRUE(child.Start(small, file.string(), error)) << error;
