@@ -48,6 +48,18 @@ std::optional<BestFlight> ReadLine(const std::string& line, std::string& why) {
                       .replay = *std::move(replay)};
 }
 
+// More stars than `kept`, or as many and more points.
+bool Betters(const BestFlight& flight, const BestFlight* kept) {
+    return !kept || flight.stars > kept->stars ||
+           (flight.stars == kept->stars && flight.points > kept->points);
+}
+
+const BestFlight* KeptOf(std::int32_t level) {
+    for (const BestFlight& flight : Store().flights)
+        if (flight.replay.level == level) return &flight;
+    return nullptr;
+}
+
 // In the place of its level's.
 void Keep(BestFlight flight) {
     std::vector<BestFlight>& flights = Store().flights;
@@ -59,31 +71,14 @@ void Keep(BestFlight flight) {
         flights.insert(at, std::move(flight));
 }
 
-void Write() {
-    const Kept& kept = Store();
-    if (kept.path.empty()) return;
-    std::string text;
-    for (const BestFlight& flight : kept.flights)
-        text += std::to_string(flight.replay.level) + " " + std::to_string(flight.stars) + " " +
-                std::to_string(flight.points) + " " + std::to_string(flight.steps) + " " +
-                EncodeReplay(flight.replay) + "\n";
-    std::string error;
-    if (!rb::ReplaceFileAtomically(kept.path, text, error))
-        std::fprintf(stderr, "rotorbit: the best flights are not saved: %s\n", error.c_str());
-}
-
-}  // namespace
-
-void BestFlights::UseFile(std::string path) {
-    Kept& kept = Store();
-    kept = {std::move(path), {}};
-    if (kept.path.empty()) return;
-    const rb::FileContents file = rb::ReadWholeFile(kept.path, kFileLimit);
+// Each flight of the file that betters the one kept of its level is kept instead. A line that cannot be
+// read is dropped with its place. False, with `error` set, when the file is there but cannot be read.
+bool MergeFile(const std::string& path, std::string& error) {
+    const rb::FileContents file = rb::ReadWholeFile(path, kFileLimit);
+    if (file.outcome == rb::FileContents::Outcome::Missing) return true;
     if (file.outcome != rb::FileContents::Outcome::Read) {
-        if (file.outcome != rb::FileContents::Outcome::Missing)
-            std::fprintf(stderr, "%s: the best flights are not read: %s\n", kept.path.c_str(),
-                         file.error.c_str());
-        return;
+        error = file.error;
+        return false;
     }
     std::size_t start = 0;
     for (int number = 1; start < file.bytes.size(); ++number) {
@@ -94,28 +89,58 @@ void BestFlights::UseFile(std::string path) {
         std::string why;
         std::optional<BestFlight> flight = ReadLine(line, why);
         if (!flight) {
-            std::fprintf(stderr, "%s:%d: a best flight is dropped: %s\n", kept.path.c_str(), number,
-                         why.c_str());
+            std::fprintf(stderr, "%s:%d: a best flight is dropped: %s\n", path.c_str(), number, why.c_str());
             continue;
         }
-        Keep(*std::move(flight));
+        if (Betters(*flight, KeptOf(flight->replay.level))) Keep(*std::move(flight));
     }
+    return true;
+}
+
+// Under the file's lock, what other programs saved there since is merged in first, so that the file
+// keeps the best of each level whoever wrote it last.
+void Write() {
+    const Kept& kept = Store();
+    if (kept.path.empty()) return;
+    std::string error;
+    const rb::SaveLock lock(kept.path, error);
+    if (!lock.held() || !MergeFile(kept.path, error)) {
+        std::fprintf(stderr, "%s: the best flights are not saved: %s\n", kept.path.c_str(), error.c_str());
+        return;
+    }
+    std::string text;
+    for (const BestFlight& flight : kept.flights)
+        text += std::to_string(flight.replay.level) + " " + std::to_string(flight.stars) + " " +
+                std::to_string(flight.points) + " " + std::to_string(flight.steps) + " " +
+                EncodeReplay(flight.replay) + "\n";
+    if (!rb::ReplaceFileAtomically(kept.path, text, error))
+        std::fprintf(stderr, "rotorbit: the best flights are not saved: %s\n", error.c_str());
+}
+
+}  // namespace
+
+void BestFlights::UseFile(std::string path) {
+    Store() = {std::move(path), {}};
+    Reload();
+}
+
+void BestFlights::Reload() {
+    const std::string& path = Store().path;
+    std::string error;
+    if (!path.empty() && !MergeFile(path, error))
+        std::fprintf(stderr, "%s: the best flights are not read: %s\n", path.c_str(), error.c_str());
 }
 
 const BestFlight* BestFlights::Of(std::int32_t level) {
-    for (const BestFlight& flight : Store().flights)
-        if (flight.replay.level == level) return &flight;
-    return nullptr;
+    return KeptOf(level);
 }
 
 bool BestFlights::Offer(const BestFlight& flight) {
-    if (const BestFlight* kept = Of(flight.replay.level);
-        kept &&
-        (flight.stars < kept->stars || (flight.stars == kept->stars && flight.points <= kept->points)))
-        return false;
+    if (!Betters(flight, KeptOf(flight.replay.level))) return false;
     Keep(flight);
     Write();
-    return true;
+    const BestFlight* kept = KeptOf(flight.replay.level);
+    return kept && kept->replay == flight.replay;
 }
 
 void BestFlights::Reset() {

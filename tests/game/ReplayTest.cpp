@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Script/BestFlights.h"
 #include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
@@ -270,6 +273,67 @@ TEST(BestFlight, ADamagedLineIsDroppedWithItsPlaceAndTheOthersKept) {
     BestFlights::UseFile(file);
     ASSERT_NE(BestFlights::Of(4), nullptr);
     EXPECT_EQ(BestFlights::Of(4)->stars, 3) << "written again at once";
+    BestFlights::Reset();
+    fs::remove_all(folder);
+}
+
+Replay AFlightOfLevel(std::int32_t level, std::uint32_t seed = 1) {
+    Replay replay = AFlight();
+    replay.level = level;
+    replay.seed = seed;
+    return replay;
+}
+
+// What programs sharing the file saved, level by level, in the order of the file.
+std::string FlightsIn(const std::string& file) {
+    std::ifstream in(file);
+    std::string kept, line;
+    while (std::getline(in, line))
+        kept += line.substr(0, line.find(' ', line.find(' ', line.find(' ') + 1) + 1)) + ";";
+    return kept;
+}
+
+TEST(BestFlight, ProgramsSavingOneFileKeepTheBestOfEachLevelWhoeverWritesLast) {
+    const fs::path folder = fs::temp_directory_path() / ("rotorbit-shared-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string file = (folder / BestFlights::kFileName).string();
+    BestFlights::UseFile(file);
+    ASSERT_TRUE(BestFlights::Offer({.stars = 1, .points = 10, .replay = AFlightOfLevel(1)}));
+    // Another program, started before this one's save, saves a level of its own and a better landing of
+    // level 1; this program then betters level 1 by its own count, and level 3.
+    std::ofstream(file) << "1 3 30 4000 " << EncodeReplay(AFlightOfLevel(1, 2)) << "\n2 2 20 4000 "
+                        << EncodeReplay(AFlightOfLevel(2)) << "\n";
+    EXPECT_FALSE(BestFlights::Offer({.stars = 2, .points = 15, .replay = AFlightOfLevel(1)}))
+        << "the other program's three stars stay";
+    EXPECT_TRUE(BestFlights::Offer({.stars = 1, .points = 5, .replay = AFlightOfLevel(3)}));
+    EXPECT_EQ(FlightsIn(file), "1 3 30;2 2 20;3 1 5;") << "each level's best, in the order of the levels";
+    ASSERT_NE(BestFlights::Of(2), nullptr) << "the other program's flights are this one's too";
+
+    // A tab told of another's save takes in what betters its own.
+    std::ofstream(file) << "3 3 40 4000 " << EncodeReplay(AFlightOfLevel(3)) << "\n";
+    BestFlights::Reload();
+    EXPECT_EQ(BestFlights::Of(3)->stars, 3);
+    EXPECT_EQ(BestFlights::Of(1)->stars, 3) << "what the file no longer holds is kept";
+
+    // Programs landing at once, each a level of its own, all from an empty file.
+    fs::remove(file);
+    BestFlights::UseFile(file);
+    constexpr int kPrograms = 12;
+    std::vector<pid_t> programs;
+    for (int level = 1; level <= kPrograms; ++level) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            BestFlights::UseFile(file);
+            BestFlights::Offer({.stars = 1, .points = level, .replay = AFlightOfLevel(level)});
+            ::_exit(0);
+        }
+        programs.push_back(child);
+    }
+    for (const pid_t child : programs)
+        ::waitpid(child, nullptr, 0);
+    BestFlights::Reload();
+    for (int level = 1; level <= kPrograms; ++level)
+        EXPECT_NE(BestFlights::Of(level), nullptr) << "level " << level << "'s landing was lost";
     BestFlights::Reset();
     fs::remove_all(folder);
 }
