@@ -42,6 +42,7 @@ MainMenu::~MainMenu() = default;
 void MainMenu::OnEnable() {
     subscriptions_.Add(ScrBtnLevel::onClickSelectLEvel, this, &MainMenu::GoToLevel);
     subscriptions_.Add(ConnectPGS::onLoginOk, this, &MainMenu::EnableScoreButton);
+    subscriptions_.Add(SaveData::onSavedElsewhere, this, &MainMenu::ShowSavedElsewhere);
 }
 
 void MainMenu::OnDisable() {
@@ -69,7 +70,7 @@ void MainMenu::Start() {
     numeroLivelli = levels;
     page = Parameters::page;
     SaveData::LoadValue(levels);
-    if (desc_.txt_info) desc_.txt_info->SetText(Tr("Points: {0}", {std::to_string(SaveData::totalPoints)}));
+    ShowPoints();
     numeroLivelli = levels > 0 ? levels - 1 : 0;
     numTotPage = numeroLivelli / numButtonForPage;
 
@@ -167,6 +168,17 @@ void MainMenu::ShowLessonAndHint() {
         desc_.img_hint->SetSprite(GuidePicture(entry));
         desc_.img_hint->gameObject().SetActive(true);
     }
+}
+
+void MainMenu::ShowSavedElsewhere() {
+    ShowPoints();
+    if (!desc_.pnl_Livelli || !desc_.pnl_Livelli->activeSelf()) return;
+    BuildLevelGrid();
+    onPanelShown.Raise(desc_.pnl_Livelli->name());
+}
+
+void MainMenu::ShowPoints() {
+    if (desc_.txt_info) desc_.txt_info->SetText(Tr("Points: {0}", {std::to_string(SaveData::totalPoints)}));
 }
 
 void MainMenu::GoToLevel(std::int32_t level) {

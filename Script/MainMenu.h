@@ -64,7 +64,7 @@ class MainMenu : public rb::Component {
     explicit MainMenu(const Desc& desc);
     ~MainMenu() override;
 
-    // For observers of the menu (the headless trace): the name of the panel just shown.
+    // For observers of the menu (the headless trace): the name of the panel just shown, or drawn again.
     static inline rb::Event<std::string_view> onPanelShown;
 
     void StartMenu();
@@ -87,6 +87,9 @@ class MainMenu : public rb::Component {
     void Fix();
     static rb::Vector2 GetMainGameViewSize();
     void BuildLevelGrid();
+    // Handler of SaveData::onSavedElsewhere: the points, and the level selection when it is shown, drawn
+    // again from the progress another copy of the game saved (the level selection shown anew).
+    void ShowSavedElsewhere();
 
     // State, read-only outside MainMenu.
     std::int32_t page = 0;
@@ -112,6 +115,7 @@ class MainMenu : public rb::Component {
     rb::Routine Loading();
     void Show(const rb::Handle<rb::GameObject>& panel, bool show);
     void ShowError(const std::string& message);
+    void ShowPoints();
     void AppendDebug(std::string_view line);
     // The guide's entries about the kinds of target of level `number`, read once; none when it cannot be.
     const std::vector<int>& KindsOf(std::int32_t number);

@@ -43,6 +43,7 @@ void ResetGameState() {
     AdsControllerRewarded::onRewarded.Clear();
     ConnectPGS::onLoginOk.Clear();
     MainMenu::onPanelShown.Clear();
+    SaveData::onSavedElsewhere.Clear();
     ScrBtnLevel::onClickSelectLEvel.Clear();
 
     Parameters::Reset();

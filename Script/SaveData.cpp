@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
 #include "platform/data/Preferences.h"
 
@@ -51,6 +52,12 @@ int SaveData::CalcolaTotalPoint() {
         sum += GetPointsOfLevel(level);
     totalPoints = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
     return totalPoints;
+}
+
+void SaveData::TakeInSavedElsewhere() {
+    CalcolaTotalPoint();
+    BestFlights::Reload();
+    onSavedElsewhere.Raise();
 }
 
 int SaveData::GetStarsOfLevel(int level) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Event.h"
 #include "platform/data/Preferences.h"
 
 // The player's progress and the four audio volumes, kept in the current preference store
@@ -24,6 +25,10 @@ class SaveData {
     static void LoadValue(int numLevels);
     // Recomputes totalPoints over the level count given to the last LoadValue (0 before any) and returns it.
     static int CalcolaTotalPoint();
+    // Another copy of the game (another browser tab) saved, and the current store holds its values: the
+    // totals and the best flights take them in, and onSavedElsewhere tells the screens that show them.
+    static void TakeInSavedElsewhere();
+    static inline rb::Event<> onSavedElsewhere;
 
     static int GetStarsOfLevel(int level);
     static int GetPointsOfLevel(int level);

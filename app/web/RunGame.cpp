@@ -115,7 +115,7 @@ class WebGame {
         MeasureCanvas();
         // Another tab's landing counts here from now on: in the totals, the screens opened next and
         // this tab's own saves.
-        if (rb::Preferences::ReloadWhenSavedElsewhere()) SaveData::CalcolaTotalPoint();
+        if (rb::Preferences::ReloadWhenSavedElsewhere()) SaveData::TakeInSavedElsewhere();
 
         const auto tickStart = std::chrono::steady_clock::now();
         engine_.Tick(displaySeconds);

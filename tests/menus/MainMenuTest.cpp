@@ -5,6 +5,7 @@
 #include "Script/AdsController.h"
 #include "Script/ConnectPGS.h"
 #include "Script/LoaderScene.h"
+#include "Script/SaveData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/services/DemoGamesService.h"
 #include "platform/services/GamesService.h"
@@ -136,6 +137,26 @@ TEST_F(MainMenuTest, UnlockedLevelsShowTheirStarsAndTheOthersAreLocked) {
     EXPECT_FALSE(Shown("Canvas/pnl_loading"));
     h.Click("Canvas/pnl_livelli/Grid/btn_level");  // the first, unlocked one
     EXPECT_EQ(Parameters::selectedLevel, 1);
+}
+
+// Another tab's landing, taken into the store while this one shows its screens, is drawn at once.
+TEST_F(MainMenuTest, AnotherCopysSaveRedrawsTheLevelSelectionAndThePoints) {
+    Open(1);
+    prefs.SetInt("points1", 10);
+    SaveData::TakeInSavedElsewhere();
+    EXPECT_EQ(Text("Canvas/pnl_Menu/txt_info"), "Points: 10");
+
+    ASSERT_TRUE(h.Click("Canvas/pnl_Menu/btn_play"));
+    ASSERT_FALSE(Buttons()[1]->btn->interactable());
+    prefs.SetInt("MaxUnlockLevel", 2);
+    prefs.SetInt("stars1", 3);
+    SaveData::TakeInSavedElsewhere();
+    h.Frame();
+    const std::vector<ScrBtnLevel*> buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 8u);
+    EXPECT_EQ(buttons[0]->gameObject().GetComponent<rb::Image>()->sprite(), "Sprite/btn_level_3");
+    EXPECT_TRUE(buttons[1]->btn->interactable()) << "the level the other copy unlocked";
+    EXPECT_FALSE(buttons[2]->btn->interactable());
 }
 
 TEST_F(MainMenuTest, SetStarShowsTheLockOrOneBadgePerStar) {

@@ -467,20 +467,27 @@ describe('Rotorbit in the browser', () => {
     });
   });
 
-  // Two tabs of one browser: the first, opened before the second lands, then saves a setting; the
-  // landing stays, for a page opened later and for the first tab itself.
-  test('a tab opened earlier keeps another tab\'s landing when it saves', async () => {
+  // Two tabs of one browser: the first, showing the level selection while the second lands, draws the
+  // landing at once, then saves a setting; the landing stays, for a page opened later and for the first
+  // tab itself.
+  test('a tab opened earlier shows another tab\'s landing and keeps it when it saves', async () => {
     const context = await phone();
     try {
       const older = await open(context, '?trace&nosw');
-      await older.log.panel('pnl_Menu');
+      await openLevelSelection(older.page, older.log, older.fingers);
+      const beforeLanding = older.log.mark();
       const newer = await open(context, `?level=1&hold=${LANDING_HOLDS}&trace&ads=nofill&nosw`);
       await newer.log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
       const saved = await newer.log.event('save', (e) => e.event === 'save', { ms: 5000 });
       assert.equal(saved.saved, true);
       await newer.page.close();
-      // The older tab is told of the save through the browser and takes it in at its next frame.
-      await sleep(1000);
+      // The older tab is told of the save through the browser and draws it at its next frame.
+      const redrawn = await older.log.panel('pnl_livelli', { from: beforeLanding, ms: 10000 });
+      assert.deepEqual(redrawn.levels.slice(0, 2), [{ level: 1, stars: 3, open: true }, { level: 2, stars: 0, open: true }],
+        `the older tab's level selection, drawn again: ${JSON.stringify(redrawn.levels.slice(0, 2))}`);
+      const toMenu = older.log.mark();
+      await tapWidget(older.page, older.fingers, 'Canvas/pnl_livelli/btn_back');
+      await older.log.panel('pnl_Menu', { from: toMenu });
 
       await tapWidget(older.page, older.fingers, 'Canvas/pnl_Menu/btn_settings');
       await tapWidget(older.page, older.fingers, 'Canvas/pnl_options/pnl_box/btn_vibration');
