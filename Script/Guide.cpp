@@ -130,10 +130,10 @@ std::vector<rb::GameObject*> Guide::Items() const {
 
 void Guide::ShowPage(std::size_t page) {
     const std::vector<rb::GameObject*> items = Items();
-    const std::size_t pages = std::max<std::size_t>(1, (items.size() + kItemsPerPage - 1) / kItemsPerPage);
+    const std::size_t pages = std::max<std::size_t>(1, (items.size() + itemsPerPage_ - 1) / itemsPerPage_);
     page_ = page % pages;
     for (std::size_t i = 0; i < items.size(); ++i)
-        items[i]->SetActive(i / kItemsPerPage == page_);
+        items[i]->SetActive(i / itemsPerPage_ == page_);
     if (previousPage_) previousPage_->SetActive(pages > 1);
     if (nextPage_) nextPage_->SetActive(pages > 1);
     if (pageText_)
@@ -142,7 +142,7 @@ void Guide::ShowPage(std::size_t page) {
 }
 
 void Guide::TurnPage(int step) {
-    const std::size_t pages = std::max<std::size_t>(1, (Items().size() + kItemsPerPage - 1) / kItemsPerPage);
+    const std::size_t pages = std::max<std::size_t>(1, (Items().size() + itemsPerPage_ - 1) / itemsPerPage_);
     const auto count = static_cast<long>(pages);
     ShowPage(static_cast<std::size_t>(((static_cast<long>(page_) + step) % count + count) % count));
 }

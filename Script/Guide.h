@@ -12,7 +12,7 @@
 // template's own picture stays). An entry whose name carries no such number, or a number past the end of
 // `sprites`, is shown without a picture; a missing section gives the English one; a guide that cannot be
 // read shows one item saying why, with the file and line. A section shows its first kMaxEntries entries,
-// each cut to kMaxEntryBytes; what goes is reported with the file and line. The items come kItemsPerPage
+// each cut to kMaxEntryBytes; what goes is reported with the file and line. The items come `itemsPerPage`
 // to a page, with `pageText` saying which and the page buttons shown only when there is more than one.
 
 #include <cstddef>
@@ -34,12 +34,15 @@ inline constexpr const char* kGuideItemTemplate = "Prefabs/UI/pnl_item";
 
 class Guide : public rb::Component {
   public:
+    static constexpr std::size_t kItemsPerPage = 8;
+
     struct Desc {
         rb::Handle<rb::GameObject> pnl_grid;
         rb::Handle<rb::GameObject> grid;
         std::vector<std::string> sprites;  // pictures by resources path; entry 0 is never shown
         rb::Handle<rb::GameObject> previousPage, nextPage;
         rb::Handle<rb::Text> pageText;
+        std::size_t itemsPerPage;  // 0: kItemsPerPage
     };
     explicit Guide(const Desc& desc = {})
         : pnl_grid(desc.pnl_grid),
@@ -47,9 +50,8 @@ class Guide : public rb::Component {
           sprites(desc.sprites),
           previousPage_(desc.previousPage),
           nextPage_(desc.nextPage),
-          pageText_(desc.pageText) {}
-
-    static constexpr std::size_t kItemsPerPage = 8;
+          pageText_(desc.pageText),
+          itemsPerPage_(desc.itemsPerPage > 0 ? desc.itemsPerPage : kItemsPerPage) {}
 
     // The guide has a dozen entries of a few lines each: far more would only wait and weigh on the screen.
     static constexpr std::size_t kMaxEntries = 100;
@@ -85,6 +87,7 @@ class Guide : public rb::Component {
 
     rb::Handle<rb::GameObject> previousPage_, nextPage_;
     rb::Handle<rb::Text> pageText_;
+    std::size_t itemsPerPage_;
     std::size_t page_ = 0;
     bool waiting_ = false;
 };

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr const char* kLanguageKey = "language";
+constexpr const char* kLargerTextKey = "largertext";
 constexpr const char* kLeftHandedKey = "lefthanded";
 constexpr const char* kVibrationKey = "vibration";
 constexpr const char* kReducedMotionKey = "reducedmotion";
@@ -27,6 +28,7 @@ Settings Settings::Load() {
     Settings settings;
     const int language = store.GetInt(kLanguageKey, 0);
     if (language >= 1 && language <= kLanguageCount) settings.language = kLanguages[language - 1];
+    settings.largerText = Flag(store, kLargerTextKey, false);
     settings.leftHanded = Flag(store, kLeftHandedKey, false);
     settings.vibration = Flag(store, kVibrationKey, true);
     settings.reducedMotion = Flag(store, kReducedMotionKey, false);
@@ -40,6 +42,7 @@ void Settings::Save() const {
     for (int i = 0; i < kLanguageCount; ++i)
         if (this->language == kLanguages[i]) language = i + 1;
     store.SetInt(kLanguageKey, language);
+    store.SetInt(kLargerTextKey, largerText ? 1 : 0);
     store.SetInt(kLeftHandedKey, leftHanded ? 1 : 0);
     store.SetInt(kVibrationKey, vibration ? 1 : 0);
     store.SetInt(kReducedMotionKey, reducedMotion ? 1 : 0);

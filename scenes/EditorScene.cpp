@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Script/Settings.h"
 #include "Script/Strutture/StrBersaglioExtensions.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
@@ -21,8 +22,6 @@ namespace {
 
 using rb::GameObject;
 using namespace palette;
-
-constexpr int kLevelRows = 6;
 
 ButtonStyle EditorButton(rb::Color color = kSecondButton, int fontSize = 40) {
     return {.color = color,
@@ -46,6 +45,8 @@ struct EditorButtons {
     rb::Button* prove = nullptr;
     rb::Button* replay = nullptr;
     std::vector<rb::Button*> kinds;
+    rb::Button* previousKind = nullptr;  // with one kind shown at a time
+    rb::Button* nextKind = nullptr;
     rb::Button* previousField = nullptr;
     rb::Button* minus = nullptr;
     rb::Button* plus = nullptr;
@@ -61,17 +62,31 @@ struct EditorButtons {
     rb::Button* arrivalEdit = nullptr;
 };
 
+// How many times their size texts and buttons are drawn (Settings::textScale): the right-hand column of
+// panels grows by it, the circle gives it the room and the saved levels come fewer a page.
+float TextScale() {
+    return Settings::Load().textScale();
+}
+
+bool LargerText() {
+    return TextScale() > 1;
+}
+
 // The circle from above, with an icon for every target the level may hold.
 GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
-    GameObject& circle =
-        Widget(canvas, {.name = widgets::kPnlCircle, .position = {-460, 0}, .size = {960, 960}});
+    const float side = LargerText() ? 720 : 960;
+    ui.radius = side * 0.4f - 4;
+    GameObject& circle = Widget(canvas, {.name = widgets::kPnlCircle,
+                                         .position = {LargerText() ? -575.0f : -460.0f, 0},
+                                         .size = {side, side}});
     circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
     ui.circle = circle.handle();
     Label(Widget(circle, {.name = widgets::kTxtCentre, .position = {0, 160}, .size = {400, 80}}),
           Tr("Top view"), Bold(40));
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
-        GameObject& icon = Widget(circle, {.name = name.c_str(), .size = {160, kTouchSide}, .active = false});
+        GameObject& icon =
+            Widget(circle, {.name = name.c_str(), .size = {160 * TextScale(), kTouchSide}, .active = false});
         ui.iconImages.emplace_back(
             &icon.Add<rb::Image>({.raycastTarget = false, .cornerRadius = look::kSmallRadius}));
         ui.iconLabels.emplace_back(&Label(Stretched(icon, "Text", 4), "", Bold(kSmallestText)));
@@ -86,10 +101,12 @@ void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons
         {.name = widgets::kBtnProve, .anchor = {0, 1}, .position = {20, -100}, .size = {220, kTouchSide}},
         Tr("Prove"), EditorButton(kButton));
     ui.proveCaption = rb::Handle(buttons.prove->gameObject().GetComponentInChildren<rb::Text>());
-    buttons.replay = &AddButton(
-        canvas,
-        {.name = widgets::kBtnReplay, .anchor = {0, 0}, .position = {20, 100}, .size = {240, kTouchSide}},
-        Tr("Replay"), EditorButton(kButton));
+    buttons.replay = &AddButton(canvas,
+                                {.name = widgets::kBtnReplay,
+                                 .anchor = {0, 0},
+                                 .position = {20, 20 + 90 * TextScale()},
+                                 .size = {240, kTouchSide}},
+                                Tr("Replay"), EditorButton(kButton));
     buttons.replay->gameObject().SetActive(false);
     ui.replay = buttons.replay->gameObject().handle();
     ui.prove = rb::Handle(&Label(
@@ -98,26 +115,42 @@ void AddProve(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons
         "", Bold(kSmallestText)));
 }
 
-// A button for every kind of target, four to a row, each a touch target tall.
+// A button for every kind of target, four to a row, each a touch target tall; with larger text, the chosen
+// kind's button alone between < and >, for the column to hold the fields and the commands below it.
 void AddPalette(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
-    GameObject& palette = Widget(
-        canvas, {.name = widgets::kPnlPalette, .anchor = {1, 1}, .position = {-20, -20}, .size = {880, 624}});
+    ui.oneKindShown = LargerText();
+    GameObject& palette = Widget(canvas, {.name = widgets::kPnlPalette,
+                                          .anchor = {1, 1},
+                                          .position = {-20, -20},
+                                          .size = {880, ui.oneKindShown ? kTouchSide + 40 : 624},
+                                          .growsWithText = true});
     palette.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     for (int n = 0; n < kEditorKinds; ++n) {
         const auto nome = static_cast<Bersaglio::Nome>(n);
         const std::string name = widgets::kKindPrefix + std::string(StrBersaglioExtensions::NameOf(nome));
-        const float x = -330.0f + static_cast<float>(n % 4) * 220;
-        const float y = 228.0f - static_cast<float>(n / 4) * 152;
+        const WidgetDesc place = ui.oneKindShown
+                                     ? WidgetDesc{.name = name.c_str(), .size = {540, kTouchSide}}
+                                     : WidgetDesc{.name = name.c_str(),
+                                                  .position = {-330.0f + static_cast<float>(n % 4) * 220,
+                                                               228.0f - static_cast<float>(n / 4) * 152},
+                                                  .size = {210, kTouchSide}};
         buttons.kinds.push_back(
-            &AddButton(palette, {.name = name.c_str(), .position = {x, y}, .size = {210, kTouchSide}},
-                       Tr(EditorKindName(nome)), EditorButton(kSecondButton, kSmallestText)));
+            &AddButton(palette, place, Tr(EditorKindName(nome)), EditorButton(kSecondButton, kSmallestText)));
         ui.kindImages.emplace_back(buttons.kinds.back()->gameObject().GetComponent<rb::Image>());
     }
+    if (!ui.oneKindShown) return;
+    buttons.previousKind = &AddButton(
+        palette, {.name = "btn_kind_previous", .position = {-360, 0}, .size = {kTouchSide, kTouchSide}}, "<");
+    buttons.nextKind = &AddButton(
+        palette, {.name = "btn_kind_next", .position = {360, 0}, .size = {kTouchSide, kTouchSide}}, ">");
 }
 
 void AddFields(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
-    GameObject& fields = Widget(
-        canvas, {.name = widgets::kPnlFields, .anchor = {1, 0}, .position = {-20, 190}, .size = {880, 236}});
+    GameObject& fields = Widget(canvas, {.name = widgets::kPnlFields,
+                                         .anchor = {1, 0},
+                                         .position = {-20, 190},
+                                         .size = {880, 236},
+                                         .growsWithText = true});
     fields.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     ui.field = rb::Handle(&Label(
         Widget(fields, {.name = widgets::kTxtField, .position = {0, 70}, .size = {860, 80}}), "", Bold(40)));
@@ -135,9 +168,11 @@ void AddFields(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
 
 // Undo, Redo, Delete, Play (the main one), Levels and Back in a row.
 void AddCommands(GameObject& canvas, EditorButtons& buttons) {
-    GameObject& commands = Widget(
-        canvas,
-        {.name = widgets::kPnlCommands, .anchor = {1, 0}, .position = {-20, 20}, .size = {880, kTouchSide}});
+    GameObject& commands = Widget(canvas, {.name = widgets::kPnlCommands,
+                                           .anchor = {1, 0},
+                                           .position = {-20, 20},
+                                           .size = {880, kTouchSide},
+                                           .growsWithText = true});
     const char* names[] = {widgets::kBtnUndo, widgets::kBtnRedo,   widgets::kBtnDelete,
                            widgets::kBtnPlay, widgets::kBtnLevels, widgets::kBtnBack};
     const char* captions[] = {"Undo", "Redo", "Delete", "Play", "Levels", "Back"};
@@ -152,8 +187,9 @@ void AddCommands(GameObject& canvas, EditorButtons& buttons) {
 }
 
 // The player's levels, over the whole screen: this one's name, Save, Share and Close, and a row per saved
-// level, in two columns.
+// level, in two columns (three rows of them, one with larger text, so that the link keeps its room).
 void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& buttons) {
+    const float scale = TextScale();
     GameObject& levels = Widget(canvas, {.name = widgets::kPnlLevels, .size = {1840, 1040}, .active = false});
     levels.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kControlRadius});
     ui.levels = levels.handle();
@@ -161,55 +197,69 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
         Widget(levels,
                {.name = widgets::kTxtName, .anchor = {0.5f, 1}, .position = {0, -20}, .size = {840, 70}}),
         "", Bold(38)));
-    buttons.save = &AddButton(
-        levels,
-        {.name = widgets::kBtnSave, .anchor = {0.5f, 1}, .position = {-285, -110}, .size = {270, kTouchSide}},
-        Tr("Save"), EditorButton(kButton));
-    buttons.share = &AddButton(
-        levels,
-        {.name = widgets::kBtnShare, .anchor = {0.5f, 1}, .position = {0, -110}, .size = {270, kTouchSide}},
-        Tr("Share"), EditorButton(kButton));
-    buttons.closeLevels = &AddButton(
-        levels,
-        {.name = widgets::kBtnClose, .anchor = {0.5f, 1}, .position = {285, -110}, .size = {270, kTouchSide}},
-        Tr("Close"));
+    const float commandsTop = -20 - 80 * scale - 10;
+    const std::pair<const char*, float> commands[] = {
+        {widgets::kBtnSave, -285}, {widgets::kBtnShare, 0}, {widgets::kBtnClose, 285}};
+    rb::Button* commandButtons[3] = {};
+    for (std::size_t i = 0; i < std::size(commands); ++i)
+        commandButtons[i] = &AddButton(levels,
+                                       {.name = commands[i].first,
+                                        .anchor = {0.5f, 1},
+                                        .position = {commands[i].second * scale, commandsTop},
+                                        .size = {270, kTouchSide}},
+                                       Tr(i == 0   ? "Save"
+                                          : i == 1 ? "Share"
+                                                   : "Close"),
+                                       EditorButton(i == 2 ? kSecondButton : kButton));
+    buttons.save = commandButtons[0];
+    buttons.share = commandButtons[1];
+    buttons.closeLevels = commandButtons[2];
     ui.link = rb::Handle(&Label(
         Widget(levels,
                {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1780, 200}}),
         "", Bold(kSmallestText)));
+
+    const int rowsInColumn = LargerText() ? 1 : 3;
+    const float rowsTop = commandsTop - 170 * scale;
+    const float rowStep = 156 * scale;
     // Below the rows, as many pages as the saved levels fill.
+    const float pageTop = rowsTop - static_cast<float>(rowsInColumn) * rowStep;
     buttons.pageLeft = &AddButton(levels,
                                   {.name = widgets::kBtnPageLeft,
                                    .anchor = {0.5f, 1},
-                                   .position = {-330, -750},
+                                   .position = {-330 * scale, pageTop},
                                    .size = {200, kTouchSide}},
                                   "<", EditorButton(kSecondButton, 48));
     buttons.pageRight = &AddButton(levels,
                                    {.name = widgets::kBtnPageRight,
                                     .anchor = {0.5f, 1},
-                                    .position = {330, -750},
+                                    .position = {330 * scale, pageTop},
                                     .size = {200, kTouchSide}},
                                    ">", EditorButton(kSecondButton, 48));
     ui.levelPage = rb::Handle(&Label(Widget(levels, {.name = widgets::kTxtPage,
                                                      .anchor = {0.5f, 1},
-                                                     .position = {0, -750},
+                                                     .position = {0, pageTop},
                                                      .size = {400, kTouchSide}}),
                                      "1/1", Bold(40)));
-    for (int r = 0; r < kLevelRows; ++r) {
+    // A row's name and Remove, each grown in its place, side by side within half the panel.
+    const float openWidth = LargerText() ? 480 : 610;
+    const float openX = LargerText() ? -135 : -115;
+    const float removeX = LargerText() ? 310 : 320;
+    for (int r = 0; r < 2 * rowsInColumn; ++r) {
         const std::string open = widgets::kBtnOpenPrefix + std::to_string(r);
         const std::string remove = widgets::kBtnRemovePrefix + std::to_string(r);
         const std::string row = widgets::kLevelRowPrefix + std::to_string(r);
-        GameObject& line = Widget(
-            levels, {.name = row.c_str(),
-                     .anchor = {0.5f, 1},
-                     .position = {(r % 2 == 0 ? -445.0f : 445.0f), -280.0f - static_cast<float>(r / 2) * 156},
-                     .size = {860, kTouchSide},
-                     .active = false});
+        GameObject& line = Widget(levels, {.name = row.c_str(),
+                                           .anchor = {0.5f, 1},
+                                           .position = {(r % 2 == 0 ? -445.0f : 445.0f),
+                                                        rowsTop - static_cast<float>(r / 2) * rowStep},
+                                           .size = {860, kTouchSide},
+                                           .active = false});
         rb::Button& openButton =
-            AddButton(line, {.name = open.c_str(), .position = {-115, 0}, .size = {610, kTouchSide}}, "",
-                      EditorButton(kSecondButton, kSmallestText));
+            AddButton(line, {.name = open.c_str(), .position = {openX, 0}, .size = {openWidth, kTouchSide}},
+                      "", EditorButton(kSecondButton, kSmallestText));
         rb::Button& removeButton =
-            AddButton(line, {.name = remove.c_str(), .position = {320, 0}, .size = {200, kTouchSide}},
+            AddButton(line, {.name = remove.c_str(), .position = {removeX, 0}, .size = {200, kTouchSide}},
                       Tr("Remove"), EditorButton(kSecondButton, kSmallestText));
         ui.levelRows.push_back(line.handle());
         ui.levelRowNames.emplace_back(openButton.gameObject().GetComponentInChildren<rb::Text>(true));
@@ -238,6 +288,8 @@ void AddArrival(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& butto
 void Connect(EditorScreen& screen, const EditorButtons& buttons) {
     for (int n = 0; n < kEditorKinds; ++n)
         buttons.kinds[static_cast<std::size_t>(n)]->onClick.Add([&screen, n] { screen.ChooseKind(n); });
+    if (buttons.previousKind) buttons.previousKind->onClick.Add([&screen] { screen.StepKind(-1); });
+    if (buttons.nextKind) buttons.nextKind->onClick.Add([&screen] { screen.StepKind(1); });
     buttons.previousField->onClick.Add([&screen] { screen.NextField(-1); });
     buttons.nextField->onClick.Add([&screen] { screen.NextField(1); });
     buttons.minus->onClick.Add([&screen] { screen.StepField(-1); });
@@ -251,10 +303,11 @@ void Connect(EditorScreen& screen, const EditorButtons& buttons) {
     buttons.save->onClick.Add(&screen, &EditorScreen::Save);
     buttons.share->onClick.Add(&screen, &EditorScreen::Share);
     buttons.closeLevels->onClick.Add([&screen] { screen.ShowLevels(false); });
-    for (int r = 0; r < kLevelRows; ++r) {
-        const auto& [open, remove] = buttons.openAndRemove[static_cast<std::size_t>(r)];
-        open->onClick.Add([&screen, r] { screen.Open(r); });
-        remove->onClick.Add([&screen, r] { screen.Remove(r); });
+    for (std::size_t r = 0; r < buttons.openAndRemove.size(); ++r) {
+        const auto& [open, remove] = buttons.openAndRemove[r];
+        const int row = static_cast<int>(r);
+        open->onClick.Add([&screen, row] { screen.Open(row); });
+        remove->onClick.Add([&screen, row] { screen.Remove(row); });
     }
     buttons.pageLeft->onClick.Add([&screen] { screen.TurnLevelsPage(-1); });
     buttons.pageRight->onClick.Add([&screen] { screen.TurnLevelsPage(1); });
@@ -278,10 +331,11 @@ void BuildEditor(rb::Scene& scene) {
     AddProve(canvas, ui, buttons);
     AddPalette(canvas, ui, buttons);
     AddFields(canvas, ui, buttons);
-    // Inside the ring, under "Top view", where nothing else is drawn.
-    ui.problem = rb::Handle(
-        &Label(Widget(circle, {.name = widgets::kTxtProblem, .position = {0, -60}, .size = {600, 300}}), "",
-               Bold(kSmallestText, kError)));
+    // Inside the ring, under "Top view", where nothing else is drawn: clear of the icons on the ring.
+    const float problemWidth = LargerText() ? (ui.radius - 90) * 2 / TextScale() : 600;
+    ui.problem = rb::Handle(&Label(
+        Widget(circle, {.name = widgets::kTxtProblem, .position = {0, -60}, .size = {problemWidth, 300}}), "",
+        Bold(kSmallestText, kError)));
     AddCommands(canvas, buttons);
     AddLevels(canvas, ui, buttons);
     AddArrival(canvas, ui, buttons);

@@ -264,6 +264,10 @@ void EditorScreen::ChooseKind(int nome) {
     Refresh();
 }
 
+void EditorScreen::StepKind(int step) {
+    ChooseKind(((chosenKind_ + step) % kEditorKinds + kEditorKinds) % kEditorKinds);
+}
+
 std::vector<std::string> EditorScreen::Fields() const {
     std::vector<std::string> fields;
     if (selected_ < 0) return {"Minimum points", "Time", "Number"};
@@ -513,10 +517,12 @@ void EditorScreen::Refresh() {
         const std::string field = fieldName();
         desc_.field->SetText(FieldLabel(field) + ": " + FieldValue(field));
     }
-    for (std::size_t n = 0; n < desc_.kindImages.size(); ++n)
-        if (desc_.kindImages[n])
-            desc_.kindImages[n]->color =
-                static_cast<int>(n) == chosenKind_ ? kChosen : palette::kSecondButton;
+    for (std::size_t n = 0; n < desc_.kindImages.size(); ++n) {
+        if (!desc_.kindImages[n]) continue;
+        const bool chosen = static_cast<int>(n) == chosenKind_;
+        desc_.kindImages[n]->color = chosen ? kChosen : palette::kSecondButton;
+        if (desc_.oneKindShown) desc_.kindImages[n]->gameObject().SetActive(chosen);
+    }
     if (desc_.problem) {
         std::string text;
         for (const rb::LevelProblem& problem : problems) {

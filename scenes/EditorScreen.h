@@ -42,6 +42,8 @@ class EditorScreen : public rb::Component {
         std::vector<rb::Handle<rb::Text>> iconLabels;
         // The palette's key of each kind, by Bersaglio::Nome: the chosen one is marked.
         std::vector<rb::Handle<rb::Image>> kindImages;
+        // The palette shows the chosen kind's key alone, stepped through by StepKind (larger text).
+        bool oneKindShown = false;
         float radius = 380;  // canvas units from the circle's centre to the targets
     };
     explicit EditorScreen(const Desc& desc) : desc_(desc) {}
@@ -61,6 +63,8 @@ class EditorScreen : public rb::Component {
     void Release();
 
     void ChooseKind(int nome);
+    // The kind `step` places after the chosen one, round the palette.
+    void StepKind(int step);
     void NextField(int step);
     void StepField(int step);
     void Undo();

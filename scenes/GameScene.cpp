@@ -58,7 +58,9 @@ rb::Button& PictureButton(GameObject& object, const char* sprite) {
 // A box of the HUD's top bar: a caption over the value text that GameEngine writes.
 void InfoBox(GameObject& bar, const char* name, const char* textName, const char* caption, float x,
              const char* initial) {
-    GameObject& box = Widget(bar, {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 126}});
+    GameObject& box = Widget(
+        bar,
+        {.name = name, .anchor = {0, 1}, .position = {x, -20}, .size = {260, 126}, .growsWithText = true});
     box.Add<rb::Image>({.color = kBar, .raycastTarget = false, .cornerRadius = look::kControlRadius});
     Label(Widget(box, {.name = "lbl", .anchor = {0.5f, 1}, .size = {240, 44}}), Tr(caption),
           {.fontSize = kSmallestText});
@@ -86,12 +88,14 @@ Hud AddHud(GameObject& canvas) {
     GameObject& pause = Widget(info, {.name = widgets::kBtnPause,
                                       .anchor = {1, 1},
                                       .position = {-20, -20},
-                                      .size = {kTouchSide, kTouchSide}});
+                                      .size = {kTouchSide, kTouchSide},
+                                      .growsWithText = true});
     hud.pause = &PictureButton(pause, "Sprite/btn_pause");
     GameObject& audio = Widget(info, {.name = widgets::kBtnAudioSettings,
                                       .anchor = {1, 1},
                                       .position = {-40 - kTouchSide, -20},
-                                      .size = {kTouchSide, kTouchSide}});
+                                      .size = {kTouchSide, kTouchSide},
+                                      .growsWithText = true});
     hud.audio = &PictureButton(audio, "Sprite/btn_audio");
 
     // Above the lower-left fifth of the screen (216 of the canvas's 1080 units), where the inset camera
@@ -99,7 +103,8 @@ Hud AddHud(GameObject& canvas) {
     GameObject& cameras = Widget(info, {.name = widgets::kPnlCamera,
                                         .anchor = {0, 0},
                                         .position = {20, 236},
-                                        .size = {2 * kTouchSide + 20, kTouchSide}});
+                                        .size = {2 * kTouchSide + 20, kTouchSide},
+                                        .growsWithText = true});
     GameObject& cameraMain = Widget(
         cameras, {.name = widgets::kBtnCamMain, .anchor = {0, 0.5f}, .size = {kTouchSide, kTouchSide}});
     hud.cameraMain = &PictureButton(cameraMain, "Sprite/btn_cam_m");
@@ -126,7 +131,9 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
     GameObject& panel = Stretched(canvas, widgets::kPnlSettings);
     panel.Add<rb::Image>({.color = palette::kBackdrop});
     panel.Add<rb::Fade>({.seconds = FadeSeconds()});
-    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1000, 900}});
+    // The sliders in a column and the two buttons beside them, so that with larger text the whole box
+    // still fits a phone's height under its insets.
+    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1400, 780}, .growsWithText = true});
     box.Add<rb::Image>({.color = kPanel, .cornerRadius = look::kCardRadius});
     Label(
         Stretched(
@@ -144,10 +151,11 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
                         {widgets::kSldEngine, "Engine", &SoundMixerManager::SetHeliEngineVolume},
                         {widgets::kSldFx, "Effects", &SoundMixerManager::SetFxVolume}};
     // Each slider a touch target tall: a thick track and a handle a finger covers.
-    float y = 250;
+    float y = 190;
     for (const Row& row : rows) {
-        GameObject& slider =
-            Widget(panel, {.name = row.slider, .position = {120, y}, .size = {560, kTouchSide}});
+        GameObject& slider = Widget(
+            panel,
+            {.name = row.slider, .position = {40, y}, .size = {560, kTouchSide}, .growsWithText = true});
         slider.Add<rb::Image>({.color = kTrack, .cornerRadius = look::kSmallRadius});
         slider.Add<rb::Slider>({.minValue = 0, .maxValue = 1, .value = 1})
             .onValueChanged.Add(&mixer, row.setter);
@@ -156,8 +164,10 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         y -= 150;
     }
 
-    GameObject& ghost =
-        Widget(panel, {.name = widgets::kBtnGhost, .position = {-180, -350}, .size = {320, kTouchSide}});
+    GameObject& ghost = Widget(panel, {.name = widgets::kBtnGhost,
+                                       .position = {510, 40},
+                                       .size = {320, kTouchSide},
+                                       .growsWithText = true});
     rb::Button& ghostButton = TextButton(ghost, GhostCaption(), kPanelButton);
     ghostButton.onClick.Add([&ghost] {
         SaveData::SetGhosts(!SaveData::GetGhosts());
@@ -165,8 +175,10 @@ GameObject& AddAudioPanel(GameObject& canvas, GameEngine& engine, SoundMixerMana
         if (GhostFlight* flight = ghost.scene().FindObjectOfType<GhostFlight>())
             flight->Show(SaveData::GetGhosts());
     });
-    GameObject& close =
-        Widget(panel, {.name = widgets::kBtnClose, .position = {180, -350}, .size = {320, kTouchSide}});
+    GameObject& close = Widget(panel, {.name = widgets::kBtnClose,
+                                       .position = {510, -110},
+                                       .size = {320, kTouchSide},
+                                       .growsWithText = true});
     TextButton(close, Tr("Close"), kPanelButton).onClick.Add(&engine, &GameEngine::closePanelAudioSettings);
     return panel;
 }

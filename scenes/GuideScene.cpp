@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Script/Guide.h"
+#include "Script/Settings.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
@@ -43,14 +44,15 @@ void BuildGuide(rb::Scene& scene) {
         Tr("How to play"), {.fontSize = look::kTitleText, .bold = true});
 
     // Two columns of four items fill the screen between the title and the page buttons, centred on a taller
-    // one.
+    // one; with larger text, one column of four, each item's text the width of the screen.
+    const bool larger = Settings::Load().largerText;
     GameObject& panel = Widget(canvas, {.name = "pnl_grid", .position = {0, 1}, .size = {1860, 750}});
     GameObject& grid = Stretched(panel, "Grid");
-    grid.Add<rb::GridLayoutGroup>({.cellSize = {920, 180},
+    grid.Add<rb::GridLayoutGroup>({.cellSize = {larger ? 1860.0f : 920.0f, 180},
                                    .spacing = {20, 10},
                                    .childAlignment = rb::TextAnchor::UpperCenter,
                                    .constraint = rb::GridConstraint::FixedColumnCount,
-                                   .constraintCount = 2});
+                                   .constraintCount = larger ? 1 : 2});
 
     GameObject& previous = Widget(
         canvas, {.name = "btn_prev", .anchor = {0.5f, 0}, .position = {-260, 10}, .size = {220, kTouchSide}});
@@ -62,12 +64,14 @@ void BuildGuide(rb::Scene& scene) {
         Widget(canvas,
                {.name = "txt_page", .anchor = {0.5f, 0}, .position = {0, 10}, .size = {260, kTouchSide}}),
         "", {.fontSize = look::kLeadText, .bold = true});
-    Guide& guide = canvas.Add<Guide>({.pnl_grid = panel.handle(),
-                                      .grid = grid.handle(),
-                                      .sprites = GuidePictures(),
-                                      .previousPage = previous.handle(),
-                                      .nextPage = next.handle(),
-                                      .pageText = rb::Handle(&pageText)});
+    Guide& guide =
+        canvas.Add<Guide>({.pnl_grid = panel.handle(),
+                           .grid = grid.handle(),
+                           .sprites = GuidePictures(),
+                           .previousPage = previous.handle(),
+                           .nextPage = next.handle(),
+                           .pageText = rb::Handle(&pageText),
+                           .itemsPerPage = larger ? Guide::kItemsPerPage / 2 : Guide::kItemsPerPage});
     previousButton.onClick.Add([&guide] { guide.TurnPage(-1); });
     nextButton.onClick.Add([&guide] { guide.TurnPage(1); });
 

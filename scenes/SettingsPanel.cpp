@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -26,8 +27,10 @@ constexpr ButtonStyle kValueButton{.color = palette::kSecondButton,
                                    .caption = {.fontSize = 44, .color = rb::colors::Black, .bold = true}};
 
 const char* const kRowCaptions[SettingsScreen::kRows] = {
-    "Language", "Left-handed", "Vibration", "Reduced motion", "Colour-blind-safe editor colours"};
-const char* const kRowNames[SettingsScreen::kRows] = {"btn_language", "btn_lefthanded", "btn_vibration",
+    "Language",  "Larger text and buttons", "Left-handed",
+    "Vibration", "Reduced motion",          "Colour-blind-safe editor colours"};
+const char* const kRowNames[SettingsScreen::kRows] = {"btn_language",      "btn_largertext",
+                                                      "btn_lefthanded",    "btn_vibration",
                                                       "btn_reducedmotion", "btn_colourblind"};
 
 std::string OnOff(bool on) {
@@ -78,6 +81,11 @@ void SettingsScreen::Change(Row row) {
             settings.language = next < std::size(kLanguages) ? kLanguages[next] : "";
             break;
         }
+        case kLargerText:
+            settings.largerText = !settings.largerText;
+            for (rb::Canvas* canvas : gameObject().scene().FindObjectsOfType<rb::Canvas>())
+                canvas->textScale = settings.textScale();
+            break;
         case kLeftHanded:
             settings.leftHanded = !settings.leftHanded;
             if (GameObject* hud = HudOf(gameObject().scene())) MirrorHorizontally(*hud);
@@ -111,7 +119,10 @@ void SettingsScreen::Refresh() {
     const Settings settings = Settings::Load();
     const std::string values[kRows] = {
         settings.language.empty() ? Tr("Automatic") : LanguageName(settings.language),
-        OnOff(settings.leftHanded), OnOff(settings.vibration), OnOff(settings.reducedMotion),
+        OnOff(settings.largerText),
+        OnOff(settings.leftHanded),
+        OnOff(settings.vibration),
+        OnOff(settings.reducedMotion),
         OnOff(settings.colourBlindEditor)};
     for (int row = 0; row < kRows; ++row)
         if (desc_.values[static_cast<std::size_t>(row)])
@@ -126,19 +137,25 @@ void AddSettingsPanel(GameObject& canvas) {
     GameObject& panel = Stretched(canvas, kPnlOptions);
     panel.Add<rb::Image>({.color = palette::kBackdrop});
     panel.Add<rb::Fade>({.seconds = FadeSeconds()});
-    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1500, 1000}});
+    GameObject& box = Widget(panel, {.name = "pnl_box", .size = {1880, 1000}});
     box.Add<rb::Image>({.color = palette::kPanel, .cornerRadius = 40});
     Label(Widget(box, {.name = "txt_title", .anchor = {0.5f, 1}, .position = {0, -20}, .size = {1400, 90}}),
           Tr("Settings"), {.fontSize = 64, .bold = true});
 
     SettingsScreen::Desc desc{.panel = panel.handle()};
     std::array<rb::Button*, SettingsScreen::kRows> buttons{};
+    // Two columns of three rows, each a caption and its value side by side, grown away from each other
+    // with larger text, so that every row keeps clear of the others at either size.
+    constexpr int kRowsInColumn = (SettingsScreen::kRows + 1) / 2;
     for (int row = 0; row < SettingsScreen::kRows; ++row) {
-        const float y = 300 - static_cast<float>(row) * 152;
-        Label(Widget(box, {.name = "lbl", .position = {-320, y}, .size = {780, kTouchSide}}),
+        const float x = row < kRowsInColumn ? -465.0f : 465.0f;
+        const float y = 250 - static_cast<float>(row % kRowsInColumn) * 200;
+        Label(Widget(box, {.name = "lbl"},
+                     {.pivot = {1, 0.5f}, .anchoredPosition = {x - 10, y}, .sizeDelta = {360, kTouchSide}}),
               Tr(kRowCaptions[row]), {.fontSize = 40, .alignment = rb::TextAnchor::MiddleRight});
         GameObject& value =
-            Widget(box, {.name = kRowNames[row], .position = {400, y}, .size = {560, kTouchSide}});
+            Widget(box, {.name = kRowNames[row]},
+                   {.pivot = {0, 0.5f}, .anchoredPosition = {x + 10, y}, .sizeDelta = {360, kTouchSide}});
         buttons[static_cast<std::size_t>(row)] = &TextButton(value, "", kValueButton);
         desc.values[static_cast<std::size_t>(row)] = rb::Handle(value.GetComponentInChildren<rb::Text>());
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The settings panel, over the main menu and over a level (from the pause popup): the language, the
-// left-handed layout, vibration, reduced motion and the editor's colour-blind-safe colours, each a button
-// that shows its value and changes it when pressed, saved and applied at once (Script/Settings.h).
+// The settings panel, over the main menu and over a level (from the pause popup): the language, larger
+// text and buttons, the left-handed layout, vibration, reduced motion and the editor's colour-blind-safe
+// colours, each a button that shows its value and changes it when pressed, saved and applied at once
+// (Script/Settings.h).
 //
 //   AddSettingsPanel(canvas);                 // hidden until shown
 //   SettingsScreen::ShowIn(scene);            // what the menu's and the popup's Settings buttons do
@@ -22,7 +23,7 @@ inline constexpr char kPnlOptions[] = "pnl_options";
 
 class SettingsScreen : public rb::Component {
   public:
-    enum Row { kLanguage, kLeftHanded, kVibration, kReducedMotion, kColourBlind, kRows };
+    enum Row { kLanguage, kLargerText, kLeftHanded, kVibration, kReducedMotion, kColourBlind, kRows };
 
     struct Desc {
         rb::Handle<rb::GameObject> panel;

@@ -13,7 +13,8 @@ rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc) {
                    .anchorMax = desc.anchor,
                    .pivot = desc.anchor,
                    .anchoredPosition = desc.position,
-                   .sizeDelta = desc.size});
+                   .sizeDelta = desc.size,
+                   .growsWithText = desc.growsWithText});
 }
 
 rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc object,
@@ -33,7 +34,9 @@ rb::GameObject& Stretched(rb::GameObject& parent, const char* name, float inset)
 
 rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name) {
     rb::GameObject& canvas = scene.CreateRoot({.name = name});
-    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080}, .match = rb::CanvasMatch::Expand});
+    canvas.Add<rb::Canvas>({.referenceResolution = {1920, 1080},
+                            .match = rb::CanvasMatch::Expand,
+                            .textScale = Settings::Load().textScale()});
     return canvas;
 }
 

@@ -20,6 +20,8 @@ struct WidgetDesc {
     rb::Vector2 position{0, 0};
     rb::Vector2 size{100, 100};
     bool active = true;
+    // With larger text, grows as one with its place (a box of texts, a group of buttons): RectTransform.h.
+    bool growsWithText = false;
 };
 
 // A child of `parent` with a fixed size, pinned as `desc` says.
@@ -29,7 +31,8 @@ rb::GameObject& Widget(rb::GameObject& parent, const WidgetDesc& desc);
 rb::GameObject& Widget(rb::GameObject& parent, rb::GameObjectDesc object,
                        const rb::RectTransform::Desc& rect);
 
-// A canvas of the game's screens, laid out for 1920x1080 and kept whole on any shape of screen.
+// A canvas of the game's screens, laid out for 1920x1080 and kept whole on any shape of screen, its texts
+// and touch targets at the player's scale (Settings::textScale).
 rb::GameObject& AddScreenCanvas(rb::Scene& scene, const char* name);
 
 // A child of `parent` that fills it, less `inset` on every side. Stretched over a canvas, it fills the

@@ -19,6 +19,11 @@
 // pixels from each edge. The 3D view and backgrounds may fill the whole screen; a widget that marks
 // `childrenInSafeArea` lays its children out inside it (see RectTransform.h).
 //
+// `textScale` makes text and touch targets larger for a player who needs them so: each widget with a
+// Text, a Button or a Slider is drawn, and hit, that many times its size, grown about its pivot (so a
+// widget pinned to an edge grows away from it), and what it holds grows with it (a caption, a handle).
+// Panels and pictures keep their size; the layout is the builder's to keep clear at the larger size.
+//
 // Screen pixels, as the window and touch events report them, have their origin at the top-left
 // corner with y down; canvas units have theirs at the lower-left corner with y up.
 
@@ -42,6 +47,7 @@ struct CanvasDesc {
     CanvasMatch match = CanvasMatch::WidthOrHeight;
     // Canvases with a higher order are drawn, and hit, over those with a lower one.
     int sortOrder = 0;
+    float textScale = 1;
 };
 
 class Canvas : public Component {
@@ -51,12 +57,14 @@ class Canvas : public Component {
         : referenceResolution(desc.referenceResolution),
           matchHeight(desc.matchHeight),
           match(desc.match),
-          sortOrder(desc.sortOrder) {}
+          sortOrder(desc.sortOrder),
+          textScale(desc.textScale) {}
 
     Vector2 referenceResolution;
     float matchHeight;
     CanvasMatch match;
     int sortOrder;
+    float textScale;
 
     // The screen in pixels, shared by every canvas of the running engine; the reference
     // resolution of a default canvas until the app sets it. Sizes below one pixel count as one.

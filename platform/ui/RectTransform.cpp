@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Widgets.h"
 
 namespace rb {
 namespace {
@@ -43,7 +44,13 @@ const Canvas* CanvasAbove(const GameObject& object) {
 }
 
 Placement CanvasPlacement(const Canvas& canvas) {
-    return {.rect = canvas.rect(), .childArea = canvas.safeRect()};
+    return {.rect = canvas.rect(), .childArea = canvas.safeRect(), .growth = canvas.textScale};
+}
+
+// What the canvas's text scale makes larger: a text, something pressed, or what says it grows.
+bool Grows(const GameObject& object, const RectTransform& self) {
+    return self.growsWithText || object.GetComponent<Text>() || object.GetComponent<Button>() ||
+           object.GetComponent<Slider>();
 }
 
 // `object` placed in `container`, the placement of its parent, in `cell` when a grid places it.
@@ -52,6 +59,8 @@ Placement Place(const GameObject& object, const Placement& container, const std:
     const auto* self = object.GetComponent<RectTransform>();
     if (!self) return container;
 
+    const float growth = container.growth != 1 && Grows(object, *self) ? container.growth : 1;
+    Vector2 grown{growth, growth};
     Vector2 size;
     Vector2 pivotInParent;
     if (cell) {
@@ -62,13 +71,23 @@ Placement Place(const GameObject& object, const Placement& container, const std:
         const Vector2 anchorLow = area.min() + self->anchorMin * area.size();
         const Vector2 anchorHigh = area.min() + self->anchorMax * area.size();
         size = anchorHigh - anchorLow + self->sizeDelta;
-        pivotInParent = anchorLow + (anchorHigh - anchorLow) * self->pivot + self->anchoredPosition;
+        const float spread = self->growsWithText ? growth : 1;
+        pivotInParent = anchorLow + (anchorHigh - anchorLow) * self->pivot + self->anchoredPosition * spread;
+        // A text or a target grows sideways only as far as the edges of what holds it: a text across a
+        // panel wraps at the larger size instead of leaving it.
+        if (growth > 1 && !self->growsWithText && size.x > 0) {
+            const float left = pivotInParent.x - area.x, right = area.x + area.width - pivotInParent.x;
+            if (self->pivot.x > 0) grown.x = std::min(grown.x, left / (self->pivot.x * size.x));
+            if (self->pivot.x < 1) grown.x = std::min(grown.x, right / ((1 - self->pivot.x) * size.x));
+            grown.x = std::max(grown.x, 1.0f);
+        }
     }
     const Vector3 scale = object.transform().localScale();
     const Vector2 low = -self->pivot * size;
-    Placement placement{{low.x, low.y, size.x, size.y},
-                        Apply(container, pivotInParent),
-                        container.scale * Vector2{scale.x, scale.y}};
+    Placement placement{.rect = {low.x, low.y, size.x, size.y},
+                        .origin = Apply(container, pivotInParent),
+                        .scale = container.scale * Vector2{scale.x, scale.y} * grown,
+                        .growth = growth != 1 ? 1 : container.growth};
     if (self->fullScreen)
         if (const Canvas* canvas = CanvasAbove(object)) placement.childArea = SafePart(placement, *canvas);
     return placement;

@@ -16,7 +16,8 @@
 // The parent's rectangle is that of the nearest ancestor with a RectTransform or a Canvas; an
 // object without a Canvas above it is laid out on the screen, one unit per pixel. A parent with
 // an enabled GridLayoutGroup places its children itself (see Layout.h), and their own anchors,
-// position and size are then ignored. Only the transform's local scale (x and y) is used.
+// position and size are then ignored. Only the transform's local scale (x and y) is used, times the
+// canvas's text scale for a text, a touch target (Canvas.h) or a widget marked `growsWithText`.
 //
 // A canvas lays its children out in its safe area (Canvas.h), clear of a notch or rounded corners.
 // A widget marked `fullScreen` is laid out in its parent's whole rectangle, insets included, while its
@@ -55,6 +56,7 @@ struct RectTransformDesc {
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
     bool fullScreen = false;
+    bool growsWithText = false;
 };
 
 class RectTransform : public Component {
@@ -66,7 +68,8 @@ class RectTransform : public Component {
           pivot(desc.pivot),
           anchoredPosition(desc.anchoredPosition),
           sizeDelta(desc.sizeDelta),
-          fullScreen(desc.fullScreen) {}
+          fullScreen(desc.fullScreen),
+          growsWithText(desc.growsWithText) {}
 
     Vector2 anchorMin;
     Vector2 anchorMax;
@@ -74,6 +77,9 @@ class RectTransform : public Component {
     Vector2 anchoredPosition;
     Vector2 sizeDelta;
     bool fullScreen;
+    // Grows by the canvas's text scale as one, with all it holds, and its place too (its offset from its
+    // anchor): a box of texts or a row of buttons keeps its own spacing and the spacing to its neighbours.
+    bool growsWithText;
 
     // Anchors and size together: stretch to fill the parent, with `inset` units left free on every side.
     void StretchToParent(float inset = 0);
@@ -106,6 +112,9 @@ class LayoutWalk {
     bool isWidget() const { return widget_; }
     // As RectTransform::canvasRect() of the object.
     Rect canvasRect() const;
+    // Canvas units per unit of the object's own rectangle: the scales of it and its ancestors, and the
+    // canvas's text scale where it grew (a text's size is drawn times the vertical one).
+    Vector2 scale() const { return placement_.scale; }
 
     // Where an object is laid out: its own rectangle relative to its pivot, and how that maps onto the
     // canvas. Objects that are neither widgets nor canvases carry their parent's.
@@ -116,6 +125,8 @@ class LayoutWalk {
         // Where the children are laid out, in the same units as `rect`: `rect` itself, or its part
         // in the safe area.
         std::optional<Rect> childArea;
+        // The canvas's text scale for the texts and touch targets below, 1 inside one that grew by it.
+        float growth = 1;
 
         const Rect& areaForChildren() const { return childArea ? *childArea : rect; }
     };

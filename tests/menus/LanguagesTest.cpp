@@ -1,5 +1,6 @@
-// Every screen in every language the game speaks, with the shipped texts, guide and font: every text the
-// game asks for has its translation, and every text shown fits its widget, neither cut nor overflowing.
+// Every screen in every language the game speaks, at the normal size and with larger text, with the shipped
+// texts, guide and font: every text the game asks for has its translation, and every text shown fits its
+// widget, neither cut nor overflowing.
 
 #include <fstream>
 #include <iterator>
@@ -70,16 +71,21 @@ TEST_F(LanguagesTest, EveryScreenInEveryLanguageHasAllItsTextsAndEachFitsItsWidg
         SCOPED_TRACE(language);
         rb::SetSystemLanguage(language);
         PutShippedTexts();
-        for (const Screen& screen : Screens()) {
-            SCOPED_TRACE(screen.name);
-            screen.open();
-            rb::GameObject* root = h.Find(screen.root);
-            ASSERT_NE(root, nullptr) << screen.root;
-            std::vector<const rb::GameObject*> shown;
-            CollectTexts(*root, shown);
-            for (const rb::GameObject* object : shown) {
-                const std::string fault = Fault(*object);
-                EXPECT_EQ(fault, "") << PathOf(*object) << ": " << object->GetComponent<rb::Text>()->text();
+        for (const bool larger : {false, true}) {
+            SCOPED_TRACE(larger ? "larger text" : "normal size");
+            prefs.SetInt("largertext", larger ? 1 : 0);
+            for (const Screen& screen : Screens()) {
+                SCOPED_TRACE(screen.name);
+                screen.open();
+                rb::GameObject* root = h.Find(screen.root);
+                ASSERT_NE(root, nullptr) << screen.root;
+                std::vector<const rb::GameObject*> shown;
+                CollectTexts(*root, shown);
+                for (const rb::GameObject* object : shown) {
+                    const std::string fault = Fault(*object);
+                    EXPECT_EQ(fault, "")
+                        << PathOf(*object) << ": " << object->GetComponent<rb::Text>()->text();
+                }
             }
         }
         if (std::string_view(language) == "EN") continue;

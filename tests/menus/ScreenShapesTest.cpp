@@ -1,12 +1,13 @@
 // Every screen on every shape of landscape screen, from a 4:3 tablet to a 21:9 phone, with and without
-// a notch: each widget a player can press lies on the screen, inside the safe area, and a finger at its
-// centre reaches it.
+// a notch, at the normal size and with larger text and buttons: each widget a player can press lies on
+// the screen, inside the safe area, clear of every other, and a finger at its centre reaches it.
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Script/Settings.h"
 #include "platform/ui/UiInput.h"
 #include "tests/menus/ScreensFixture.h"
 
@@ -30,6 +31,23 @@ const Shape kShapes[] = {
 
 class ScreenShapesTest : public ScreensFixture {
   protected:
+    // Each screen opened once at the normal size and once with larger text and buttons, checked with the
+    // scale its texts and targets should have.
+    template <class Check>
+    void AtEverySize(Check check) {
+        for (const bool larger : {false, true}) {
+            SCOPED_TRACE(larger ? "larger text and buttons" : "normal size");
+            prefs.SetInt("largertext", larger ? 1 : 0);
+            for (const Screen& screen : Screens()) {
+                SCOPED_TRACE(screen.name);
+                screen.open();
+                rb::GameObject* root = h.Find(screen.root);
+                ASSERT_NE(root, nullptr) << screen.root;
+                check(*root, larger ? Settings::kLargerTextScale : 1.0f);
+            }
+        }
+    }
+
     // What is wrong with `widget` on this screen, or empty.
     static std::string Fault(const rb::GameObject& widget) {
         const rb::Canvas* canvas = CanvasOf(widget);
@@ -48,28 +66,37 @@ class ScreenShapesTest : public ScreensFixture {
             return "a finger at its centre presses " + (pressed ? PathOf(*pressed) : std::string("nothing"));
         return "";
     }
+
+    // The first of `widgets` whose rectangle overlaps `widget`'s, or empty.
+    static std::string Overlapped(const rb::GameObject& widget, const std::vector<rb::GameObject*>& widgets) {
+        const rb::Rect area = widget.GetComponent<rb::RectTransform>()->canvasRect();
+        for (const rb::GameObject* other : widgets) {
+            if (other == &widget || CanvasOf(*other) != CanvasOf(widget)) continue;
+            const rb::Rect them = other->GetComponent<rb::RectTransform>()->canvasRect();
+            const float across = std::min(area.max().x, them.max().x) - std::max(area.x, them.x);
+            const float up = std::min(area.max().y, them.max().y) - std::max(area.y, them.y);
+            if (across > 0.5f && up > 0.5f) return "it overlaps " + PathOf(*other);
+        }
+        return "";
+    }
 };
 
-TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaAndReachable) {
-    for (const Screen& screen : Screens()) {
-        SCOPED_TRACE(screen.name);
-        screen.open();
-        rb::GameObject* root = h.Find(screen.root);
-        ASSERT_NE(root, nullptr) << screen.root;
+TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaClearOfTheOthersAndReachable) {
+    AtEverySize([this](rb::GameObject& root, float) {
         std::vector<rb::GameObject*> widgets;
-        CollectInteractable(*root, widgets);
+        CollectInteractable(root, widgets);
         EXPECT_EQ(widgets.empty(), !screen.pressable);
         for (const Shape& shape : kShapes) {
             rb::Canvas::SetScreenSize(shape.pixels);
             rb::Canvas::SetSafeAreaInsets(shape.insets);
             for (const rb::GameObject* widget : widgets) {
-                const std::string fault = Fault(*widget);
-                EXPECT_EQ(fault, "") << shape.name << ": " << PathOf(*widget);
+                EXPECT_EQ(Fault(*widget), "") << shape.name << ": " << PathOf(*widget);
+                EXPECT_EQ(Overlapped(*widget, widgets), "") << shape.name << ": " << PathOf(*widget);
             }
         }
         rb::Canvas::SetScreenSize({1920, 1080});
         rb::Canvas::SetSafeAreaInsets({});
-    }
+    });
 }
 
 void CollectTexts(rb::GameObject& object, std::vector<rb::GameObject*>& found) {
@@ -86,29 +113,25 @@ constexpr float kSmallestTarget = 144;
 constexpr float kSmallestText = 36;
 
 TEST_F(ScreenShapesTest, TargetsAndTextsAreLargeEnoughForAFingerAndAnEyeOnAPhone) {
-    for (const Screen& screen : Screens()) {
-        SCOPED_TRACE(screen.name);
-        screen.open();
-        rb::GameObject* root = h.Find(screen.root);
-        ASSERT_NE(root, nullptr) << screen.root;
+    AtEverySize([](rb::GameObject& root, float scale) {
         std::vector<rb::GameObject*> widgets;
-        CollectInteractable(*root, widgets);
+        CollectInteractable(root, widgets);
         for (const rb::GameObject* widget : widgets) {
             const rb::Rect area = widget->GetComponent<rb::RectTransform>()->canvasRect();
-            EXPECT_GE(std::min(area.width, area.height), kSmallestTarget - 0.5f) << PathOf(*widget);
+            EXPECT_GE(std::min(area.width, area.height), kSmallestTarget * scale - 0.5f) << PathOf(*widget);
         }
         std::vector<rb::GameObject*> texts;
-        CollectTexts(*root, texts);
+        CollectTexts(root, texts);
         for (const rb::GameObject* object : texts) {
             const auto* transform = object->GetComponent<rb::RectTransform>();
             const rb::Rect area = transform ? transform->canvasRect() : rb::Rect{};
             const rb::Rect own = transform ? transform->rect() : rb::Rect{};
-            const float scale = own.height > 0 ? area.height / own.height : 1;
-            EXPECT_GE(static_cast<float>(object->GetComponent<rb::Text>()->fontSize) * scale,
-                      kSmallestText - 0.5f)
+            const float drawn = own.height > 0 ? area.height / own.height : 1;
+            EXPECT_GE(static_cast<float>(object->GetComponent<rb::Text>()->fontSize) * drawn,
+                      kSmallestText * scale - 0.5f)
                 << PathOf(*object) << ": \"" << object->GetComponent<rb::Text>()->text() << "\"";
         }
-    }
+    });
 }
 
 TEST_F(ScreenShapesTest, PanelsFillTheWholeScreenUnderTheInsets) {

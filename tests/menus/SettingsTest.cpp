@@ -1,4 +1,5 @@
 #include "Script/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/GameScene.h"
 #include "tests/menus/MenuFixture.h"
@@ -15,8 +16,10 @@ TEST_F(SettingsTest, AStoreWithoutTheKeysPlaysAsBeforeAndWhatIsSavedComesBack) {
     EXPECT_TRUE(before.vibration);
     EXPECT_FALSE(before.reducedMotion);
     EXPECT_FALSE(before.colourBlindEditor);
+    EXPECT_FALSE(before.largerText);
 
     const Settings chosen{.language = "PT",
+                          .largerText = true,
                           .leftHanded = true,
                           .vibration = false,
                           .reducedMotion = true,
@@ -25,6 +28,7 @@ TEST_F(SettingsTest, AStoreWithoutTheKeysPlaysAsBeforeAndWhatIsSavedComesBack) {
     const Settings after = Settings::Load();
     EXPECT_EQ(after.language, "PT");
     EXPECT_TRUE(after.leftHanded && !after.vibration && after.reducedMotion && after.colourBlindEditor);
+    EXPECT_TRUE(after.largerText);
     EXPECT_EQ(rb::SystemLanguage(), "PT") << "the language applies at once";
     EXPECT_FLOAT_EQ(prefs.GetFloat("mastervolume"), 0.5f);
 
@@ -66,6 +70,27 @@ TEST_F(SettingsTest, ThePanelChangesTheSettingsAndLeftHandedMirrorsTheLevelsCont
     EXPECT_LT(run.center().x, 960) << "the run button on the left";
     const rb::Rect pause = h.Get<rb::RectTransform>(widgets::kPauseButtonPath)->canvasRect();
     EXPECT_LT(pause.center().x, 960);
+}
+
+// Larger text chosen over a level grows its screens at once; the screens built next are built larger.
+TEST_F(SettingsTest, LargerTextFromThePausePopupGrowsTheLevelsScreensAtOnce) {
+    Parameters::selectedLevel = 1;
+    ASSERT_TRUE(h.LoadScene(kGameScene));
+    h.Frame();
+    const rb::Rect run = h.Get<rb::RectTransform>(widgets::kRunButtonPath)->canvasRect();
+    ASSERT_TRUE(h.Click(widgets::kPauseButtonPath));
+    h.Frames(2);
+    ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_popup_settings"));
+    h.Frame();
+    ASSERT_TRUE(h.Click("Canvas/pnl_options/pnl_box/btn_largertext"));
+    EXPECT_TRUE(Settings::Load().largerText);
+    EXPECT_EQ(Text("Canvas/pnl_options/pnl_box/btn_largertext/Text"), "On");
+    const rb::Rect grown = h.Get<rb::RectTransform>(widgets::kRunButtonPath)->canvasRect();
+    EXPECT_FLOAT_EQ(grown.width, run.width * Settings::kLargerTextScale);
+    EXPECT_FLOAT_EQ(grown.max().x, run.max().x) << "grown away from the screen's edge";
+
+    Open(1);
+    EXPECT_FLOAT_EQ(h.Get<rb::Canvas>("Canvas")->textScale, Settings::kLargerTextScale);
 }
 
 }  // namespace

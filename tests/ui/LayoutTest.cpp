@@ -120,6 +120,43 @@ TEST_F(UiFixture, NestedWidgetsFollowTheirParentsRectAndScale) {
     EXPECT_FALSE(RectOf(child).Contains(RectOf(child).center()));
 }
 
+// With larger text, texts and touch targets grow about their pivots, once, with what they hold; a group
+// marked so grows as one with its place; panels and pictures keep their size, and a text across a panel
+// stays inside it.
+TEST_F(UiFixture, TheCanvasTextScaleGrowsTextsTargetsAndMarkedGroups) {
+    canvas.GetComponent<rb::Canvas>()->textScale = 1.25f;
+    auto& run = canvas.AddChild({.name = "run"});
+    run.Add<rb::RectTransform>(kLowerRight);
+    run.Add<rb::Button>();
+    auto& caption = run.AddChild({.name = "caption"});
+    caption.Add<rb::RectTransform>().StretchToParent();
+    caption.Add<rb::Text>({.text = "Run", .fontSize = 40});
+
+    auto& panel = canvas.AddChild({.name = "panel"});
+    panel.Add<rb::RectTransform>({.sizeDelta = {400, 300}});
+    panel.Add<rb::Image>();
+    auto& across = panel.AddChild({.name = "across"});
+    across.Add<rb::RectTransform>().StretchToParent(20);
+    across.Add<rb::Text>({.text = "A line across the panel", .fontSize = 40});
+
+    auto& group = canvas.AddChild({.name = "group"});
+    group.Add<rb::RectTransform>(
+        {.anchoredPosition = {400, 200}, .sizeDelta = {200, 100}, .growsWithText = true});
+    auto& inside = Box(group, "inside", 0, 0, 100, 100);
+    inside.Add<rb::Button>();
+
+    EXPECT_TRUE(RectNear(RectOf(run), {1880 - 325, 40, 325, 325})) << "grown away from its corner";
+    EXPECT_TRUE(RectNear(RectOf(caption), RectOf(run))) << "a caption grows with its button, not again";
+    EXPECT_TRUE(RectNear(RectOf(panel), {760, 390, 400, 300}));
+    EXPECT_TRUE(RectNear(RectOf(across), {760, 390 + 20 - 32.5f, 400, 325}))
+        << "taller, and as wide as the panel";
+    EXPECT_TRUE(RectNear(RectOf(group), {960 + 500 - 125, 540 + 250 - 62.5f, 250, 125}))
+        << "a group grows with its place";
+    EXPECT_TRUE(RectNear(RectOf(inside), {1335, 727.5f, 125, 125}));
+    EXPECT_EQ(rb::UiInput::PressTargetAt({1580, 1080 - 330}), &run)
+        << "a finger finds the grown button where the normal one was not";
+}
+
 class GridLayout : public UiFixture {
   protected:
     // A 1000 x 500 grid centred on the canvas: its rectangle is (460, 290) to (1460, 790).

@@ -94,7 +94,7 @@ void WidgetMesh::Visit(const LayoutWalk& at, Look look) {
                 if (shaded) own.tint = Times(own.tint, {kPressedShade, kPressedShade, kPressedShade, 1});
                 DrawImage(*image, rect, own);
             } else if (const auto* text = dynamic_cast<const Text*>(component)) {
-                DrawText(*text, rect, look);
+                DrawText(*text, rect, look, at.scale().y);
             } else if (const auto* slider = dynamic_cast<const Slider*>(component)) {
                 Look own = look;
                 if (!slider->interactable()) own.tint = Times(own.tint, kUnavailable);
@@ -206,10 +206,10 @@ void WidgetMesh::DrawFill(const Image& image, Vector2 min, Vector2 max, Vector2 
     }
 }
 
-void WidgetMesh::DrawText(const Text& text, const Rect& canvasRect, const Look& look) {
+void WidgetMesh::DrawText(const Text& text, const Rect& canvasRect, const Look& look, float layoutScale) {
     const Color color = Times(text.color, look.tint);
-    if (color.a <= 0 || text.text().empty() || text.fontSize <= 0 || font_.empty()) return;
-    const float size = static_cast<float>(text.fontSize) * look.scale;
+    const float size = static_cast<float>(text.fontSize) * look.scale * layoutScale;
+    if (color.a <= 0 || text.text().empty() || size <= 0 || font_.empty()) return;
     const Vector2 min = look.Map(canvasRect.min());
     const Vector2 max = look.Map(canvasRect.max());
     const float width = max.x - min.x;

@@ -61,7 +61,8 @@ class WidgetMesh {
     };
     void Visit(const LayoutWalk& at, Look look);
     void DrawImage(const Image& image, const Rect& canvasRect, const Look& look);
-    void DrawText(const Text& text, const Rect& canvasRect, const Look& look);
+    // `layoutScale`: the text's own rectangle's vertical scale on the canvas (LayoutWalk::scale).
+    void DrawText(const Text& text, const Rect& canvasRect, const Look& look, float layoutScale);
     void DrawSlider(const Slider& slider, const Rect& canvasRect, const Look& look);
     void DrawFill(const Image& image, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax,
                   std::uint32_t color, int page);
