@@ -188,6 +188,7 @@ inline constexpr char kTxtName[] = "txt_name";
 inline constexpr char kBtnSave[] = "btn_save";
 inline constexpr char kBtnShare[] = "btn_share";
 inline constexpr char kTxtLink[] = "txt_link";
+inline constexpr char kTxtCode[] = "txt_code";
 // The levels' panel's pages, as the level selection's: btn_left, txt_page ("1/3"), btn_right.
 inline constexpr char kBtnPageLeft[] = "btn_left";
 inline constexpr char kBtnPageRight[] = "btn_right";

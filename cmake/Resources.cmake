@@ -93,8 +93,14 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source_folder}/fonts.list)
 file(STRINGS ${source_folder}/fonts.list fonts REGEX "^[^#]")
 set(cut_fonts ${CMAKE_BINARY_DIR}/fonts)
-foreach(font ${fonts})
-  string(STRIP "${font}" font)
+foreach(line ${fonts})
+  string(STRIP "${line}" line)
+  separate_arguments(words UNIX_COMMAND "${line}")
+  list(GET words 0 font)
+  set(characters --unicodes=U+0020-00FF,${font_marks} --text-file=${font_characters})
+  if("ascii" IN_LIST words)
+    set(characters --unicodes=U+0020-007E)
+  endif()
   if(NOT EXISTS ${ROTORBIT_FONT_FOLDER}/${font})
     message(FATAL_ERROR "resources/fonts.list names ${font}, which is not in ${ROTORBIT_FONT_FOLDER} (install fonts-dejavu-core)")
   endif()
@@ -103,8 +109,7 @@ foreach(font ${fonts})
   set(cut ${cut_fonts}/${font})
   add_custom_command(OUTPUT ${cut}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${cut_fonts}
-    COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${cut}
-            --unicodes=U+0020-00FF,${font_marks} --text-file=${font_characters}
+    COMMAND ${PYFTSUBSET} ${ROTORBIT_FONT_FOLDER}/${font} --output-file=${cut} ${characters}
             --no-hinting --layout-features=kern --drop-tables+=GSUB,GDEF,OS/2,post,gasp,FFTM
     DEPENDS ${ROTORBIT_FONT_FOLDER}/${font} ${font_characters}
     COMMENT "Cutting ${font} down to the characters the game can show" VERBATIM)

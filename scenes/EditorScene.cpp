@@ -214,10 +214,19 @@ void AddLevels(GameObject& canvas, EditorScreen::Desc& ui, EditorButtons& button
     buttons.save = commandButtons[0];
     buttons.share = commandButtons[1];
     buttons.closeLevels = commandButtons[2];
-    ui.link = rb::Handle(&Label(
-        Widget(levels,
-               {.name = widgets::kTxtLink, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {1780, 200}}),
-        "", Bold(kSmallestText)));
+    // Under the page buttons, what was done, over the link shared in the code face (two lines of it; a
+    // longer link runs on below).
+    ui.link = rb::Handle(&Label(Widget(levels, {.name = widgets::kTxtLink,
+                                                .anchor = {0.5f, 0},
+                                                .position = {0, 14 + 88 * scale},
+                                                .size = {1780, 40}}),
+                                "", Bold(kSmallestText)));
+    GameObject& code = Widget(
+        levels, {.name = widgets::kTxtCode, .anchor = {0.5f, 0}, .position = {0, 14}, .size = {1780, 84}});
+    ui.code = rb::Handle(&code.Add<rb::Text>({.fontSize = 40,
+                                              .color = rb::colors::White,
+                                              .alignment = rb::TextAnchor::UpperCenter,
+                                              .code = true}));
 
     const int rowsInColumn = LargerText() ? 1 : 3;
     const float rowsTop = commandsTop - 170 * scale;

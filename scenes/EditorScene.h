@@ -14,10 +14,11 @@
 //   Canvas/txt_problem       the problems of the selected target, or of the level as a whole
 //   Canvas/pnl_commands      btn_undo, btn_redo, btn_delete, btn_play, btn_levels, btn_back (to the menu)
 //   Canvas/pnl_levels        the player's levels, opened by btn_levels: txt_name (the level's name and
-//                            file), btn_save, btn_share (the level's link, shown in txt_link), btn_close,
-//                            and a row per saved level of the page shown: btn_open_N and btn_remove_N, N
-//                            from 0, the levels in natural order ("Level 2" before "Level 10"), six a
-//                            page, turned by btn_left and btn_right, txt_page telling which ("1/3")
+//                            file), btn_save, btn_share (the level's link, shown in txt_code, what was
+//                            done in txt_link), btn_close, and a row per saved level of the page shown:
+//                            btn_open_N and btn_remove_N, N from 0, the levels in natural order ("Level 2"
+//                            before "Level 10"), six a page (two with larger text), turned by btn_left
+//                            and btn_right, txt_page telling which ("1/3")
 //   Canvas/pnl_arrival       over everything when the editor opened on a shared link (btn_arrival_play
 //                            plays it, btn_arrival_edit shows the editor) or on a link or file that could
 //                            not be read (txt_arrival says why; btn_arrival_edit closes it)

@@ -396,7 +396,7 @@ void EditorScreen::CloseArrival() {
 void EditorScreen::ShowLevels(bool shown) {
     if (desc_.levels) desc_.levels->SetActive(shown);
     if (shown) {
-        if (desc_.link) desc_.link->SetText("");
+        SayInLevels("");
         RefreshLevels();
     }
 }
@@ -415,8 +415,7 @@ void EditorScreen::Save() {
     const bool saved = levels.Save(name, rb::EditorSession().level(), error);
     if (!saved) std::fprintf(stderr, "%s\n", error.c_str());
     RefreshLevels();
-    if (desc_.link)
-        desc_.link->SetText(saved ? Tr("Saved as {0}", {levels.PathOf(name).value_or(name)}) : error);
+    SayInLevels(saved ? Tr("Saved as {0}", {levels.PathOf(name).value_or(name)}) : error);
 }
 
 void EditorScreen::Share() {
@@ -430,7 +429,12 @@ void EditorScreen::Share() {
     const char* said = page                        ? "Link copied"
                        : rb::CopyToClipboard(code) ? "Code copied"
                                                    : "Code printed on the standard output";
-    if (desc_.link) desc_.link->SetText(Tr(said) + "<br>" + link);
+    SayInLevels(Tr(said), rb::ReadableLink(link));
+}
+
+void EditorScreen::SayInLevels(const std::string& message, const std::string& link) {
+    if (desc_.link) desc_.link->SetText(message);
+    if (desc_.code) desc_.code->SetText(link);
 }
 
 // The index in savedNames_ of a row of the page shown; nullopt for a row that shows no level.
@@ -456,7 +460,7 @@ void EditorScreen::Open(int row) {
         return;
     }
     std::fprintf(stderr, "%s\n", error.c_str());
-    if (desc_.link) desc_.link->SetText(error);
+    SayInLevels(error);
 }
 
 void EditorScreen::Remove(int row) {
@@ -467,7 +471,7 @@ void EditorScreen::Remove(int row) {
     if (!rb::UserLevels().Remove(name, error)) std::fprintf(stderr, "%s\n", error.c_str());
     if (rb::EditorSessionName() == name) rb::EditorSessionName().clear();
     RefreshLevels();
-    if (desc_.link) desc_.link->SetText(error.empty() ? Tr("Removed {0}", {name}) : error);
+    SayInLevels(error.empty() ? Tr("Removed {0}", {name}) : error);
 }
 
 void EditorScreen::RefreshLevels() {

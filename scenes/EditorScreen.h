@@ -33,6 +33,7 @@ class EditorScreen : public rb::Component {
         rb::Handle<rb::GameObject> replay;  // shown once Prove has found a landing
         rb::Handle<rb::GameObject> levels, arrival, arrivalPlay;
         rb::Handle<rb::Text> levelName, link, arrivalText, levelPage;
+        rb::Handle<rb::Text> code;  // the link Share gives, in the code face
         // A row per saved level, as many as the panel shows; hidden when no level fills them.
         std::vector<rb::Handle<rb::GameObject>> levelRows;
         std::vector<rb::Handle<rb::Text>> levelRowNames;
@@ -95,6 +96,8 @@ class EditorScreen : public rb::Component {
     std::string fieldName() const;
 
   private:
+    // In the levels panel: what was done, and the link shared (or nothing).
+    void SayInLevels(const std::string& message, const std::string& link = {});
     float AngleAt(rb::Vector2 canvasPoint) const;
     void Refresh();
     void RefreshIcons(const std::vector<rb::LevelProblem>& problems);

@@ -16,6 +16,7 @@ Text::Text(const Desc& desc)
       alignment(desc.alignment),
       bold(desc.bold),
       richText(desc.richText),
+      code(desc.code),
       text_(desc.text) {
     color = desc.color;
     raycastTarget = desc.raycastTarget;

@@ -55,6 +55,9 @@ struct TextDesc {
     bool richText = true;
     // Labels usually sit on a button or a panel that handles the pointer itself.
     bool raycastTarget = false;
+    // In the fixed-width face kept for codes and links (UiFont::kCodeAtlasPath), whose characters are
+    // each told apart (0 and O, 1, l and I) and line up in columns; it has printable ASCII only.
+    bool code = false;
 };
 
 class Text : public Graphic {
@@ -73,6 +76,7 @@ class Text : public Graphic {
     TextAnchor alignment;
     bool bold;
     bool richText;
+    bool code;
 
   private:
     std::string text_;

@@ -246,19 +246,21 @@ TEST_F(EditorSceneTest, TheLevelsPanelSavesOpensRemovesAndShares) {
     EXPECT_EQ(Shown("Canvas/pnl_levels/row_0/btn_open_0/Text"), "Level 1");
 
     ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_share"));
-    const std::string said = Shown("Canvas/pnl_levels/txt_link");
-    constexpr std::string_view kNoClipboard = "Code printed on the standard output<br>";
-    ASSERT_EQ(said.rfind(kNoClipboard, 0), 0u) << said;
-    const std::string link = said.substr(kNoClipboard.size());
-    ASSERT_EQ(link.rfind("#level=", 0), 0u) << link;
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_link"), "Code printed on the standard output");
+    const std::string readable = Shown("Canvas/pnl_levels/txt_code");
+    ASSERT_EQ(readable.rfind("#level=", 0), 0u) << readable;
+    EXPECT_TRUE(h.Get<rb::Text>("Canvas/pnl_levels/txt_code")->code) << "drawn in the code face";
+    std::string link = readable;
+    std::erase(link, ' ');
+    EXPECT_EQ(rb::ReadableLink(link), readable);
     std::string copied;
     rb::SetClipboard([&copied](const std::string& text) {
         copied = text;
         return true;
     });
     ASSERT_TRUE(h.Click("Canvas/pnl_levels/btn_share"));
-    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_link"), "Code copied<br>" + link);
-    EXPECT_EQ("#level=" + copied, link) << "the code alone on the clipboard";
+    EXPECT_EQ(Shown("Canvas/pnl_levels/txt_link"), "Code copied");
+    EXPECT_EQ("#level=" + copied, link) << "the code alone on the clipboard, whole";
     rb::SetClipboard({});
     std::string error;
     std::optional<rb::EditableLevel> shared = rb::DecodeShareCode(link.substr(7), error);

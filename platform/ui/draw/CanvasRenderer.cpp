@@ -45,14 +45,15 @@ in vec3 v_shape;
 flat in int v_mode;
 uniform sampler2D u_picture;
 uniform sampler2D u_glyphs;
+uniform sampler2D u_codeGlyphs;
 uniform float u_edge;
 out vec4 o_color;
 void main() {
     vec4 color = vec4(v_color.rgb * v_color.a, v_color.a);
     if (v_mode == 1) {
         o_color = texture(u_picture, v_uv) * color;
-    } else if (v_mode == 2) {
-        float d = texture(u_glyphs, v_uv).r;
+    } else if (v_mode == 2 || v_mode == 4) {
+        float d = v_mode == 2 ? texture(u_glyphs, v_uv).r : texture(u_codeGlyphs, v_uv).r;
         float w = max(fwidth(d) * 0.75, 0.002);
         float edge = u_edge - 0.07 * v_shape.x;
         o_color = color * smoothstep(edge - w, edge + w, d);
@@ -66,14 +67,25 @@ void main() {
 }
 )";
 
-std::unique_ptr<UiFont> OpenFont() {
+std::unique_ptr<UiFont> OpenFont(const char* path, const char* unlessRead) {
     std::string error;
-    const std::string name = TextResources::Folder() + "/" + UiFont::kAtlasPath;
-    const std::optional<std::string> bytes = TextResources::LoadBytes(UiFont::kAtlasPath);
+    const std::string name = TextResources::Folder() + "/" + path;
+    const std::optional<std::string> bytes = TextResources::LoadBytes(path);
     auto font = std::make_unique<UiFont>(bytes.value_or(std::string()), name, &error);
     if (!bytes) error = name + ": missing";
-    if (font->empty()) std::fprintf(stderr, "widget text is not drawn: %s\n", error.c_str());
+    if (font->empty()) std::fprintf(stderr, "%s: %s\n", unlessRead, error.c_str());
     return font;
+}
+
+GLuint GlyphTexture(const UiFont& font) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, std::max(font.width(), 1), std::max(font.height(), 1), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, nullptr);
+    gl::SetTextureSampling(false);
+    return texture;
 }
 
 }  // namespace
@@ -84,9 +96,12 @@ struct CanvasRenderer::Impl {
     GLuint vao = 0;
     gl::StreamBuffer vertices;  // the interface changes little from frame to frame
     GLuint glyphTexture = 0;
+    GLuint codeGlyphTexture = 0;
     std::vector<GLuint> pages;
     GLint screenUniform = -1;
-    std::unique_ptr<UiFont> font = OpenFont();
+    std::unique_ptr<UiFont> font = OpenFont(UiFont::kAtlasPath, "widget text is not drawn");
+    // Opened when first drawn, once it has arrived (in the browser it comes after the first frame).
+    std::unique_ptr<UiFont> codeFont;
     Pictures pictures;
     WidgetMesh mesh{pictures, *font};
     CanvasStats stats;
@@ -97,35 +112,43 @@ struct CanvasRenderer::Impl {
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "u_picture"), 0);
         glUniform1i(glGetUniformLocation(program, "u_glyphs"), 1);
+        glUniform1i(glGetUniformLocation(program, "u_codeGlyphs"), 2);
         glUniform1f(glGetUniformLocation(program, "u_edge"), UiFont::kEdge);
         glUseProgram(0);
 
         glGenVertexArrays(1, &vao);
-
-        glGenTextures(1, &glyphTexture);
-        glBindTexture(GL_TEXTURE_2D, glyphTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, std::max(font->width(), 1), std::max(font->height(), 1), 0,
-                     GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        gl::SetTextureSampling(false);
+        glyphTexture = GlyphTexture(*font);
     }
 
     ~Impl() {
         glDeleteProgram(program);
         glDeleteVertexArrays(1, &vao);
         glDeleteTextures(1, &glyphTexture);
+        if (codeGlyphTexture) glDeleteTextures(1, &codeGlyphTexture);
         if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
+    }
+
+    // The code face, once a frame has drawn a text in it and its atlas is in: from the next frame on.
+    void OpenCodeFont() {
+        if (codeFont || !mesh.drewCode() || TextResources::StillArriving(UiFont::kCodeAtlasPath)) return;
+        codeFont = OpenFont(UiFont::kCodeAtlasPath, "codes are drawn in the widgets' face");
+        codeGlyphTexture = GlyphTexture(*codeFont);
+        mesh.UseCodeFont(codeFont.get());
+    }
+
+    void UploadGlyphs(UiFont& glyphs, GLuint texture) {
+        if (!glyphs.TakeChanged()) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, glyphs.width(), glyphs.height(), GL_RED, GL_UNSIGNED_BYTE,
+                        glyphs.bitmap().data());
+        stats.residentBytes += static_cast<long>(glyphs.width()) * glyphs.height();
     }
 
     // New glyphs and pictures reach their textures before the frame that first draws them.
     void UploadTextures() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (font->TakeChanged()) {
-            glBindTexture(GL_TEXTURE_2D, glyphTexture);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font->width(), font->height(), GL_RED, GL_UNSIGNED_BYTE,
-                            font->bitmap().data());
-            stats.residentBytes += static_cast<long>(font->width()) * font->height();
-        }
+        UploadGlyphs(*font, glyphTexture);
+        if (codeFont) UploadGlyphs(*codeFont, codeGlyphTexture);
         std::vector<Pictures::Upload> uploads = pictures.TakeUploads();
         if (uploads.empty()) return;
         while (pages.size() < pictures.pages().size()) {
@@ -161,6 +184,7 @@ struct CanvasRenderer::Impl {
         if (width <= 0 || height <= 0) return;
         Canvas::SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
         mesh.Build(scene);
+        OpenCodeFont();
         if (mesh.vertices().empty()) return;
         UploadTextures();
 
@@ -185,6 +209,8 @@ struct CanvasRenderer::Impl {
         gl::VertexAttribute(4, 1, GL_FLOAT, false, stride, offsetof(UiVertex, mode));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, codeGlyphTexture);
         glActiveTexture(GL_TEXTURE0);
         for (const UiBatch& batch : mesh.batches()) {
             glBindTexture(GL_TEXTURE_2D, batch.page >= 0 ? pages[static_cast<std::size_t>(batch.page)] : 0);

@@ -22,6 +22,8 @@ class UiFont {
   public:
     // The widgets' atlas, by resources path.
     static constexpr const char* kAtlasPath = "fonts/DejaVuSans-Bold.widgets.atlas";
+    // The fixed-width face of codes and links (Text::code), printable ASCII only.
+    static constexpr const char* kCodeAtlasPath = "fonts/DejaVuSansMono-Bold.widgets.atlas";
 
     using Quad = FontAtlas::Quad;
 

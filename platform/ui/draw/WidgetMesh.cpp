@@ -58,6 +58,7 @@ Vector2 EdgePoint(float angle) {
 void WidgetMesh::Build(const Scene& scene) {
     vertices_.clear();
     batches_.clear();
+    drewCode_ = false;
     std::vector<const Canvas*> canvases;
     for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>())
         if (canvas->enabled() && !EnclosingCanvas(canvas->gameObject())) canvases.push_back(canvas);
@@ -209,14 +210,18 @@ void WidgetMesh::DrawFill(const Image& image, Vector2 min, Vector2 max, Vector2 
 void WidgetMesh::DrawText(const Text& text, const Rect& canvasRect, const Look& look, float layoutScale) {
     const Color color = Times(text.color, look.tint);
     const float size = static_cast<float>(text.fontSize) * look.scale * layoutScale;
-    if (color.a <= 0 || text.text().empty() || size <= 0 || font_.empty()) return;
+    drewCode_ = drewCode_ || text.code;
+    const bool code = text.code && codeFont_ && !codeFont_->empty();
+    const UiFont& font = code ? *codeFont_ : font_;
+    const float glyph = code ? UiVertex::CodeGlyph : UiVertex::Glyph;
+    if (color.a <= 0 || text.text().empty() || size <= 0 || font.empty()) return;
     const Vector2 min = look.Map(canvasRect.min());
     const Vector2 max = look.Map(canvasRect.max());
     const float width = max.x - min.x;
 
     std::vector<std::string> lines;
     for (const std::string& line : text.lines())
-        for (std::string& wrapped : font_.Wrap(line, size, width))
+        for (std::string& wrapped : font.Wrap(line, size, width))
             lines.push_back(std::move(wrapped));
 
     const int anchor = static_cast<int>(text.alignment);
@@ -227,20 +232,16 @@ void WidgetMesh::DrawText(const Text& text, const Rect& canvasRect, const Look& 
     const std::uint32_t packed = PackColor(color);
     const float bold = text.bold ? 1.0f : 0.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float lineWidth = font_.LineWidth(lines[i], size);
+        const float lineWidth = font.LineWidth(lines[i], size);
         const float x = column == 0   ? min.x
                         : column == 1 ? (min.x + max.x - lineWidth) / 2
                                       : max.x - lineWidth;
-        const float baseline = top - font_.Ascent(size) - size * static_cast<float>(i);
-        for (const UiFont::Quad& q : font_.Layout(lines[i], size)) {
-            const UiVertex a{
-                {x + q.x0, baseline + q.y0}, {q.u0, q.v0}, packed, {bold, 0, 0}, UiVertex::Glyph};
-            const UiVertex b{
-                {x + q.x1, baseline + q.y0}, {q.u1, q.v0}, packed, {bold, 0, 0}, UiVertex::Glyph};
-            const UiVertex c{
-                {x + q.x1, baseline + q.y1}, {q.u1, q.v1}, packed, {bold, 0, 0}, UiVertex::Glyph};
-            const UiVertex d{
-                {x + q.x0, baseline + q.y1}, {q.u0, q.v1}, packed, {bold, 0, 0}, UiVertex::Glyph};
+        const float baseline = top - font.Ascent(size) - size * static_cast<float>(i);
+        for (const UiFont::Quad& q : font.Layout(lines[i], size)) {
+            const UiVertex a{{x + q.x0, baseline + q.y0}, {q.u0, q.v0}, packed, {bold, 0, 0}, glyph};
+            const UiVertex b{{x + q.x1, baseline + q.y0}, {q.u1, q.v0}, packed, {bold, 0, 0}, glyph};
+            const UiVertex c{{x + q.x1, baseline + q.y1}, {q.u1, q.v1}, packed, {bold, 0, 0}, glyph};
+            const UiVertex d{{x + q.x0, baseline + q.y1}, {q.u0, q.v1}, packed, {bold, 0, 0}, glyph};
             Triangle(a, b, c, -1);
             Triangle(a, c, d, -1);
         }

@@ -25,9 +25,10 @@ class Slider;
 struct Rect;
 
 struct UiVertex {
-    enum Mode : std::uint8_t { Solid, Picture, Glyph, Rounded };
+    enum Mode : std::uint8_t { Solid, Picture, Glyph, Rounded, CodeGlyph };
     Vector2 position;
-    // Picture and Glyph: texture coordinates; Rounded: the point relative to the shape's centre, in pixels.
+    // Picture and the glyphs: texture coordinates; Rounded: the point relative to the shape's centre, in
+    // pixels. CodeGlyph samples the code face's atlas, Glyph the widgets' one.
     Vector2 uv;
     std::uint32_t color;  // RGBA bytes, red in the lowest byte, not premultiplied
     // Rounded: half width, half height, corner radius (pixels). Glyph: boldness (0 or 1).
@@ -44,6 +45,12 @@ struct UiBatch {
 class WidgetMesh {
   public:
     WidgetMesh(Pictures& pictures, UiFont& font) : pictures_(pictures), font_(font) {}
+
+    // The face of the texts marked `code`, once it is in; until then, and without one, the widgets' face
+    // draws them.
+    void UseCodeFont(const UiFont* font) { codeFont_ = font; }
+    // Whether the last Build met a text marked `code`.
+    bool drewCode() const { return drewCode_; }
 
     // Rebuilds the vertices and batches of every enabled canvas of the scene.
     void Build(const Scene& scene);
@@ -75,6 +82,8 @@ class WidgetMesh {
 
     Pictures& pictures_;
     UiFont& font_;
+    const UiFont* codeFont_ = nullptr;
+    bool drewCode_ = false;
     std::vector<UiVertex> vertices_;
     std::vector<UiBatch> batches_;
 };
