@@ -58,7 +58,8 @@ Loaded& Texts() {
     return state;
 }
 
-std::string Fill(std::string text, std::initializer_list<std::string_view> values) {
+template <class Values>
+std::string Fill(std::string text, const Values& values) {
     std::size_t index = 0;
     for (std::string_view value : values) {
         const std::string mark = "{" + std::to_string(index++) + "}";
@@ -67,6 +68,18 @@ std::string Fill(std::string text, std::initializer_list<std::string_view> value
             text.replace(at, mark.size(), value);
     }
     return text;
+}
+
+template <class Values>
+std::string Translated(std::string_view english, const Values& values) {
+    Loaded& state = Texts();
+    if (state.asked.find(english) == state.asked.end()) state.asked.emplace(english);
+    const std::string language = SpokenLanguage(rb::SystemLanguage());
+    if (language != "EN")
+        if (const auto table = state.languages.find(language); table != state.languages.end())
+            if (const auto text = table->second.find(english); text != table->second.end())
+                return Fill(text->second, values);
+    return Fill(std::string(english), values);
 }
 
 }  // namespace
@@ -87,14 +100,11 @@ std::string SpokenLanguage(std::string_view code) {
 }
 
 std::string Tr(std::string_view english, std::initializer_list<std::string_view> values) {
-    Loaded& state = Texts();
-    if (state.asked.find(english) == state.asked.end()) state.asked.emplace(english);
-    const std::string language = SpokenLanguage(rb::SystemLanguage());
-    if (language != "EN")
-        if (const auto table = state.languages.find(language); table != state.languages.end())
-            if (const auto text = table->second.find(english); text != table->second.end())
-                return Fill(text->second, values);
-    return Fill(std::string(english), values);
+    return Translated(english, values);
+}
+
+std::string TrValues(std::string_view english, const std::vector<std::string>& values) {
+    return Translated(english, values);
 }
 
 namespace texts {

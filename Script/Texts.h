@@ -30,6 +30,8 @@ std::string SpokenLanguage(std::string_view code);
 
 // The text in the player's language, with "{0}", "{1}"... replaced by `values`.
 std::string Tr(std::string_view english, std::initializer_list<std::string_view> values = {});
+// Tr with values worked out at run time (a level's problem, a service's words).
+std::string TrValues(std::string_view english, const std::vector<std::string>& values);
 
 namespace texts {
 

@@ -6,6 +6,7 @@
 #include "Script/ReplayWatch.h"
 #include "Script/SaveData.h"
 #include "Script/Settings.h"
+#include "Script/Texts.h"
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "editor/EditorSession.h"
@@ -21,6 +22,7 @@
 #include "platform/services/DemoGamesService.h"
 #include "platform/services/GamesService.h"
 #include "platform/services/ServerGamesService.h"
+#include "platform/services/ServiceTexts.h"
 #include "scenes/EditorScene.h"
 #include "scenes/Scenes.h"
 
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     Settings::ApplyLanguage(options->language);
     BestFlights::UseFile(rb::FolderOf(preferencesPath) + "/" + BestFlights::kFileName);
 
+    rb::UseServiceTranslator(TrValues);
     rb::DemoAdvertising advertising(options->ads);
     rb::Advertising::Use(advertising);
     rb::DemoGamesSettings gamesSettings = options->games;

@@ -291,6 +291,8 @@ std::vector<LevelProblem> LevelEditor::Problems() const {
         if (line != written.targetLines.end())
             problem.target = static_cast<int>(line - written.targetLines.begin());
         problem.message = finding.message;
+        problem.wording = finding.wording;
+        problem.values = finding.values;
         problems.push_back(std::move(problem));
     }
     return problems;

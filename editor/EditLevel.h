@@ -65,6 +65,9 @@ struct LevelProblem {
     Severity severity = Severity::Error;
     int target = -1;  // the index of the target it concerns; -1 for the level as a whole
     std::string message;
+    // As LevelFinding's: the message with "{0}"... for its values, to word in the player's language.
+    std::string wording;
+    std::vector<std::string> values;
 };
 
 using FieldValue = std::variant<std::int32_t, float, bool, std::string, rb::Color, Bersaglio::Nome,

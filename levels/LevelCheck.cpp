@@ -149,7 +149,20 @@ class Checker {
 
   private:
     void Add(Severity severity, int line, int level, std::string message) {
-        findings.push_back({severity, line, level, std::move(message)});
+        std::string wording = message;
+        findings.push_back({severity, line, level, std::move(message), std::move(wording), {}});
+    }
+    // A message that a level made in the editor can earn, put together from `wording` and `values`.
+    void Add(Severity severity, int line, int level, std::string wording, std::vector<std::string> values) {
+        std::string message = wording;
+        for (std::size_t index = 0; index < values.size(); ++index) {
+            const std::string mark = "{" + std::to_string(index) + "}";
+            for (std::size_t at = message.find(mark); at != std::string::npos;
+                 at = message.find(mark, at + values[index].size()))
+                message.replace(at, mark.size(), values[index]);
+        }
+        findings.push_back(
+            {severity, line, level, std::move(message), std::move(wording), std::move(values)});
     }
 
     void CheckLevels(const XmlNode& root, std::int32_t count) {
@@ -237,16 +250,16 @@ class Checker {
         if (header._punteggioMassimo == 0) {
             Add(Severity::Error, livello.line(), number,
                 "the maximum score is 0, so no stars can be worked out: give targets that are not bonus "
-                "items "
-                "some points");
+                "items some points",
+                {});
         } else if (header._punteggioMinimo > header._punteggioMassimo) {
             Add(Severity::Error, minimum ? minimum->line() : livello.line(), number,
-                "the minimum score " + std::to_string(header._punteggioMinimo) + " is above the maximum " +
-                    std::to_string(header._punteggioMassimo) + ", so the landing pad may never light");
+                "the minimum score {0} is above the maximum {1}, so the landing pad may never light",
+                {std::to_string(header._punteggioMinimo), std::to_string(header._punteggioMassimo)});
         } else if (header._punteggioMinimo <= 0) {
             Add(Severity::Warning, minimum ? minimum->line() : livello.line(), number,
-                "the minimum score is " + std::to_string(header._punteggioMinimo) +
-                    ", so the landing pad is lit from the start");
+                "the minimum score is {0}, so the landing pad is lit from the start",
+                {std::to_string(header._punteggioMinimo)});
         }
 
         if (targets.size() != loader.BersagliData.size())
@@ -353,45 +366,47 @@ class Checker {
             case Tipo::Score:
                 if (record._Points <= 0) {
                     Add(Severity::Warning, lineOfField("_Points"), number,
-                        "a bonus item with _Points " + std::to_string(record._Points) + " adds no seconds");
+                        "a bonus item with _Points {0} adds no seconds", {std::to_string(record._Points)});
                 }
                 if (header._tempo > 0 && start >= time) {
                     Add(Severity::Warning, lineOfField("_StartSec"), number,
-                        "the bonus item first shows at " + Text(start) + " s, but the level lasts " +
-                            std::to_string(header._tempo) + " s");
+                        "the bonus item first shows at {0} s, but the level lasts {1} s",
+                        {Text(start), std::to_string(header._tempo)});
                 }
                 break;
             case Tipo::Mobile:
                 if (end > 0 && end <= start) {
                     Add(Severity::Warning, lineOfField("_EndSec"), number,
-                        "the enemy period ends (_EndSec " + Text(end) + ") before it begins (_StartSec " +
-                            Text(start) + "), so from " + Text(start) + " s on the target stays an enemy");
+                        "the enemy period ends (_EndSec {0}) before it begins (_StartSec {1}), so from {1} s "
+                        "on "
+                        "the target stays an enemy",
+                        {Text(end), Text(start)});
                 } else if (end <= 0 && (start != 0 || record._RepeatAfterSec != 0)) {
                     Add(Severity::Warning, lineOfField("_EndSec"), number,
                         "with no _EndSec the target never becomes an enemy: _StartSec and _RepeatAfterSec "
-                        "have "
-                        "no effect");
+                        "have no effect",
+                        {});
                 }
                 break;
             case Tipo::Fisso:
             case Tipo::InMovimento: {
                 if (TargetKindOf(record._NomeBersaglio).destroys && record._Points >= 1) {
                     Add(Severity::Warning, lineOfField("_Points"), number,
-                        "touching it wrecks the helicopter, yet its " + std::to_string(record._Points) +
-                            " points count towards the maximum score");
+                        "touching it wrecks the helicopter, yet its {0} points count towards the maximum "
+                        "score",
+                        {std::to_string(record._Points)});
                 }
                 bool moves = record._RotateVelocity != 0 ||
                              record._TipoMovOndulatorio != Bersaglio::TipoMovimentoOnulatorio::Disable;
                 if (record._Tipo == Tipo::InMovimento && record._Altitudine > HighestReachableAltitude()) {
                     Add(Severity::Warning, lineOfField("_Altitudine"), number,
-                        "at _Altitudine " + Text(record._Altitudine) +
-                            " it flies above the helicopter, which reaches up to " +
-                            Text(std::floor(HighestReachableAltitude() * 10) / 10));
+                        "at _Altitudine {0} it flies above the helicopter, which reaches up to {1}",
+                        {Text(record._Altitudine), Text(std::floor(HighestReachableAltitude() * 10) / 10)});
                 }
                 if (record._Tipo == Tipo::InMovimento && moves && header._tempo > 0 && start >= time) {
                     Add(Severity::Warning, lineOfField("_StartSec"), number,
-                        "it starts moving at " + Text(start) + " s, but the level lasts " +
-                            std::to_string(header._tempo) + " s");
+                        "it starts moving at {0} s, but the level lasts {1} s",
+                        {Text(start), std::to_string(header._tempo)});
                 }
                 break;
             }

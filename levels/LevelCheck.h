@@ -23,6 +23,10 @@ struct LevelFinding {
     int line = 0;   // 0 for the file as a whole
     int level = 0;  // the level's number; 0 for findings outside any level
     std::string message;
+    // The message before its values went in: `wording` with "{0}", "{1}"... for each of `values`, for a
+    // screen that words it in the player's language. The message itself when it has no values.
+    std::string wording;
+    std::vector<std::string> values;
 };
 
 // The whole file; nullopt when it cannot be opened or read through (a folder, a failing disk).

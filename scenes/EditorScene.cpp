@@ -81,7 +81,9 @@ GameObject& AddCircle(GameObject& canvas, EditorScreen::Desc& ui) {
                                          .size = {side, side}});
     circle.Add<rb::Image>({.sprite = "sprite/ring", .color = {1, 1, 1, 0.5f}});
     ui.circle = circle.handle();
-    Label(Widget(circle, {.name = widgets::kTxtCentre, .position = {0, 160}, .size = {400, 80}}),
+    Label(Widget(circle, {.name = widgets::kTxtCentre,
+                          .position = {0, LargerText() ? 200.0f : 160.0f},
+                          .size = {400, 80}}),
           Tr("Top view"), Bold(40));
     for (int i = 0; i < rb::LevelEditor::maxTargets; ++i) {
         const std::string name = widgets::kTargetIconPrefix + std::to_string(i);
@@ -340,11 +342,14 @@ void BuildEditor(rb::Scene& scene) {
     AddProve(canvas, ui, buttons);
     AddPalette(canvas, ui, buttons);
     AddFields(canvas, ui, buttons);
-    // Inside the ring, under "Top view", where nothing else is drawn: clear of the icons on the ring.
-    const float problemWidth = LargerText() ? (ui.radius - 90) * 2 / TextScale() : 600;
-    ui.problem = rb::Handle(&Label(
-        Widget(circle, {.name = widgets::kTxtProblem, .position = {0, -60}, .size = {problemWidth, 300}}), "",
-        Bold(kSmallestText, kError)));
+    // Inside the ring, under "Top view", where nothing else is drawn: clear of the icons on the ring, and
+    // with larger text as tall as the ring's inside leaves it.
+    const rb::Vector2 problemSize =
+        LargerText() ? rb::Vector2{(ui.radius - 90) * 2 / TextScale(), 360} : rb::Vector2{600, 300};
+    ui.problem = rb::Handle(&Label(Widget(circle, {.name = widgets::kTxtProblem,
+                                                   .position = {0, LargerText() ? -85.0f : -60.0f},
+                                                   .size = problemSize}),
+                                   "", Bold(kSmallestText, kError)));
     AddCommands(canvas, buttons);
     AddLevels(canvas, ui, buttons);
     AddArrival(canvas, ui, buttons);

@@ -533,7 +533,7 @@ void EditorScreen::Refresh() {
             if (problem.target != selected_) continue;
             if (!text.empty()) text += "<br>";
             text += Tr(problem.severity == rb::LevelProblem::Severity::Error ? "error: {0}" : "warning: {0}",
-                       {problem.message});
+                       {TrValues(problem.wording, problem.values)});
         }
         desc_.problem->SetText(text.empty() ? Tr("No problems") : text);
         desc_.problem->color = text.empty() ? rb::colors::White : palette::kError;

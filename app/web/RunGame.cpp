@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Script/SaveData.h"
+#include "Script/Texts.h"
 #include "app/FrameDrawer.h"
 #include "app/PlayerInput.h"
 #include "app/Runners.h"
@@ -57,6 +58,11 @@ EM_JS(void, ReadSafeArea, (double* sides), {
     var names = [ 'paddingLeft', 'paddingTop', 'paddingRight', 'paddingBottom' ];
     for (var i = 0; i < 4; i++)
         HEAPF64[(sides >> 3) + i] = parseFloat(style[names[i]]) || 0;
+});
+
+// The page's notice that it has no storage, in the player's language (storage.js shows it once told).
+EM_JS(void, WordNoStorageNotice, (const char* text), {
+    if (Module.rotorbitWordNoStorage) Module.rotorbitWordNoStorage(UTF8ToString(text));
 });
 
 // Keeps the screen on while `on` (a level in play), through the Screen Wake Lock where the browser has
@@ -104,6 +110,9 @@ class WebGame {
             return true;
         });
         ListenToPage();
+        WordNoStorageNotice(
+            Tr("This browser gives the game no storage: progress will not be kept after the page is closed.")
+                .c_str());
         previous_ = emscripten_get_now();
         return true;
     }

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/ServiceTexts.h"
 #include "platform/services/detail/DemoSupport.h"
 #include "platform/ui/Widgets.h"
 
@@ -116,7 +117,7 @@ void DemoAdvertising::Show(AdHandle ad, std::function<void(const AdReward&)> onE
 
     GameObject& root = CreateOverlayRoot("DemoAdvertisement");
     AddOverlayText(root, {.name = "Label",
-                          .text = std::string(DemoAdOverlay::kLabel),
+                          .text = ServiceText(DemoAdOverlay::kLabel),
                           .anchor = {0.5f, 1},
                           .offset = {0, -200},
                           .size = {1400, 120},
@@ -151,9 +152,10 @@ void DemoAdOverlay::ShowState() {
     if (!countdownText_) return;
     const std::string seconds = std::to_string(countdownShown());
     if (desc_.rewarded) {
-        countdownText_->SetText(earned_ ? "Reward earned" : "Reward in " + seconds);
+        countdownText_->SetText(earned_ ? ServiceText("Reward earned")
+                                        : ServiceText("Reward in {0}", {seconds}));
     } else {
-        countdownText_->SetText(secondsLeft() > 0 ? "Close in " + seconds : "");
+        countdownText_->SetText(secondsLeft() > 0 ? ServiceText("Close in {0}", {seconds}) : "");
     }
 }
 

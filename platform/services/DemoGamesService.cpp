@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
+#include "platform/services/ServiceTexts.h"
 #include "platform/services/detail/DemoSupport.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -117,7 +118,7 @@ void DemoGamesService::SubmitLanding(std::string_view, std::int64_t) {
 void DemoGamesService::ShowLeaderboardUI() {
     if (!state_->provider || !state_->signedIn) return;
     ShowLeaderboardScreen("DemoLeaderboard",
-                          {.title = "Leaderboard", .entries = Board(settings_.leaderboardId)});
+                          {.title = ServiceText("Leaderboard"), .entries = Board(settings_.leaderboardId)});
 }
 
 void ShowLeaderboardScreen(std::string rootName, DemoLeaderboardScreen::Desc screen) {
@@ -138,14 +139,15 @@ void ShowLeaderboardScreen(std::string rootName, DemoLeaderboardScreen::Desc scr
     for (std::size_t i = 0; i < screen.entries.size(); ++i) {
         const LeaderboardEntry& entry = screen.entries[i];
         const float fromTop = (static_cast<float>(i) + 0.5f) * kRowStep + 20;
-        AddOverlayText(rows, {.name = "Row" + std::to_string(i + 1),
-                              .text = std::to_string(entry.rank) + ".  " + entry.name + "  " +
-                                      std::to_string(entry.score) + (entry.isPlayer ? "  (you)" : ""),
-                              .offset = {0, 10 + listHeight / 2 - fromTop},
-                              .size = {1000, kRowStep},
-                              .fontSize = 48,
-                              .color = entry.isPlayer ? Color{1, 0.82f, 0.25f, 1} : colors::White,
-                              .bold = entry.isPlayer});
+        AddOverlayText(
+            rows, {.name = "Row" + std::to_string(i + 1),
+                   .text = std::to_string(entry.rank) + ".  " + entry.name + "  " +
+                           std::to_string(entry.score) + (entry.isPlayer ? "  " + ServiceText("(you)") : ""),
+                   .offset = {0, 10 + listHeight / 2 - fromTop},
+                   .size = {1000, kRowStep},
+                   .fontSize = 48,
+                   .color = entry.isPlayer ? Color{1, 0.82f, 0.25f, 1} : colors::White,
+                   .bold = entry.isPlayer});
     }
     AddOverlayText(
         root, {.name = "PlayerRank", .anchor = {0.5f, 0}, .offset = {0, 120}, .fontSize = 52, .bold = true});
@@ -160,11 +162,12 @@ void DemoLeaderboardScreen::Awake() {
         if (auto* text = rank->gameObject().GetComponent<Text>())
             text->SetText(!desc_.message.empty() ? desc_.message
                           : playerRank() > 0
-                              ? "Your rank: " + std::to_string(playerRank()) + " of " +
-                                    std::to_string(desc_.boardSize > 0
-                                                       ? desc_.boardSize
-                                                       : static_cast<std::int64_t>(desc_.entries.size()))
-                              : "No score yet");
+                              ? ServiceText("Your rank: {0} of {1}",
+                                            {std::to_string(playerRank()),
+                                             std::to_string(desc_.boardSize > 0 ? desc_.boardSize
+                                                                                : static_cast<std::int64_t>(
+                                                                                      desc_.entries.size()))})
+                              : ServiceText("No score yet"));
     if (Transform* close = transform().Find("CloseButton"))
         if (auto* button = close->gameObject().GetComponent<Button>())
             button->onClick.Add(this, &DemoLeaderboardScreen::Close);

@@ -1,5 +1,6 @@
 #include "platform/services/detail/DemoSupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/ServiceTexts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
@@ -32,7 +34,7 @@ constexpr int kOverlaySortOrder = 1000;
 constexpr Color kBackdrop{0.06f, 0.07f, 0.1f, 1};
 constexpr Color kButton{0.92f, 0.94f, 0.97f, 1};
 // About 9 mm on a phone of 400 dpi held in landscape.
-constexpr Vector2 kCloseButtonSize{260, 140};
+constexpr Vector2 kCloseButtonSize{260, 144};
 
 }  // namespace
 
@@ -42,8 +44,13 @@ void PostAfterRealSeconds(float seconds, std::function<void()> action) {
 }
 
 GameObject& CreateOverlayRoot(std::string name) {
-    GameObject& root = SceneManager::activeScene().CreateRoot({.name = std::move(name)});
-    root.Add<Canvas>({.match = CanvasMatch::Expand, .sortOrder = kOverlaySortOrder});
+    Scene& scene = SceneManager::activeScene();
+    // Texts and buttons as large as the game's own screens draw them.
+    float textScale = 1;
+    for (const Canvas* canvas : scene.FindObjectsOfType<Canvas>())
+        textScale = std::max(textScale, canvas->textScale);
+    GameObject& root = scene.CreateRoot({.name = std::move(name)});
+    root.Add<Canvas>({.match = CanvasMatch::Expand, .sortOrder = kOverlaySortOrder, .textScale = textScale});
     GameObject& backdrop = root.AddChild({.name = "Backdrop"});
     backdrop.Add<RectTransform>().StretchToParent();
     backdrop.GetComponent<RectTransform>()->fullScreen = true;
@@ -83,7 +90,8 @@ Button& AddCloseButton(GameObject& overlay, bool interactable) {
     Button& button = object.Add<Button>({.interactable = interactable});
     GameObject& label = object.AddChild({.name = "Text"});
     label.Add<RectTransform>().StretchToParent();
-    label.Add<Text>({.text = "Close", .fontSize = 48, .alignment = TextAnchor::MiddleCenter, .bold = true});
+    label.Add<Text>(
+        {.text = ServiceText("Close"), .fontSize = 48, .alignment = TextAnchor::MiddleCenter, .bold = true});
     return button;
 }
 

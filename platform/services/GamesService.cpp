@@ -4,6 +4,7 @@
 
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/Advertising.h"
+#include "platform/services/ServiceTexts.h"
 
 namespace rb {
 
@@ -50,6 +51,7 @@ void GamesService::UseDefault() {
 void ResetServicesState() {
     Advertising::UseDefault();
     GamesService::UseDefault();
+    UseServiceTranslator({});
 }
 
 }  // namespace rb

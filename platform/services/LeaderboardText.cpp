@@ -12,6 +12,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/data/SavedFiles.h"
 #include "platform/services/DemoGamesService.h"
+#include "platform/services/ServiceTexts.h"
 
 namespace rb::detail {
 namespace {
@@ -164,8 +165,9 @@ bool KeepsLanding(const ServerAnswer& answer) {
 
 void ShowServerBoard(const ServerAnswer& top, const ServerAnswer& around) {
     if (top.status != 200) {
-        ShowLeaderboardScreen(
-            "Leaderboard", {.title = "Leaderboard", .message = "Offline: the leaderboard cannot be reached"});
+        ShowLeaderboardScreen("Leaderboard",
+                              {.title = ServiceText("Leaderboard"),
+                               .message = ServiceText("Offline: the leaderboard cannot be reached")});
         return;
     }
     std::vector<LeaderboardEntry> entries;
@@ -180,7 +182,7 @@ void ShowServerBoard(const ServerAnswer& top, const ServerAnswer& around) {
         }
         entries.push_back(std::move(next));
     }
-    ShowLeaderboardScreen("Leaderboard", {.title = "Leaderboard",
+    ShowLeaderboardScreen("Leaderboard", {.title = ServiceText("Leaderboard"),
                                           .entries = std::move(entries),
                                           .boardSize = Number(AnswerMember(top.body, "size"))});
 }

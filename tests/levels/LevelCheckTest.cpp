@@ -104,6 +104,28 @@ TEST(LevelCheck, EachFindingNamesItsLineAndLevel) {
         SCOPED_TRACE(rb::FormatFinding("broken.xml", f));
 }
 
+// The editor words a finding in the player's language from its wording and values.
+TEST(LevelCheck, AFindingKeepsItsWordingAndValuesBesideItsMessage) {
+    const char* text = R"(<livelli xmlns="urn:livelli-schema"><livello><numerolivello>1</numerolivello>
+<punteggiominimo>90</punteggiominimo><tempo>60</tempo>
+<bersaglio><_Tipo>Fisso</_Tipo><_NomeBersaglio>Fisso_Base</_NomeBersaglio></bersaglio>
+<bersaglio><_Tipo>Mobile</_Tipo><_Points>10</_Points><_StartSec>4</_StartSec><_EndSec>2</_EndSec></bersaglio>
+</livello></livelli>)";
+    const std::vector<LevelFinding> findings = rb::CheckLevelFile("levels.xml", text);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].wording,
+              "the minimum score {0} is above the maximum {1}, so the landing pad may never light");
+    EXPECT_EQ(findings[0].values, (std::vector<std::string>{"90", "10"}));
+    EXPECT_EQ(
+        findings[1].message,
+        "the enemy period ends (_EndSec 2) before it begins (_StartSec 4), so from 4 s on the target stays "
+        "an enemy");
+    EXPECT_EQ(findings[1].values, (std::vector<std::string>{"2", "4"}));
+    const LevelFinding plain = rb::CheckLevelFile("levels.xml", "<livelli xmlns=\"urn:livelli-schema\"/>")[0];
+    EXPECT_EQ(plain.wording, plain.message) << "a finding without values is its own wording";
+    EXPECT_TRUE(plain.values.empty());
+}
+
 TEST(LevelCheck, ASoundLevelWithUselessEnemyTimesGetsOneWarning) {
     const char* text = R"(<livelli xmlns="urn:livelli-schema"><livello><numerolivello>1</numerolivello>
 <punteggiominimo>10</punteggiominimo><tempo>60</tempo>

@@ -18,6 +18,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/data/Resources.h"
 #include "platform/device/Device.h"
+#include "platform/services/ServiceTexts.h"
 #include "platform/ui/Widgets.h"
 #include "scenes/EntryScene.h"
 #include "scenes/Scenes.h"
@@ -50,6 +51,7 @@ class MenuFixture : public testing::Test {
     void SetUp() override {
         RegisterScenes();
         rb::Preferences::Use(prefs);
+        rb::UseServiceTranslator(TrValues);
         Parameters::EntryPointStatus = 1;
         rb::Random::Seed(7);
     }

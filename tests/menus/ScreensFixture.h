@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "Script/AdsController.h"
 #include "Script/Base.h"
+#include "Script/ConnectPGS.h"
 #include "Script/GameEngine.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/Time.h"
+#include "platform/services/Advertising.h"
+#include "platform/services/DemoAdvertising.h"
+#include "platform/services/DemoGamesService.h"
+#include "platform/services/GamesService.h"
+#include "platform/services/ServiceTexts.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/EditorScene.h"
@@ -165,6 +172,35 @@ class ScreensFixture : public MenuFixture {
                  h.Frame();
              },
              "Canvas/pnl_levels"},
+            {"demonstration leaderboard",
+             [this] {
+                 rb::GamesService::Use(games);
+                 rb::Time::SetTimeScale(1);
+                 Open(1);
+                 h.Seconds(1.5f);
+                 h.Click("Canvas/pnl_Menu/btn_score");
+                 h.Frame();
+             },
+             "DemoLeaderboard"},
+            {"demonstration advertisement",
+             [this] {
+                 rb::Advertising::Use(advertising);
+                 rb::Time::SetTimeScale(1);
+                 Open(1);
+                 h.Seconds(1.5f);  // filled
+                 h.Get<AdsController>(widgets::kAds)->Show();
+                 h.Seconds(6);  // until it may be closed
+             },
+             "DemoAdvertisement"},
         };
     }
+
+    void TearDown() override {
+        rb::GamesService::UseDefault();
+        rb::Advertising::UseDefault();
+    }
+
+    // The services' screens speak the game's language, as the program has them do.
+    rb::DemoGamesService games{{.leaderboardId = std::string(ConnectPGS::leaderboardId)}};
+    rb::DemoAdvertising advertising;
 };

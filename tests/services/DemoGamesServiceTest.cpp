@@ -4,6 +4,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/Preferences.h"
 #include "platform/services/DemoGamesService.h"
+#include "platform/services/ServiceTexts.h"
+#include "platform/ui/Widgets.h"
 #include "tests/harness/Harness.h"
 
 namespace {
@@ -66,6 +68,29 @@ TEST_F(DemoGamesServiceTest, NothingReachesTheBoardBeforeSignInAndActivation) {
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
     EXPECT_FALSE(store.HasKey("leaderboard.total.Player"));
     EXPECT_EQ(h.Find("DemoLeaderboard"), nullptr);
+}
+
+// The board's words go through the translation the game gives, values and all; without one, English.
+TEST_F(DemoGamesServiceTest, TheBoardSpeaksThroughTheGamesTranslation) {
+    rb::DemoGamesService games({.leaderboardId = "total"});
+    SignIn(games);
+    games.ReportScore(500, "total", [](bool) {});
+    h.Frame();
+    auto rank = [this] { return h.Get<rb::Text>("DemoLeaderboard/PlayerRank")->text(); };
+    games.ShowLeaderboardUI();
+    h.Frame();
+    EXPECT_EQ(rank(), "Your rank: 4 of 6");
+    h.Click("DemoLeaderboard/CloseButton");
+    h.Frame();
+
+    rb::UseServiceTranslator([](std::string_view english, const std::vector<std::string>& values) {
+        return english == "Your rank: {0} of {1}" ? "Posto " + values[0] + " su " + values[1]
+                                                  : std::string(english);
+    });
+    games.ShowLeaderboardUI();
+    h.Frame();
+    EXPECT_EQ(rank(), "Posto 4 su 6");
+    rb::UseServiceTranslator({});
 }
 
 }  // namespace

@@ -22,16 +22,26 @@ if (rotorbitOnPage) {
 }
 
 // Without storage (IndexedDB refused, as in some private modes) the page says so once, for a few
-// seconds, over the game, which plays on.
+// seconds, over the game, which plays on. The program words the notice in the player's language as it
+// starts; a refusal found before then is told once it has.
 var rotorbitSaidNoStorage = false;
+var rotorbitNoStorageFound = false;
+var rotorbitNoStorageWorded = false;
 function rotorbitSayNoStorage() {
+  rotorbitNoStorageFound = true;
   var notice = rotorbitOnPage && document.getElementById('no-storage');
-  if (rotorbitSaidNoStorage || !notice) return;
+  if (rotorbitSaidNoStorage || !rotorbitNoStorageWorded || !notice) return;
   rotorbitSaidNoStorage = true;
   notice.hidden = false;
   setTimeout(function () { notice.classList.add('gone'); }, 8000);
   setTimeout(function () { notice.hidden = true; }, 8700);
 }
+Module.rotorbitWordNoStorage = function (text) {
+  var notice = rotorbitOnPage && document.getElementById('no-storage');
+  if (notice) notice.textContent = text;
+  rotorbitNoStorageWorded = true;
+  if (rotorbitNoStorageFound) rotorbitSayNoStorage();
+};
 
 // Tabs of the game tell each other of every file saved or removed. The one told copies it from
 // IndexedDB into its own /persistent, file times and all (so that its whole write-backs leave it), and

@@ -17,7 +17,8 @@ class Button;
 void PostAfterRealSeconds(float seconds, std::function<void()> action);
 
 // A root object of the active scene with a canvas over every game canvas and a dark backdrop
-// ("Backdrop") that catches every pointer, so nothing of the game below can be pressed.
+// ("Backdrop") that catches every pointer, so nothing of the game below can be pressed; its texts and
+// buttons at the largest text scale of the scene's canvases.
 GameObject& CreateOverlayRoot(std::string name);
 
 struct OverlayTextDesc {
