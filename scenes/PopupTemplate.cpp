@@ -190,8 +190,7 @@ void BuildPopup(rb::GameObject& root) {
     root.GetComponent<rb::RectTransform>()->fullScreen = true;
     root.Add<rb::Image>({.color = palette::kBackdrop});
 
-    rb::GameObject& window =
-        Widget(root, {.name = widgets::kPnlWindow}, {.sizeDelta = kWindowSize});
+    rb::GameObject& window = Widget(root, {.name = widgets::kPnlWindow}, {.sizeDelta = kWindowSize});
     window.Add<rb::Image>({.color = palette::kWindow, .cornerRadius = look::kWindowRadius});
 
     PnlPopup::Desc ui{.rowsTop = kSideTop, .rowsHeight = kSideHeight, .rowGap = look::kGap};

@@ -66,6 +66,9 @@ Placement Place(const GameObject& object, const Placement& container, const std:
     if (cell) {
         size = cell->size();
         pivotInParent = cell->min() + self->pivot * size;
+        // A grid's child grows sideways only into the spacing beside its cell, clear of its neighbours.
+        if (const GridLayoutGroup* grid = GridOf(object.parent()); grid && growth > 1 && size.x > 0)
+            grown.x = std::clamp((size.x + grid->spacing.x) / size.x, 1.0f, growth);
     } else {
         const Rect& area = self->fullScreen ? container.rect : container.areaForChildren();
         const Vector2 anchorLow = area.min() + self->anchorMin * area.size();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Script/BestFlights.h"
 #include "Script/Settings.h"
 #include "platform/ui/UiInput.h"
 #include "tests/menus/ScreensFixture.h"
@@ -38,6 +39,7 @@ class ScreenShapesTest : public ScreensFixture {
         for (const bool larger : {false, true}) {
             SCOPED_TRACE(larger ? "larger text and buttons" : "normal size");
             prefs.SetInt("largertext", larger ? 1 : 0);
+            BestFlights::Reset();  // the screens as the first pass saw them, before its landings
             for (const Screen& screen : Screens()) {
                 SCOPED_TRACE(screen.name);
                 screen.open();
