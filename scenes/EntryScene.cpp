@@ -8,6 +8,7 @@
 #include "Script/MainMenu.h"
 #include "Script/MenuScenery.h"
 #include "Script/ScrBtnLevel.h"
+#include "Script/Settings.h"
 #include "Script/Texts.h"
 #include "Script/WidgetPaths.h"
 #include "platform/core/GameObject.h"
@@ -94,11 +95,23 @@ GameObject& InColumn(GameObject& menu, const char* name, float y, Vector2 size, 
                          .size = size});
 }
 
+// A button of the column: with larger text as wide as it is without, taller and in larger letters.
+GameObject& ButtonInColumn(GameObject& menu, const char* name, float y, Vector2 size, float shift = 0) {
+    GameObject& button = InColumn(menu, name, y, size, shift);
+    button.GetComponent<rb::RectTransform>()->sizeDelta.x = size.x / Settings::Load().textScale();
+    return button;
+}
+
 MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
     GameObject& menu = Panel(canvas, "pnl_Menu");
     ui.pnl_Menu = menu.handle();
+    // With larger text the buttons under Play come further apart and the card reaches lower, News going
+    // beside the Leaderboard.
+    const bool larger = Settings::Load().largerText;
+    const float helpY = larger ? -79 : -50;
+    const float createY = larger ? -275 : -218;
     // From 40 units under the top to clear above the News button in the lower corner.
-    InColumn(menu, "pnl_card", 92, {kColumnWidth, 816})
+    InColumn(menu, "pnl_card", larger ? 55 : 92, {kColumnWidth, larger ? 890.0f : 816.0f})
         .Add<rb::Image>({.color = kCard, .raycastTarget = false, .cornerRadius = look::kCardRadius});
     InColumn(menu, "img_logo", 398, {580, 145})
         .Add<rb::Image>({.sprite = "Sprite/logo", .preserveAspect = true, .raycastTarget = false});
@@ -108,20 +121,29 @@ MenuButtons AddMainMenu(GameObject& canvas, MainMenu::Desc& ui) {
     ui.txt_info = rb::Handle(&Label(info, Tr("Points: {0}", {"0"}), {.fontSize = look::kLeadText}));
 
     MenuButtons buttons{};
-    buttons.play = &TextButton(InColumn(menu, "btn_play", 121, {kColumnInner, 150}), Tr("Play"), kMenuButton);
+    buttons.play =
+        &TextButton(ButtonInColumn(menu, "btn_play", 121, {kColumnInner, 150}), Tr("Play"), kMenuButton);
     // Where the program cannot end itself, Help takes the whole row.
     const float half = (kColumnInner - look::kGap) / 2;
     const float halfShift = (half + look::kGap) / 2;
-    buttons.help = &TextButton(rb::CanQuit() ? InColumn(menu, "btn_help", -50, {half, kTouchSide}, -halfShift)
-                                             : InColumn(menu, "btn_help", -50, {kColumnInner, kTouchSide}),
-                               Tr("Help"), kMenuSecondButton);
-    buttons.quit = &TextButton(InColumn(menu, "btn_quit", -50, {half, kTouchSide}, halfShift), Tr("Quit"),
-                               kMenuSecondButton);
+    buttons.help =
+        &TextButton(rb::CanQuit() ? ButtonInColumn(menu, "btn_help", helpY, {half, kTouchSide}, -halfShift)
+                                  : ButtonInColumn(menu, "btn_help", helpY, {kColumnInner, kTouchSide}),
+                    Tr("Help"), kMenuSecondButton);
+    buttons.quit = &TextButton(ButtonInColumn(menu, "btn_quit", helpY, {half, kTouchSide}, halfShift),
+                               Tr("Quit"), kMenuSecondButton);
     buttons.quit->gameObject().SetActive(rb::CanQuit());
-    buttons.create = &TextButton(InColumn(menu, "btn_create", -218, {kColumnInner, kTouchSide}), Tr("Create"),
-                                 kMenuSecondButton);
+    buttons.create = &TextButton(ButtonInColumn(menu, "btn_create", createY, {kColumnInner, kTouchSide}),
+                                 Tr("Create"), kMenuSecondButton);
     buttons.news = &TextButton(
-        Widget(menu, {.name = "btn_news", .anchor = {0, 0}, .position = {40, 40}, .size = {400, kTouchSide}}),
+        Widget(menu, larger ? WidgetDesc{.name = "btn_news",
+                                         .anchor = {1, 0},
+                                         .position = {-40 - 480 * Settings::kLargerTextScale - 40, 40},
+                                         .size = {400, kTouchSide}}
+                            : WidgetDesc{.name = "btn_news",
+                                         .anchor = {0, 0},
+                                         .position = {40, 40},
+                                         .size = {400, kTouchSide}}),
         Tr("News"), kMenuSecondButton);
     buttons.score = &TextButton(
         Widget(menu,
@@ -151,11 +173,14 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     Label(Widget(title, {.name = "txt_title", .size = {960, 120}}), Tr("Choose a level"),
           {.fontSize = look::kTitleText, .bold = true});
 
+    // With larger text the grid a little lower, clear of Back in the upper corner.
+    const bool larger = Settings::Load().largerText;
+    const float gridY = larger ? -50 : 0;
     const Vector2 gridSize{4 * kLevelCell + 3 * look::kSpace, 2 * kLevelCell + look::kSpace};
     Card(levels, {.name = "pnl_card",
-                  .position = {0, 0},
+                  .position = {0, gridY},
                   .size = {gridSize.x + 2 * look::kSpace, gridSize.y + 2 * look::kSpace}});
-    GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, 0}, .size = gridSize});
+    GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, gridY}, .size = gridSize});
     grid.Add<rb::GridLayoutGroup>({.cellSize = {kLevelCell, kLevelCell},
                                    .spacing = {look::kSpace, look::kSpace},
                                    .childAlignment = rb::TextAnchor::MiddleCenter,
@@ -167,22 +192,23 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
     const Vector2 arrowSize{150, 220};
     const float arrowX = gridSize.x / 2 + look::kSpace + look::kGap + arrowSize.x / 2;
     buttons.left =
-        &TextButton(Widget(levels, {.name = "btn_left", .position = {-arrowX, 0}, .size = arrowSize}), "<",
-                    kMenuSecondButton);
+        &TextButton(Widget(levels, {.name = "btn_left", .position = {-arrowX, gridY}, .size = arrowSize}),
+                    "<", kMenuSecondButton);
     buttons.right =
-        &TextButton(Widget(levels, {.name = "btn_right", .position = {arrowX, 0}, .size = arrowSize}), ">",
-                    kMenuSecondButton);
+        &TextButton(Widget(levels, {.name = "btn_right", .position = {arrowX, gridY}, .size = arrowSize}),
+                    ">", kMenuSecondButton);
     ui.btn_left = rb::Handle(buttons.left);
     ui.btn_right = rb::Handle(buttons.right);
     GameObject& pageText =
         Card(levels, {.name = widgets::kTxtPage, .anchor = {0.5f, 0}, .position = {0, 40}, .size = {240, 90}},
              kTile);
     ui.txt_page = rb::Handle(&Label(pageText, "1/1", {.fontSize = 60, .bold = true}));
-    buttons.back = &TextButton(
-        Widget(
-            levels,
-            {.name = widgets::kBtnBack, .anchor = {0, 0}, .position = {40, 40}, .size = {300, kTouchSide}}),
-        Tr("Back"), kMenuSecondButton);
+    // With larger text, Back in the upper corner, clear of the grid's grown buttons.
+    buttons.back = &TextButton(Widget(levels, {.name = widgets::kBtnBack,
+                                               .anchor = {0, larger ? 1.0f : 0.0f},
+                                               .position = {40, larger ? -40.0f : 40.0f},
+                                               .size = {300, kTouchSide}}),
+                               Tr("Back"), kMenuSecondButton);
     GameObject& error =
         Widget(levels, {.name = "txt_error", .anchor = {0.5f, 0}, .position = {0, 160}, .size = {1500, 130}});
     ui.txt_error = rb::Handle(&Label(error, "", {.fontSize = 38, .color = kError, .bold = true}));

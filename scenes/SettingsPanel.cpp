@@ -104,9 +104,10 @@ void SettingsScreen::Change(Row row) {
             return;
     }
     settings.Save();
-    // The menus are built in the language: they are built again, with the panel open. A level keeps its
-    // screen, and its next ones come in the new language.
-    if (row == kLanguage && gameObject().scene().name() == "EntryScene") {
+    // The menus are built in the language and laid out for the text's size: they are built again, with the
+    // panel open. A level keeps its screen (its texts and buttons grow at once), and its next ones come in
+    // the new language.
+    if ((row == kLanguage || row == kLargerText) && gameObject().scene().name() == "EntryScene") {
         Parameters::EntryPointStatus = 1;
         Parameters::settingsShown = true;
         rb::SceneManager::LoadScene("EntryScene");

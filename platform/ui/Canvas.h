@@ -22,8 +22,9 @@
 // `textScale` makes text and touch targets larger for a player who needs them so: each widget with a
 // Text, a Button or a Slider is drawn, and hit, that many times its size, grown about its pivot (so a
 // widget pinned to an edge grows away from it), and what it holds grows with it (a caption, a handle);
-// sideways it grows only as far as the edges of what holds it, or into the spacing beside its cell of a
-// grid. Panels and pictures keep their size; the layout is the builder's to keep clear at the larger size.
+// sideways it grows only as far as the edges of what holds it, and a grid's child towards a neighbouring
+// cell only into the spacing between them. Panels and pictures keep their size; the layout is the builder's
+// to keep clear at the larger size.
 //
 // Screen pixels, as the window and touch events report them, have their origin at the top-left
 // corner with y down; canvas units have theirs at the lower-left corner with y up.

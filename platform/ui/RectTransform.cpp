@@ -66,9 +66,13 @@ Placement Place(const GameObject& object, const Placement& container, const std:
     if (cell) {
         size = cell->size();
         pivotInParent = cell->min() + self->pivot * size;
-        // A grid's child grows sideways only into the spacing beside its cell, clear of its neighbours.
-        if (const GridLayoutGroup* grid = GridOf(object.parent()); grid && growth > 1 && size.x > 0)
-            grown.x = std::clamp((size.x + grid->spacing.x) / size.x, 1.0f, growth);
+        // A grid's child grows towards a neighbouring cell only into the spacing between them.
+        if (const GridLayoutGroup* grid = GridOf(object.parent());
+            grid && growth > 1 && size.x > 0 && size.y > 0) {
+            if (grid->columnCount() > 1)
+                grown.x = std::clamp((size.x + grid->spacing.x) / size.x, 1.0f, growth);
+            if (grid->rowCount() > 1) grown.y = std::clamp((size.y + grid->spacing.y) / size.y, 1.0f, growth);
+        }
     } else {
         const Rect& area = self->fullScreen ? container.rect : container.areaForChildren();
         const Vector2 anchorLow = area.min() + self->anchorMin * area.size();

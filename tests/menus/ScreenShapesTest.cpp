@@ -45,7 +45,7 @@ class ScreenShapesTest : public ScreensFixture {
                 screen.open();
                 rb::GameObject* root = h.Find(screen.root);
                 ASSERT_NE(root, nullptr) << screen.root;
-                check(*root, larger ? Settings::kLargerTextScale : 1.0f);
+                check(screen, *root, larger ? Settings::kLargerTextScale : 1.0f);
             }
         }
     }
@@ -84,7 +84,7 @@ class ScreenShapesTest : public ScreensFixture {
 };
 
 TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaClearOfTheOthersAndReachable) {
-    AtEverySize([this](rb::GameObject& root, float) {
+    AtEverySize([this](const Screen& screen, rb::GameObject& root, float) {
         std::vector<rb::GameObject*> widgets;
         CollectInteractable(root, widgets);
         EXPECT_EQ(widgets.empty(), !screen.pressable);
@@ -115,7 +115,7 @@ constexpr float kSmallestTarget = 144;
 constexpr float kSmallestText = 36;
 
 TEST_F(ScreenShapesTest, TargetsAndTextsAreLargeEnoughForAFingerAndAnEyeOnAPhone) {
-    AtEverySize([](rb::GameObject& root, float scale) {
+    AtEverySize([](const Screen&, rb::GameObject& root, float scale) {
         std::vector<rb::GameObject*> widgets;
         CollectInteractable(root, widgets);
         for (const rb::GameObject* widget : widgets) {
