@@ -1,57 +1,80 @@
 #include "Script/GhostFlight.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "Script/Bersagli.h"
 #include "Script/GameEngine.h"
 #include "Script/LoaderScene.h"
-#include "Script/Move.h"
 #include "Script/SaveData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
+#include "platform/data/Resources.h"
 
-GhostFlight::GhostFlight(const Desc& desc) : model_(desc.model), flight_(desc.flight) {}
+namespace {
 
-void GhostFlight::SetMove(Move& move) {
-    move_ = rb::Handle(&move);
+std::string& GhostProgram() {
+    static std::string program;
+    return program;
+}
+
+void NoGhost(rb::GameObject& ghost, const std::string& why) {
+    std::fprintf(stderr, "rotorbit: no ghost: %s\n", why.c_str());
+    rb::Destroy(ghost);
+}
+
+}  // namespace
+
+GhostFlight::GhostFlight(const Desc& desc) : pivot_(desc.pivot), model_(desc.model), flight_(desc.flight) {}
+
+void GhostFlight::UseProgram(std::string program) {
+    GhostProgram() = std::move(program);
 }
 
 // After the level controller's Start, which loads the level and sets its targets up.
 void GhostFlight::Start() {
+    Show(false);
     const GameEngine* game = gameObject().scene().FindObjectOfType<GameEngine>();
     const LoaderScene* level = game ? game->level() : nullptr;
     const std::optional<std::string> why =
         level ? WhyNotFlownIn(flight_.replay, level->LivelloData, level->BersagliData)
               : std::optional<std::string>("the level is not loaded");
-    if (why || !move_ || !game->factory()) {
-        if (why) std::fprintf(stderr, "rotorbit: no ghost: %s\n", why->c_str());
-        rb::Destroy(gameObject());
-        return;
+    if (why) return NoGhost(gameObject(), *why);
+    const std::string program = GhostProgram().empty() ? rb::ProgramBesideThis("rotorbit") : GhostProgram();
+    // It reads the level from the same resources as this program.
+    std::vector<std::string> arguments = {"--headless", "--ghost-track", "--replay",
+                                          EncodeReplay(flight_.replay)};
+    if (!rb::TextResources::Folder().empty())
+        arguments.insert(arguments.end(), {"--resources", rb::TextResources::Folder()});
+    std::string error;
+    if (!flier_.Start({.program = program, .arguments = arguments}, error)) NoGhost(gameObject(), error);
+}
+
+void GhostFlight::FixedUpdate() {
+    ++stepsDone_;
+    Pose();
+}
+
+// The track is taken without waiting: the frame only looks whether it has come.
+void GhostFlight::Update() {
+    if (track_ || flier_.Poll() != rb::BackgroundProgram::State::Ended) return;
+    track_ = FindGhostTrack(flier_.output());
+    if (!track_ || track_->pivot.empty()) {
+        track_.reset();
+        return NoGhost(gameObject(), "the best flight could not be flown for its track (exit status " +
+                                         std::to_string(flier_.exitStatus()) + flier_.endReason() + ")");
     }
-    move_->SetIniPosition(game->factory()->GetBaseAngle());
+    Pose();
     Show(SaveData::GetGhosts());
 }
 
-// Before the ghost's Move steps: the presses of the frames begun so far.
-void GhostFlight::FixedUpdate() {
-    if (landed_ || !move_) return;
-    if (stepsDone_++ == flight_.steps) {
-        move_->setIsLandad(true);
-        landed_ = true;
-        return;
-    }
-    const std::vector<InputEvent>& events = flight_.replay.inputs.events;
-    for (; next_ < events.size() && events[next_].frame <= framesDone_; ++next_) {
-        if (events[next_].kind == InputKind::Press) move_->BtnDw();
-        if (events[next_].kind == InputKind::Release) move_->BtnUp();
-    }
-}
-
-void GhostFlight::Update() {
-    if (rb::Time::deltaTime() > 0) ++framesDone_;
+void GhostFlight::Pose() {
+    if (track_ && pivot_ && stepsDone_ > 0)
+        pivot_->transform().SetLocalRotationAsRead(
+            track_->pivot[std::min<std::size_t>(stepsDone_, track_->pivot.size()) - 1]);
 }
 
 void GhostFlight::Show(bool shown) {
-    if (model_) model_->SetActive(shown);
+    if (model_) model_->SetActive(shown && track_);
 }

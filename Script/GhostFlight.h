@@ -1,45 +1,52 @@
 #pragma once
-// GhostFlight: the player's best flight of the level, flown beside them by a ghost Move (see Move::Desc)
-// from the flight's presses and releases, at the frames of the level's clock they came at, for as many
-// fixed steps as it took to land. It stops with the game's clock (a pause), and counts only its own
-// flight: the pauses and rewards of the flight it repeats took no time of the level's clock. Its model is
-// one see-through mesh, shown while the saved setting allows (SaveData::GetGhosts).
+// GhostFlight: the player's best flight of the level, flown beside them as a ghost that plays the flight's
+// track (GhostTrack): the pose of the pivot after each fixed step of the level's clock, as the game itself
+// flew the replay in another process, started at the level's start (--ghost-track). The ghost shows
+// once the track has come, at the step the level has reached; it stops with the game's clock (a pause)
+// and holds its last pose, where the flight landed or wrecked. The pauses and rewards of the flight it
+// repeats took no time of the level's clock. Its model is one see-through mesh, shown while the saved
+// setting allows (SaveData::GetGhosts).
 //
-//   ghost.Add<GhostFlight>({.model = model.handle(), .flight = *BestFlights::Of(3)});
-//   ghost.GetComponent<GhostFlight>()->SetMove(ghost.Add<Move>({.sphere = pivot.handle(), .ghost = true}));
+//   ghost.Add<GhostFlight>({.pivot = pivot.handle(), .model = model.handle(), .flight =
+//   *BestFlights::Of(3)});
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "Script/BestFlights.h"
+#include "Script/GhostTrack.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
-
-class Move;
+#include "platform/device/BackgroundProgram.h"
 
 class GhostFlight : public rb::Component {
   public:
     struct Desc {
+        rb::Handle<rb::GameObject> pivot;
         rb::Handle<rb::GameObject> model;
         BestFlight flight;
     };
     explicit GhostFlight(const Desc& desc);
-    // The ghost Move it presses, added after it.
-    void SetMove(Move& move);
+
+    // The game program that flies the replay for its track; the one beside this program unless set.
+    static void UseProgram(std::string program);
 
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
 
-    // Shows or hides the model, as the setting says.
+    // Shows or hides the model, as the setting says, once the track has come.
     void Show(bool shown);
-    bool landed() const { return landed_; }
+    bool tracked() const { return track_.has_value(); }
 
   private:
-    rb::Handle<Move> move_;
+    void Pose();
+
+    rb::Handle<rb::GameObject> pivot_;
     rb::Handle<rb::GameObject> model_;
     BestFlight flight_;
-    std::size_t next_ = 0;
-    std::uint32_t framesDone_ = 0;  // of the level's clock, run to their end
+    rb::BackgroundProgram flier_;
+    std::optional<GhostTrack> track_;
     std::uint32_t stepsDone_ = 0;
-    bool landed_ = false;
 };

@@ -37,8 +37,7 @@ Move::Move(const Desc& desc)
       engineSoundClip(desc.engineSoundClip),
       destroySoundClip(desc.destroySoundClip),
       collisionSoundClip(desc.collisionSoundClip),
-      collisionSoundClip01(desc.collisionSoundClip01),
-      ghost(desc.ghost) {}
+      collisionSoundClip01(desc.collisionSoundClip01) {}
 
 void Move::Awake() {
     UndestroyHelicopter();
@@ -46,7 +45,6 @@ void Move::Awake() {
 }
 
 void Move::OnEnable() {
-    if (ghost) return;
     subscriptions_.Add(Base::onTriggerCollision, this, &Move::Collisione);
     subscriptions_.Add(GameEngine::onEndGame, this, &Move::EndGame);
 }
@@ -56,7 +54,6 @@ void Move::OnDisable() {
 }
 
 void Move::Start() {
-    if (ghost) return;
     smoke = FindBelow<rb::ParticleSystem>(transform(), "smoke");
     StopSmoke();
     if (auto* engine = SoundEngineManager::instance.get())
@@ -114,7 +111,7 @@ void Move::MeasureTilt() {
 }
 
 void Move::ReportTilt() {
-    if (ghost || std::abs(rb::RoundHalfEven(state_.angleTilt) - state_.angleTiltMem) < 1) return;
+    if (std::abs(rb::RoundHalfEven(state_.angleTilt) - state_.angleTiltMem) < 1) return;
     state_.angleTiltPerc = std::abs(state_.angleTilt / angleHammerUp);
     onChangeTilt.Raise(state_.angleTiltPerc);
     if (auto* engine = SoundEngineManager::instance.get())

@@ -46,9 +46,6 @@ class Move : public rb::Component {
         rb::AudioClipPtr destroySoundClip;
         rb::AudioClipPtr collisionSoundClip;
         rb::AudioClipPtr collisionSoundClip01;  // entering a cloud
-        // A ghost flies by the same rules from the presses it is given, and takes part in nothing else:
-        // it hears no contact or ending, reports no tilt and makes no sound.
-        bool ghost = false;
     };
     Move();
     explicit Move(const Desc& desc);
@@ -120,7 +117,6 @@ class Move : public rb::Component {
     rb::AudioClipPtr destroySoundClip;
     rb::AudioClipPtr collisionSoundClip;
     rb::AudioClipPtr collisionSoundClip01;
-    const bool ghost;
 
     void Awake() override;
     void OnEnable() override;

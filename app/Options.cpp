@@ -310,6 +310,9 @@ void AddReplayOptions(rb::CommandLine& line, AppOptions& options, std::string& r
                "Fly a replay (its code, or a file holding it) in its level, watching", Into(replay));
     line.Excludes("--replay", "--level");
     line.Excludes("--replay", "--hold");
+    line.Flag("--ghost-track",
+              "Headless: print the replay's track for a ghost, the arm's pose after each fixed step, at the end",
+              [&options] { options.ghostTrack = true; });
     line.Value("--save-replay", "FILE", "Headless: write the level's replay to this file at the end",
                Into(options.saveReplay));
 }
@@ -329,7 +332,8 @@ std::string CheckWholeLine(AppOptions& options, const std::string& replay) {
     if (!options.screenshots.empty()) options.headless = true;
     if (!replay.empty())
         if (std::string why = ParseReplay(replay, options.replay); !why.empty()) return "--replay: " + why;
-    if (!options.taps.empty()) options.headless = true;
+    if (options.ghostTrack && replay.empty()) return "--ghost-track: needs --replay";
+    if (!options.taps.empty() || options.ghostTrack) options.headless = true;
     return "";
 }
 

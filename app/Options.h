@@ -62,6 +62,7 @@ struct AppOptions {
     bool trace = false;                          // headless: the level's events as JSON lines on stdout
     DisplayRate displayRate;                     // headless: --fps
     std::optional<Replay> replay;                // --replay: the flight flown, in its level
+    bool ghostTrack = false;                     // headless: the replay's GhostTrack line at the end
     std::string saveReplay;                      // headless: where the level's replay is written at the end
     // Whether a rewarded advertisement is watched is a question only when --reward was given.
     bool rewardViewerChosen = false;

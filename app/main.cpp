@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
         const std::string folder = rb::FolderOf(options->prefs);
         rb::UserLevels::UseDefaultFolder(folder.back() == '/' ? folder : folder + "/");
     }
-    rb::Preferences::Use(preferences);
+    // A ghost's flight is flown beside the player's game, and never touches its saved progress.
+    rb::MemoryPreferences ghostPreferences;
+    rb::Preferences::Use(options->ghostTrack ? static_cast<rb::PreferenceStore&>(ghostPreferences)
+                                             : preferences);
     Settings::ApplyLanguage(options->language);
     BestFlights::UseFile(rb::FolderOf(preferencesPath) + "/" + BestFlights::kFileName);
 

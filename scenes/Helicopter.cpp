@@ -149,10 +149,7 @@ void BuildGhost(rb::GameObject& root, const BestFlight& flight) {
         root.AddChild({.name = widgets::kArmPivot, .position = {0, kPivotHeight, 0}, .rotation = {0, 90, 0}});
     auto& model = sphere.AddChild({.name = "model"});
     model.Add<rb::MeshRenderer>({.mesh = Shared("ghost", GhostModel), .color = kGhostTint});
-    // Before the Move, so that a frame's presses reach it before it steps.
-    root.Add<GhostFlight>({.model = model.handle(), .flight = flight});
-    Move& move = root.Add<Move>({.sphere = sphere.handle(), .ghost = true});
-    root.GetComponent<GhostFlight>()->SetMove(move);
+    root.Add<GhostFlight>({.pivot = sphere.handle(), .model = model.handle(), .flight = flight});
 }
 
 void BuildAccrocco(rb::GameObject& root) {

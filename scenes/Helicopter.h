@@ -25,7 +25,7 @@ inline constexpr const char* kAccroccoTemplate = "Prefabs/Accrocco";
 // the Move component, whose sound clips are loaded from "sounds/".
 void BuildAccrocco(rb::GameObject& root);
 // Fills `root` (best named "Ghost", made after the level controller) with the ghost of a level's best
-// flight: the arm and helicopter as one see-through model on a pivot "sphere", flown by a ghost Move.
+// flight: the arm and helicopter as one see-through model on a pivot "sphere", posed by GhostFlight.
 void BuildGhost(rb::GameObject& root, const BestFlight& flight);
 // Fills `root` with the mast, the arm and the intact helicopter alone, to be looked at: no flight, no
 // colliders, no sound. The pivot is the child "sphere", the rotor "sphere/Heli/helicopter/heliarm".

@@ -107,6 +107,12 @@ void Transform::SetLocalRotation(Quaternion rotation) {
     LocalChanged();
 }
 
+void Transform::SetLocalRotationAsRead(Quaternion rotation) {
+    KeepPreviousPose();
+    localRotation_ = rotation;
+    LocalChanged();
+}
+
 void Transform::SetLocalScale(Vector3 scale) {
     KeepPreviousPose();
     localScale_ = scale;

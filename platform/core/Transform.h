@@ -36,6 +36,8 @@ class Transform {
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation);
+    // A rotation read from a transform's localRotation, kept bit for bit rather than normalised again.
+    void SetLocalRotationAsRead(Quaternion rotation);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale);
     Vector3 localEulerAngles() const { return EulerAngles(localRotation_); }

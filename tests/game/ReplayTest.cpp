@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Script/Base.h"
 #include "Script/BestFlights.h"
 #include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
@@ -344,45 +347,110 @@ namespace {
 
 // The ghost's pivot and the player's, as the pose of each helicopter on its arm.
 rb::Quaternion Pivot(rb::Harness& h, const char* root) {
-    return h.Find(std::string(root) + "/sphere")->transform().rotation();
+    return h.Find(std::string(root) + "/sphere")->transform().localRotation();
 }
 
-TEST(Ghost, TheBestFlightFliesInStepWithThePlayerAndStopsAtItsLanding) {
-    rb::Harness h;
-    RegisterScenes();
-    rb::MemoryPreferences prefs;
-    rb::Preferences::Use(prefs);
-    BestFlights::UseFile("");
-    ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
-    const BestFlight* best = BestFlights::Of(1);
-    ASSERT_NE(best, nullptr);
-
-    // The same presses again, from the new level's start: the ghost keeps the player's pose frame by
-    // frame, touching nothing.
-    rb::Time::SetTimeScale(1);
-    Parameters::selectedLevel = 1;
-    ASSERT_TRUE(h.LoadScene(kGameScene));
-    ASSERT_NE(h.Find("Ghost/sphere/model"), nullptr);
-    EXPECT_TRUE(h.Find("Ghost")->GetComponentsInChildren<rb::Collider>().empty());
-    InputLog again = FirstLevelFlight();
-    for (InputEvent& event : again.events)
-        event.frame += GameFramesElapsed();
-    ScriptedPlayer player(again, false);
-    int differing = 0;
-    for (int frame = 0; frame < 60 * 60 && !player.Done(h.scene()); ++frame) {
-        player.BeforeFrame(h.scene());
+// The level's first frame, which starts its clock, then frames of a stopped clock until the ghost's track
+// has come from the program that flies it; false after half a minute.
+bool WaitForTheGhost(rb::Harness& h) {
+    GhostFlight::UseProgram(ROTORBIT_PROGRAM);
+    h.Frame();
+    const float scale = rb::Time::timeScale();
+    rb::Time::SetTimeScale(0);
+    const GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>();
+    for (int wait = 0; ghost && !ghost->tracked() && wait < 3000; ++wait) {
         h.Frame();
-        const rb::Quaternion ghost = Pivot(h, "Ghost"), flown = Pivot(h, "Accrocco");
-        differing += ghost.w != flown.w || ghost.x != flown.x || ghost.y != flown.y || ghost.z != flown.z;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(differing, 0) << "frames in which the ghost's pose was not the player's";
-    EXPECT_EQ(h.scene().FindObjectOfType<GameEngine>()->state().points, 30) << "the player scored alone";
+    rb::Time::SetTimeScale(scale);
+    return ghost && ghost->tracked();
+}
 
-    h.Seconds(2);
-    EXPECT_TRUE(h.scene().FindObjectOfType<GhostFlight>()->landed());
-    const rb::Quaternion ghost = Pivot(h, "Ghost"), flown = Pivot(h, "Accrocco");
-    EXPECT_NEAR(glm::angle(ghost * glm::inverse(flown)), 0, 1e-3) << "landed where the player landed";
-    rb::Preferences::UseDefault();
+// The inputs at their frames from the level's start, the level being loaded now.
+InputLog FromNow(InputLog inputs) {
+    for (InputEvent& event : inputs.events)
+        event.frame += GameFramesElapsed();
+    return inputs;
+}
+
+int rockKnocks = 0;
+void CountRockKnock(std::string target, bool destroyer, bool, bool, bool stay) {
+    rockKnocks += target == "Fisso_Roccia" && !destroyer && !stay;
+}
+
+struct GhostCase {
+    const char* name;
+    std::int32_t level;
+    InputLog inputs;
+    int frames;  // of the level's clock flown, or until the level ends
+    bool knocked;
+};
+
+TEST(Ghost, TheBestFlightKeepsThePlayersPoseFrameByFrameThroughKnocksAndStopsAtItsEnd) {
+    InputLog climbIntoTheRock;
+    AddHold(climbIntoTheRock, 0, 2);
+    const GhostCase cases[] = {
+        {"a landing on level 1", 1, FirstLevelFlight(), 60 * 60, false},
+        {"a rock knocked on level 4", 4, climbIntoTheRock, 15 * 60, true},
+    };
+    for (const GhostCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb::Harness h;
+        RegisterScenes();
+        rb::MemoryPreferences prefs;
+        rb::Preferences::Use(prefs);
+        BestFlights::UseFile("");
+        rb::Time::SetTimeScale(1);
+        Parameters::selectedLevel = c.level;
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        {
+            ScriptedPlayer player(FromNow(c.inputs), false);
+            for (int frame = 0; frame < c.frames && !player.Done(h.scene()); ++frame) {
+                player.BeforeFrame(h.scene());
+                h.Frame();
+            }
+        }
+        // Kept as the best flight whether it landed or not, for the ghost to fly it.
+        const Replay recorded = h.scene().FindObjectOfType<FlightRecorder>()->replay();
+        ASSERT_TRUE(BestFlights::Offer({.stars = 3, .points = 1000, .steps = 1, .replay = recorded}) ||
+                    BestFlights::Of(c.level));
+
+        rb::Time::SetTimeScale(1);
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        // The ghost shows once the program flying its track has answered, which it does within moments
+        // (the frames here pace a little below real time); from then on it is where the player is.
+        GhostFlight::UseProgram(ROTORBIT_PROGRAM);
+        rockKnocks = 0;
+        Base::onTriggerCollision.Add(&CountRockKnock);
+        ScriptedPlayer player(FromNow(c.inputs), false);
+        int differing = 0, shownAt = -1;
+        for (int frame = 0; frame < c.frames && !player.Done(h.scene()); ++frame) {
+            player.BeforeFrame(h.scene());
+            h.Frame();
+            if (shownAt < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (!h.Find("Ghost/sphere/model")) continue;
+                shownAt = frame;
+                EXPECT_EQ(rockKnocks, 0) << "shown before the knock";
+                EXPECT_TRUE(h.Find("Ghost")->GetComponentsInChildren<rb::Collider>().empty());
+            }
+            const rb::Quaternion ghost = Pivot(h, "Ghost"), flown = Pivot(h, "Accrocco");
+            differing += ghost.w != flown.w || ghost.x != flown.x || ghost.y != flown.y || ghost.z != flown.z;
+        }
+        EXPECT_GE(shownAt, 0) << "the ghost's track came";
+        Base::onTriggerCollision.Remove(&CountRockKnock);
+        EXPECT_EQ(differing, 0) << "frames in which the ghost's pose was not the player's";
+        EXPECT_EQ(rockKnocks > 0, c.knocked) << "the player's flight knocked a rock";
+        if (!c.knocked) {
+            EXPECT_EQ(h.scene().FindObjectOfType<GameEngine>()->state().points, 30)
+                << "the player scored alone";
+            const rb::Quaternion landed = Pivot(h, "Ghost");
+            h.Seconds(2);
+            const rb::Quaternion later = Pivot(h, "Ghost");
+            EXPECT_TRUE(landed.w == later.w && landed.y == later.y) << "the ghost stays where it landed";
+        }
+        rb::Preferences::UseDefault();
+    }
 }
 
 TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
@@ -396,6 +464,7 @@ TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
     rb::Time::SetTimeScale(1);
     Parameters::selectedLevel = 1;
     ASSERT_TRUE(h.LoadScene(kGameScene));
+    ASSERT_TRUE(WaitForTheGhost(h));
     h.Seconds(3);
     ASSERT_TRUE(h.Click(widgets::kPauseButtonPath));
     h.Frame();

@@ -1,0 +1,69 @@
+#include "Script/GhostTrack.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+
+
+namespace {
+
+constexpr std::string_view kTrackStart = "ghost-track ";
+constexpr std::size_t kDigitsPerPose = 32;
+
+std::optional<std::uint32_t> HexWord(std::string_view digits) {
+    std::uint32_t word = 0;
+    for (const char c : digits) {
+        int value = -1;
+        if (c >= '0' && c <= '9') value = c - '0';
+        if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+        if (value < 0) return std::nullopt;
+        word = word << 4 | static_cast<std::uint32_t>(value);
+    }
+    return word;
+}
+
+}  // namespace
+
+std::string GhostTrackLine(const GhostTrack& track) {
+    std::string line = std::string(kTrackStart) + std::to_string(track.pivot.size()) + " ";
+    line.reserve(line.size() + track.pivot.size() * kDigitsPerPose);
+    char word[9];
+    for (const rb::Quaternion& rotation : track.pivot)
+        for (const float part : {rotation.w, rotation.x, rotation.y, rotation.z}) {
+            std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(part)));
+            line += word;
+        }
+    return line;
+}
+
+std::optional<GhostTrack> FindGhostTrack(std::string_view output) {
+    std::size_t start = output.find(kTrackStart);
+    if (start != 0) {
+        start = output.find("\n" + std::string(kTrackStart));
+        if (start == std::string_view::npos) return std::nullopt;
+        ++start;
+    }
+    std::string_view line = output.substr(start + kTrackStart.size());
+    line = line.substr(0, line.find('\n'));
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 9) return std::nullopt;
+    std::size_t count = 0;
+    for (const char c : line.substr(0, space)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        count = count * 10 + static_cast<std::size_t>(c - '0');
+    }
+    const std::string_view digits = line.substr(space + 1);
+    if (digits.size() != count * kDigitsPerPose) return std::nullopt;
+    GhostTrack track;
+    track.pivot.reserve(count);
+    for (std::size_t pose = 0; pose < count; ++pose) {
+        float parts[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::optional<std::uint32_t> word = HexWord(digits.substr((pose * 4 + i) * 8, 8));
+            if (!word) return std::nullopt;
+            parts[i] = std::bit_cast<float>(*word);
+        }
+        track.pivot.emplace_back(parts[0], parts[1], parts[2], parts[3]);
+    }
+    return track;
+}
