@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-
 namespace {
 
 constexpr std::string_view kTrackStart = "ghost-track ";
@@ -27,10 +26,11 @@ std::optional<std::uint32_t> HexWord(std::string_view digits) {
 std::string GhostTrackLine(const GhostTrack& track) {
     std::string line = std::string(kTrackStart) + std::to_string(track.pivot.size()) + " ";
     line.reserve(line.size() + track.pivot.size() * kDigitsPerPose);
-    char word[9];
+    char word[9] = {};
     for (const rb::Quaternion& rotation : track.pivot)
         for (const float part : {rotation.w, rotation.x, rotation.y, rotation.z}) {
-            std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(part)));
+            std::snprintf(word, sizeof word, "%08x",
+                          static_cast<unsigned>(std::bit_cast<std::uint32_t>(part)));
             line += word;
         }
     return line;
@@ -57,7 +57,7 @@ std::optional<GhostTrack> FindGhostTrack(std::string_view output) {
     GhostTrack track;
     track.pivot.reserve(count);
     for (std::size_t pose = 0; pose < count; ++pose) {
-        float parts[4];
+        float parts[4] = {};
         for (std::size_t i = 0; i < 4; ++i) {
             const std::optional<std::uint32_t> word = HexWord(digits.substr((pose * 4 + i) * 8, 8));
             if (!word) return std::nullopt;
