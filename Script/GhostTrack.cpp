@@ -1,13 +1,26 @@
 #include "Script/GhostTrack.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr std::string_view kTrackStart = "ghost-track ";
 constexpr std::size_t kDigitsPerPose = 32;
+
+// Each float's bits as they are (libc++ 14 has no std::bit_cast).
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOf(std::uint32_t bits) {
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 std::optional<std::uint32_t> HexWord(std::string_view digits) {
     std::uint32_t word = 0;
@@ -29,8 +42,7 @@ std::string GhostTrackLine(const GhostTrack& track) {
     char word[9] = {};
     for (const rb::Quaternion& rotation : track.pivot)
         for (const float part : {rotation.w, rotation.x, rotation.y, rotation.z}) {
-            std::snprintf(word, sizeof word, "%08x",
-                          static_cast<unsigned>(std::bit_cast<std::uint32_t>(part)));
+            std::snprintf(word, sizeof word, "%08x", static_cast<unsigned>(BitsOf(part)));
             line += word;
         }
     return line;
@@ -61,7 +73,7 @@ std::optional<GhostTrack> FindGhostTrack(std::string_view output) {
         for (std::size_t i = 0; i < 4; ++i) {
             const std::optional<std::uint32_t> word = HexWord(digits.substr((pose * 4 + i) * 8, 8));
             if (!word) return std::nullopt;
-            parts[i] = std::bit_cast<float>(*word);
+            parts[i] = FloatOf(*word);
         }
         track.pivot.emplace_back(parts[0], parts[1], parts[2], parts[3]);
     }
