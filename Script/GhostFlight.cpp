@@ -48,7 +48,8 @@ void GhostFlight::Start() {
     if (!rb::TextResources::Folder().empty())
         arguments.insert(arguments.end(), {"--resources", rb::TextResources::Folder()});
     std::string error;
-    if (!flier_.Start({.program = program, .arguments = arguments}, error)) NoGhost(gameObject(), error);
+    // Where no program runs beside the game (node), there is no ghost, and nothing to say about it.
+    if (!flier_.Start({.program = program, .arguments = arguments}, error)) rb::Destroy(gameObject());
 }
 
 void GhostFlight::FixedUpdate() {
@@ -60,10 +61,11 @@ void GhostFlight::FixedUpdate() {
 void GhostFlight::Update() {
     if (track_ || flier_.Poll() != rb::BackgroundProgram::State::Ended) return;
     track_ = FindGhostTrack(flier_.output());
+    // The browser's build flies no track (--ghost-track is the desktop's): the ghost is then left out.
     if (!track_ || track_->pivot.empty()) {
         track_.reset();
-        return NoGhost(gameObject(), "the best flight could not be flown for its track (exit status " +
-                                         std::to_string(flier_.exitStatus()) + flier_.endReason() + ")");
+        rb::Destroy(gameObject());
+        return;
     }
     Pose();
     Show(SaveData::GetGhosts());

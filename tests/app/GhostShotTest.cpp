@@ -56,6 +56,7 @@ bool ShootTheLevel(rb::Harness& h, const std::string& path, std::string& skipped
     for (int wait = 0; ghost && !ghost->tracked() && wait < 3000; ++wait) {
         h.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ghost = h.scene().FindObjectOfType<GhostFlight>();  // gone when its track could not be flown
     }
     rb::Time::SetTimeScale(1);
     if (!ghost || !ghost->tracked()) return false;

@@ -361,6 +361,7 @@ bool WaitForTheGhost(rb::Harness& h) {
     for (int wait = 0; ghost && !ghost->tracked() && wait < 3000; ++wait) {
         h.Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ghost = h.scene().FindObjectOfType<GhostFlight>();  // gone when its track could not be flown
     }
     rb::Time::SetTimeScale(scale);
     return ghost && ghost->tracked();
