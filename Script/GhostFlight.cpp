@@ -14,9 +14,14 @@
 
 namespace {
 
-std::string& GhostProgram() {
-    static std::string program;
-    return program;
+struct TrackSource {
+    std::string program;  // empty: the one beside this program
+    bool flown = true;
+};
+
+TrackSource& Source() {
+    static TrackSource source;
+    return source;
 }
 
 void NoGhost(rb::GameObject& ghost, const std::string& why) {
@@ -29,27 +34,34 @@ void NoGhost(rb::GameObject& ghost, const std::string& why) {
 GhostFlight::GhostFlight(const Desc& desc) : pivot_(desc.pivot), model_(desc.model), flight_(desc.flight) {}
 
 void GhostFlight::UseProgram(std::string program) {
-    GhostProgram() = std::move(program);
+    Source().program = std::move(program);
+}
+
+void GhostFlight::FlyTracks(bool flown) {
+    Source().flown = flown;
 }
 
 // After the level controller's Start, which loads the level and sets its targets up.
 void GhostFlight::Start() {
     Show(false);
+    if (!Source().flown) {
+        rb::Destroy(gameObject());
+        return;
+    }
     const GameEngine* game = gameObject().scene().FindObjectOfType<GameEngine>();
     const LoaderScene* level = game ? game->level() : nullptr;
     const std::optional<std::string> why =
         level ? WhyNotFlownIn(flight_.replay, level->LivelloData, level->BersagliData)
               : std::optional<std::string>("the level is not loaded");
     if (why) return NoGhost(gameObject(), *why);
-    const std::string program = GhostProgram().empty() ? rb::ProgramBesideThis("rotorbit") : GhostProgram();
+    program_ = Source().program.empty() ? rb::ProgramBesideThis("rotorbit") : Source().program;
     // It reads the level from the same resources as this program.
     std::vector<std::string> arguments = {"--headless", "--ghost-track", "--replay",
                                           EncodeReplay(flight_.replay)};
     if (!rb::TextResources::Folder().empty())
         arguments.insert(arguments.end(), {"--resources", rb::TextResources::Folder()});
     std::string error;
-    // Where no program runs beside the game (node), there is no ghost, and nothing to say about it.
-    if (!flier_.Start({.program = program, .arguments = arguments}, error)) rb::Destroy(gameObject());
+    if (!flier_.Start({.program = program_, .arguments = arguments}, error)) NoGhost(gameObject(), error);
 }
 
 void GhostFlight::FixedUpdate() {
@@ -59,13 +71,26 @@ void GhostFlight::FixedUpdate() {
 
 // The track is taken without waiting: the frame only looks whether it has come.
 void GhostFlight::Update() {
-    if (track_ || flier_.Poll() != rb::BackgroundProgram::State::Ended) return;
-    track_ = FindGhostTrack(flier_.output());
-    // The browser's build flies no track (--ghost-track is the desktop's): the ghost is then left out.
-    if (!track_ || track_->pivot.empty()) {
+    if (!track_ && flier_.Poll() == rb::BackgroundProgram::State::Ended) TakeTrack();
+}
+
+void GhostFlight::AwaitTrack(double seconds) {
+    if (!awaitingTrack()) return;
+    if (flier_.Wait(seconds) == rb::BackgroundProgram::State::Ended) TakeTrack();
+}
+
+// A track that cannot be read leaves the level without a ghost, having said why.
+void GhostFlight::TakeTrack() {
+    std::string why;
+    track_ = FindGhostTrack(flier_.output(), why);
+    if (track_ && track_->pivot.empty()) why = "its track holds no pose";
+    if (!why.empty()) {
         track_.reset();
-        rb::Destroy(gameObject());
-        return;
+        if (flier_.exitStatus() != 0)
+            why += ", and it ended with status " + std::to_string(flier_.exitStatus()) +
+                   (flier_.endReason().empty() ? "" : " (" + flier_.endReason() + ")");
+        return NoGhost(gameObject(), "the flight of level " + std::to_string(flight_.replay.level) + " by " +
+                                         program_ + " gives no track: " + why);
     }
     Pose();
     Show(SaveData::GetGhosts());

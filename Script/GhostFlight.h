@@ -5,7 +5,8 @@
 // once the track has come, at the step the level has reached; it stops with the game's clock (a pause)
 // and holds its last pose, where the flight landed or wrecked. The pauses and rewards of the flight it
 // repeats took no time of the level's clock. Its model is one see-through mesh, shown while the saved
-// setting allows (SaveData::GetGhosts).
+// setting allows (SaveData::GetGhosts). A flight that gives no readable track (the program missing or
+// failing, its output cut short) leaves the level without a ghost, with a message saying why.
 //
 //   ghost.Add<GhostFlight>({.pivot = pivot.handle(), .model = model.handle(), .flight =
 //   *BestFlights::Of(3)});
@@ -31,6 +32,9 @@ class GhostFlight : public rb::Component {
 
     // The game program that flies the replay for its track; the one beside this program unless set.
     static void UseProgram(std::string program);
+    // Whether ghosts fly at all (they do unless told): a run that draws nothing (headless, with no
+    // pictures) leaves them out and starts no program for their tracks.
+    static void FlyTracks(bool flown);
 
     void Start() override;
     void FixedUpdate() override;
@@ -39,14 +43,20 @@ class GhostFlight : public rb::Component {
     // Shows or hides the model, as the setting says, once the track has come.
     void Show(bool shown);
     bool tracked() const { return track_.has_value(); }
+    bool awaitingTrack() const { return !track_ && flier_.state() == rb::BackgroundProgram::State::Running; }
+    // Waits for the track, at most `seconds`, for a run that shows or measures the exact ghost from its
+    // start (a benchmark, a headless picture); the frame loop never waits. In the browser it only looks.
+    void AwaitTrack(double seconds);
 
   private:
+    void TakeTrack();
     void Pose();
 
     rb::Handle<rb::GameObject> pivot_;
     rb::Handle<rb::GameObject> model_;
     BestFlight flight_;
     rb::BackgroundProgram flier_;
+    std::string program_;
     std::optional<GhostTrack> track_;
     std::uint32_t stepsDone_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "Script/GhostTrack.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,31 +49,50 @@ std::string GhostTrackLine(const GhostTrack& track) {
     return line;
 }
 
-std::optional<GhostTrack> FindGhostTrack(std::string_view output) {
+std::optional<GhostTrack> FindGhostTrack(std::string_view output, std::string& why) {
     std::size_t start = output.find(kTrackStart);
     if (start != 0) {
         start = output.find("\n" + std::string(kTrackStart));
-        if (start == std::string_view::npos) return std::nullopt;
+        if (start == std::string_view::npos) {
+            why = "it wrote no line \"ghost-track N ...\"";
+            return std::nullopt;
+        }
         ++start;
     }
     std::string_view line = output.substr(start + kTrackStart.size());
-    line = line.substr(0, line.find('\n'));
-    const std::size_t space = line.find(' ');
-    if (space == std::string_view::npos || space == 0 || space > 9) return std::nullopt;
-    std::size_t count = 0;
-    for (const char c : line.substr(0, space)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        count = count * 10 + static_cast<std::size_t>(c - '0');
+    const std::size_t end = line.find('\n');
+    if (end == std::string_view::npos) {
+        why = "its track line is cut short (no end of line)";
+        return std::nullopt;
     }
+    line = line.substr(0, end);
+    const std::size_t space = line.find(' ');
+    std::size_t count = 0;
+    if (space == std::string_view::npos || space == 0 || space > 9 ||
+        !std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(space),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+        why = "its track line does not begin with the number of poses";
+        return std::nullopt;
+    }
+    for (const char c : line.substr(0, space))
+        count = count * 10 + static_cast<std::size_t>(c - '0');
     const std::string_view digits = line.substr(space + 1);
-    if (digits.size() != count * kDigitsPerPose) return std::nullopt;
+    if (digits.size() != count * kDigitsPerPose) {
+        why = "its track announces " + std::to_string(count) + " poses but holds " +
+              std::to_string(digits.size() / kDigitsPerPose) +
+              (digits.size() % kDigitsPerPose ? " and a part" : "");
+        return std::nullopt;
+    }
     GhostTrack track;
     track.pivot.reserve(count);
     for (std::size_t pose = 0; pose < count; ++pose) {
         float parts[4] = {};
         for (std::size_t i = 0; i < 4; ++i) {
             const std::optional<std::uint32_t> word = HexWord(digits.substr((pose * 4 + i) * 8, 8));
-            if (!word) return std::nullopt;
+            if (!word) {
+                why = "pose " + std::to_string(pose + 1) + " of its track is not hexadecimal digits";
+                return std::nullopt;
+            }
             parts[i] = FloatOf(*word);
         }
         track.pivot.emplace_back(parts[0], parts[1], parts[2], parts[3]);

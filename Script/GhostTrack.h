@@ -6,7 +6,7 @@
 //
 //   track.pivot.push_back(pivot.transform().localRotation());   // after each fixed step
 //   std::puts(GhostTrackLine(track).c_str());
-//   std::optional<GhostTrack> track = FindGhostTrack(program.output());
+//   std::optional<GhostTrack> track = FindGhostTrack(program.output(), why);
 
 #include <optional>
 #include <string>
@@ -21,5 +21,6 @@ struct GhostTrack {
 
 // "ghost-track N" and the N rotations, each as 32 hexadecimal digits.
 std::string GhostTrackLine(const GhostTrack& track);
-// The track of the first such line of `output`; nothing when there is none or it is damaged.
-std::optional<GhostTrack> FindGhostTrack(std::string_view output);
+// The track of the first such line of `output`; nothing, with the reason in `why`, when there is none or
+// it is damaged (cut short, a count that is not the poses', a digit that is not hexadecimal).
+std::optional<GhostTrack> FindGhostTrack(std::string_view output, std::string& why);

@@ -16,15 +16,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "Script/BestFlights.h"
 #include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
+#include "Script/GhostFlight.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
 #include "Script/WidgetPaths.h"
@@ -43,13 +42,6 @@
 namespace {
 
 constexpr int kSeconds = 90;  // the level's clock
-
-std::string FiftyTargetLevels() {
-    std::ifstream file(ROTORBIT_FIFTY_LEVELS);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The run button held from 1 s to 2.5 s, to lift off, then for 0.3 s of every 0.7 s: the README's
 // schedule for level 1, which keeps the helicopter under the balloons and over the poles' bases.
@@ -73,8 +65,9 @@ void Pilot(rb::Scene& scene, long frame) {
 struct Setup {
     Setup() {
         rb::Preferences::Use(prefs);
-        rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-        rb::TextResources::Put("levels", FiftyTargetLevels());
+        // The levels of bench/fifty-targets.xml, which the program flying a ghost's track reads too.
+        rb::TextResources::SetFolder(ROTORBIT_FIFTY_RESOURCES);
+        GhostFlight::UseProgram(ROTORBIT_PROGRAM);
         RegisterScenes();
         Parameters::selectedLevel = 1;
     }
@@ -190,10 +183,17 @@ void BM_PhysicsStep(benchmark::State& state) {
         for (frame = 0; frame < 20 * 60; ++frame) {
             Pilot(engine.scene(), frame);
             engine.Tick(1.0f / 60);
+            // The exact ghost from the first frame: its track is waited for.
+            if (GhostFlight* flight = engine.scene().FindObjectOfType<GhostFlight>()) flight->AwaitTrack(60);
         }
         seconds = 20;
     };
     flyToMidLevel();
+    const GhostFlight* ghost = engine.scene().FindObjectOfType<GhostFlight>();
+    if (state.range(0) != 0 && !(ghost && ghost->tracked())) {
+        state.SkipWithError("the ghost's track did not come (stderr says why)");
+        return;
+    }
     for (auto _ : state) {
         if (seconds >= 80) {
             state.PauseTiming();

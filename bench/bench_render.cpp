@@ -13,14 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "Script/BestFlights.h"
 #include "Script/CameraManagement.h"
 #include "Script/FlightRecorder.h"
+#include "Script/GhostFlight.h"
 #include "Script/Parameters.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -38,14 +37,6 @@
 
 namespace {
 
-// Level 2 of bench/fifty-targets.xml: the pad and 49 targets, the sixteen kinds in turn round the circle.
-std::string FiftyTargetLevels() {
-    std::ifstream file(ROTORBIT_FIFTY_LEVELS);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // A flight of the level held for its first `seconds`, kept as the level's best: its ghost flies it.
 void KeepAFlight(float seconds) {
     rb::Engine engine;
@@ -62,10 +53,11 @@ void KeepAFlight(float seconds) {
 // chase view shown as the inset; with a ghost, one that climbed for two seconds only.
 class LevelInFlight {
   public:
-    explicit LevelInFlight(bool ghost) {
+    explicit LevelInFlight(bool ghost) : ghost_(ghost) {
         rb::Preferences::Use(prefs_);
-        rb::TextResources::SetFolder(ROTORBIT_BUILD_RESOURCES);
-        rb::TextResources::Put("levels", FiftyTargetLevels());
+        // The levels of bench/fifty-targets.xml, which the program flying a ghost's track reads too.
+        rb::TextResources::SetFolder(ROTORBIT_FIFTY_RESOURCES);
+        GhostFlight::UseProgram(ROTORBIT_PROGRAM);
         RegisterScenes();
         Parameters::selectedLevel = 2;
         BestFlights::Reset();
@@ -76,8 +68,12 @@ class LevelInFlight {
         engine_->LoadSceneNow(kGameScene);
         rb::GameObject* run = engine_->scene().Find(kRunButtonPath);
         if (run) rb::SendPointerDown(*run);
-        for (int frame = 0; frame < 180; ++frame)
+        for (int frame = 0; frame < 180; ++frame) {
             engine_->Tick(1.0f / 60);
+            // The exact ghost from the first frame: its track is waited for.
+            if (GhostFlight* flight = engine_->scene().FindObjectOfType<GhostFlight>())
+                flight->AwaitTrack(60);
+        }
         if (run) rb::SendPointerUp(*run);
         if (rb::GameObject* cameras = engine_->scene().Find("Cameras"))
             if (auto* manager = cameras->GetComponent<CameraManagement>()) manager->switchSecondaryCamera();
@@ -90,16 +86,26 @@ class LevelInFlight {
         rb::Preferences::UseDefault();
     }
     rb::Scene& scene() { return engine_->scene(); }
+    // A ghost asked for whose track did not come: a frame without it would be measured.
+    bool ghostMissing() {
+        const GhostFlight* flight = scene().FindObjectOfType<GhostFlight>();
+        return ghost_ && !(flight && flight->tracked());
+    }
     // The next display frame of play: the helicopter, the rotor, the vehicles and the effects move on.
     void Advance(double displaySeconds) { engine_->Tick(displaySeconds); }
 
   private:
+    bool ghost_;
     rb::MemoryPreferences prefs_;
     std::unique_ptr<rb::Engine> engine_;
 };
 
 void BM_CollectFrame(benchmark::State& state) {
     LevelInFlight level(state.range(1) != 0);
+    if (level.ghostMissing()) {
+        state.SkipWithError("the ghost's track did not come (stderr says why)");
+        return;
+    }
     rb::DrawList frame;
     std::string error;
     rb::GlyphAtlas atlas(rb::GlyphAtlas::kAtlasPath, &error);
@@ -134,6 +140,10 @@ void BM_RenderFrame(benchmark::State& state) {
         return;
     }
     LevelInFlight level(state.range(0) != 0);
+    if (level.ghostMissing()) {
+        state.SkipWithError("the ghost's track did not come (stderr says why)");
+        return;
+    }
     rb::Renderer world;
     rb::CanvasRenderer widgets;
     for (auto _ : state) {

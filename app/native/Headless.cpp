@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Script/FlightRecorder.h"
+#include "Script/GhostFlight.h"
 #include "Script/GhostTrack.h"
 #include "Script/WidgetPaths.h"
 #include "app/Runners.h"
@@ -32,6 +33,8 @@
 namespace {
 
 constexpr long kLevelRunLimitSeconds = 1200;
+// A ghost's track is flown in a few seconds at most: a run that draws waits no longer than this for it.
+constexpr double kGhostTrackWaitSeconds = 60;
 
 // The --tap requests, each delivered before the frame that begins at its second as a finger's: one
 // pointer pressed and let go at the widget's centre, through the hit test of the touch input. A tap that
@@ -173,6 +176,8 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
         // A run with screenshots lasts until the last of them, and no longer unless asked to.
         if (capture->lastFrame() > 0) frames = std::max(frames, capture->lastFrame());
     }
+    // Only a run that draws shows a ghost; it shows the exact one from the level's first frame.
+    GhostFlight::FlyTracks(capture != nullptr);
     // A level run ends with its level, or after its seconds; and it never runs away. A session from the
     // menu plays its holds in the level it reaches, and the trace follows it there.
     std::optional<ScriptedPlayer> player;
@@ -236,7 +241,10 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
         tickStart = std::chrono::steady_clock::now();
         engine.Tick(display.NextFrameSeconds());
         rb::BackgroundProgram::FollowStopped();
+        if (GhostFlight* ghost = capture ? engine.scene().FindObjectOfType<GhostFlight>() : nullptr)
+            ghost->AwaitTrack(kGhostTrackWaitSeconds);
     }
+    GhostFlight::FlyTracks(true);
     engine.SetRenderer(nullptr);
     engine.SetBeforeLogicFrame(nullptr);
     engine.SetAfterLogicFrame(nullptr);

@@ -45,6 +45,10 @@ class BackgroundProgram {
     // Takes what it has written since the last call and whether it has ended, or follows a stop;
     // returns at once.
     State Poll();
+    // Polls until it has ended, for at most `seconds`: for a run that needs its answer before it goes on
+    // (a benchmark, a headless picture), never for the frame loop. The browser's returns at once, having
+    // polled once: a worker's answer comes only between the page's frames.
+    State Wait(double seconds);
     // Returns at once; what it writes from now on is not read.
     void Stop();
     // Takes the next steps of the stops of programs whose BackgroundProgram has gone (a scene left while

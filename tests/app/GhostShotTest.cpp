@@ -5,10 +5,8 @@
 #include <stb_image.h>
 
 #include <unistd.h>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Script/BestFlights.h"
@@ -48,17 +46,11 @@ bool ShootTheLevel(rb::Harness& h, const std::string& path, std::string& skipped
     rb::Time::SetTimeScale(1);
     Parameters::selectedLevel = 1;
     if (!h.LoadScene(kGameScene)) return false;
-    // The ghost's track comes from the game program flying the best flight, while the clock stands still.
+    // The ghost's track comes from the game program flying the best flight, waited for.
     GhostFlight::UseProgram(ROTORBIT_PROGRAM);
     h.Frame();
-    rb::Time::SetTimeScale(0);
-    const GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>();
-    for (int wait = 0; ghost && !ghost->tracked() && wait < 3000; ++wait) {
-        h.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ghost = h.scene().FindObjectOfType<GhostFlight>();  // gone when its track could not be flown
-    }
-    rb::Time::SetTimeScale(1);
+    GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>();
+    if (ghost) ghost->AwaitTrack(30);
     if (!ghost || !ghost->tracked()) return false;
     AppOptions options;
     options.screenshots = {{.path = path, .at = 3, .width = 640, .height = 360}};

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "Script/FlightRecorder.h"
 #include "Script/GameEngine.h"
 #include "Script/GhostFlight.h"
+#include "Script/GhostTrack.h"
 #include "Script/InputLog.h"
 #include "Script/LoaderScene.h"
 #include "Script/Parameters.h"
@@ -350,20 +352,13 @@ rb::Quaternion Pivot(rb::Harness& h, const char* root) {
     return h.Find(std::string(root) + "/sphere")->transform().localRotation();
 }
 
-// The level's first frame, which starts its clock, then frames of a stopped clock until the ghost's track
-// has come from the program that flies it; false after half a minute.
+// The level's first frame, which starts the ghost's flight, then its track waited for; false when it did
+// not come.
 bool WaitForTheGhost(rb::Harness& h) {
     GhostFlight::UseProgram(ROTORBIT_PROGRAM);
     h.Frame();
-    const float scale = rb::Time::timeScale();
-    rb::Time::SetTimeScale(0);
-    const GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>();
-    for (int wait = 0; ghost && !ghost->tracked() && wait < 3000; ++wait) {
-        h.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ghost = h.scene().FindObjectOfType<GhostFlight>();  // gone when its track could not be flown
-    }
-    rb::Time::SetTimeScale(scale);
+    GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>();
+    if (ghost) ghost->AwaitTrack(30);
     return ghost && ghost->tracked();
 }
 
@@ -480,6 +475,92 @@ TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
     h.Frame();
     EXPECT_EQ(h.Find("Ghost/sphere/model"), nullptr) << "hidden by the setting";
     EXPECT_EQ(prefs.GetInt("ghosts", 1), 0) << "which is saved";
+    rb::Preferences::UseDefault();
+}
+
+TEST(GhostTrack, ReadsBackBitForBitAndADamagedTrackIsRefusedWithItsReason) {
+    // Bits a rounding through text would lose: a negative zero, the smallest subnormal, a quiet NaN.
+    const GhostTrack track = {.pivot = {rb::Quaternion(0.70710677f, -0.f, 1e-45f, -0.70710677f),
+                                        rb::Quaternion(std::nanf(""), 1, 0.1f, -3.4e38f)}};
+    const std::string line = GhostTrackLine(track);
+    std::string why;
+    const std::optional<GhostTrack> read = FindGhostTrack("{\"event\":\"end\"}\n" + line + "\n", why);
+    ASSERT_TRUE(read) << why;
+    ASSERT_EQ(read->pivot.size(), 2u);
+    EXPECT_EQ(std::memcmp(read->pivot.data(), track.pivot.data(), sizeof(rb::Quaternion) * 2), 0);
+
+    const struct {
+        const char* name;
+        std::string output;
+        const char* reason;
+    } damaged[] = {
+        {"no track", "{\"event\":\"end\"}\n", "no line"},
+        {"cut before its end of line", line, "cut short"},
+        {"cut inside a pose", line.substr(0, line.size() - 5) + "\n",
+         "announces 2 poses but holds 1 and a part"},
+        {"a pose too many", "ghost-track 1 " + line.substr(line.find(' ', 12) + 1) + "\n",
+         "announces 1 poses but holds 2"},
+        {"no count", "ghost-track x1 0000\n", "number of poses"},
+        {"not hexadecimal", "ghost-track 1 " + std::string(31, '0') + "g\n",
+         "pose 1 of its track is not hexadecimal"},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        why.clear();
+        EXPECT_FALSE(FindGhostTrack(c.output, why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// A program standing for the game, which writes `output` and ends with `status`.
+std::string FakeFlier(const fs::path& folder, const std::string& output, int status) {
+    static int count = 0;
+    const fs::path program = folder / ("flier-" + std::to_string(++count));
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s' '" << output << "'\nexit " << status << "\n";
+    fs::permissions(program, fs::perms::owner_all);
+    return program.string();
+}
+
+TEST(Ghost, AFlightThatGivesNoReadableTrackLeavesTheLevelWithoutAGhostAndSaysWhy) {
+    rb::Harness h;
+    RegisterScenes();
+    rb::MemoryPreferences prefs;
+    rb::Preferences::Use(prefs);
+    BestFlights::UseFile("");
+    ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
+    const fs::path folder = fs::temp_directory_path() / ("ghost-fliers-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const struct {
+        std::string program;
+        const char* reason;
+    } fliers[] = {
+        {FakeFlier(folder, "ghost-track 3 3f800000", 0), "cut short"},
+        {FakeFlier(folder, "ghost-track 0 \n", 0), "holds no pose"},
+        {FakeFlier(folder, "", 1), "no line \"ghost-track N ...\", and it ended with status 1"},
+        {(folder / "missing").string(), "status 127"},
+    };
+    for (const auto& flier : fliers) {
+        SCOPED_TRACE(flier.program);
+        GhostFlight::UseProgram(flier.program);
+        rb::Time::SetTimeScale(1);
+        Parameters::selectedLevel = 1;
+        ASSERT_TRUE(h.LoadScene(kGameScene));
+        testing::internal::CaptureStderr();
+        h.Frame();
+        if (GhostFlight* ghost = h.scene().FindObjectOfType<GhostFlight>()) ghost->AwaitTrack(30);
+        h.Frame();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(h.Find("Ghost"), nullptr);
+        EXPECT_NE(said.find("no ghost: the flight of level 1 by " + flier.program + " gives no track: "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(flier.reason), std::string::npos) << said;
+        const float timer = h.scene().FindObjectOfType<GameEngine>()->state().timer;
+        h.Seconds(1);
+        EXPECT_LT(h.scene().FindObjectOfType<GameEngine>()->state().timer, timer) << "the level plays on";
+    }
+    GhostFlight::UseProgram("");
+    fs::remove_all(folder);
     rb::Preferences::UseDefault();
 }
 

@@ -211,6 +211,14 @@ BackgroundProgram::State BackgroundProgram::Poll() {
     return state_;
 }
 
+BackgroundProgram::State BackgroundProgram::Wait(double seconds) {
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Poll() == State::Running && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return state_;
+}
+
 void BackgroundProgram::FollowStopped() {
     FollowOrphans();
 }

@@ -75,6 +75,10 @@ BackgroundProgram::State BackgroundProgram::Poll() {
     return state_;
 }
 
+BackgroundProgram::State BackgroundProgram::Wait(double) {
+    return Poll();
+}
+
 // A worker is terminated at once: no stop is ever left to follow.
 void BackgroundProgram::FollowStopped() {}
 
