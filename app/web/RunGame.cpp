@@ -396,11 +396,8 @@ void WebGame::ListenToPage() {
 }
 
 int RunGame(rb::Engine& engine, const AppOptions& options) {
-    // A ghost's track is flown by the desktop's headless runner only: here the ghost is left out.
-    if (options.ghostTrack) {
-        std::fprintf(stderr, "rotorbit: --ghost-track is for the desktop build\n");
-        return 1;
-    }
+    // A ghost's track, flown in a Web Worker (GhostFlight), by the desktop's headless runner.
+    if (options.ghostTrack) return RunHeadless(engine, options);
     if (options.headless || !options.prefs.empty() || !options.resources.empty())
         std::fprintf(stderr,
                      "rotorbit: screenshots, taps, --prefs and --resources are for the desktop build; "
