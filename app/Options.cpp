@@ -90,7 +90,12 @@ std::string ParseReplay(const std::string& text, std::optional<Replay>& replay) 
     std::string code = text;
     const rb::FileContents file = rb::ReadWholeFile(text, kReplayCodeLimit + 2);
     if (file.outcome != rb::FileContents::Outcome::Missing) {
-        if (file.outcome != rb::FileContents::Outcome::Read) return text + ": " + file.error;
+        // A code longer than a file's name may be is no file ("File name too long"): it is read as a code.
+        if (file.outcome != rb::FileContents::Outcome::Read) {
+            std::string error;
+            replay = DecodeReplay(text, error);
+            return replay ? std::string() : text + ": " + file.error;
+        }
         code = file.bytes;
         while (!code.empty() && std::isspace(static_cast<unsigned char>(code.back())))
             code.pop_back();

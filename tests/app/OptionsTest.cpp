@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Script/InputLog.h"
+#include "Script/Replay.h"
 #include "app/Options.h"
 #include "tests/app/ParseArguments.h"
 
@@ -110,6 +112,19 @@ TEST(DisplayRateOption, ReadsOneRateOrARangeAndRefusesTheRest) {
     const ParsedArguments plain = ParseArguments({});
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->displayRate, (DisplayRate{60, 60}));
+}
+
+// A long flight's code is longer than a file's name may be, and is still read as the code it is.
+TEST(ReplayOption, ACodeLongerThanAFileNameIsReadAsACode) {
+    Replay replay{.level = 3, .levelHash = 0x12345678, .seed = 7};
+    for (float second = 1; second < 90; second += 0.7f)
+        AddHold(replay.inputs, second, second + 0.3f);
+    const std::string code = EncodeReplay(replay);
+    ASSERT_GT(code.size(), 255u);
+    const ParsedArguments parsed = ParseArguments({"--replay", code});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->replay, replay);
+    EXPECT_EQ(ParseArguments({"--replay", code.substr(0, code.size() - 4)}).exitCode, 2);
 }
 
 }  // namespace
