@@ -7,7 +7,7 @@
 //
 // BM_FullLevel: game seconds simulated per CPU second over the level's 90 s.
 // BM_PhysicsStep: one frame holding exactly one physics step, in flight (20 s to 80 s of the level);
-// /ghost:1 with the ghost of the same flight beside the helicopter.
+// /ghost:1 with the ghost of the same flight beside the helicopter, its track waited for.
 // BM_FlyReplay: game seconds simulated per CPU second over the level's 90 s, flown from the replay of
 // that flight, as `rotorbit --replay` flies one.
 // BM_StartMenu, BM_StartLevel: a scene built and its first frame run, as the program starts (the

@@ -9,7 +9,7 @@
 // BM_RenderFrame: CPU time of a whole frame's submission, world and interface, drawn offscreen; its
 // counters are the frame's draw calls (goal: at most 60), triangles and the bytes it streamed (the
 // same scene again: what changes from one frame to the next is measured by the frame budget test).
-// Each with /ghost:1 has the ghost of a flight of the level beside the helicopter.
+// Each with /ghost:1 has the ghost of a flight of the level beside the helicopter, its track waited for.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -382,6 +382,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_level_state() {
     return line.c_str();
 }
 
+// The local rotation of the active object at `path`, "[w,x,y,z]" to the last bit; "null" when there is
+// none there.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rotorbit_rotation(const char* path) {
+    static std::string text;
+    const rb::GameObject* object =
+        rb::Engine::exists() ? rb::SceneManager::activeScene().Find(path) : nullptr;
+    if (!object || !object->activeInHierarchy()) return "null";
+    const rb::Quaternion rotation = object->transform().localRotation();
+    char parts[64] = {};
+    std::snprintf(parts, sizeof parts, "[%.9g,%.9g,%.9g,%.9g]", static_cast<double>(rotation.w),
+                  static_cast<double>(rotation.x), static_cast<double>(rotation.y),
+                  static_cast<double>(rotation.z));
+    text = parts;
+    return text.c_str();
+}
+
 void WebGame::ListenToPage() {
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &WebGame::OnTouch);

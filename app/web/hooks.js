@@ -25,6 +25,18 @@ Module.rotorbitWidgetText = function (path) {
   return shown;
 };
 
+// The local rotation [w, x, y, z] of the active object at `path` ("Ghost/sphere"), exactly; null when
+// there is none there.
+Module.rotorbitRotation = function (path) {
+  var top = stackSave();
+  var length = lengthBytesUTF8(path) + 1;
+  var text = stackAlloc(length);
+  stringToUTF8(path, text, length);
+  var rotation = JSON.parse(UTF8ToString(Module._rotorbit_rotation(text)));
+  stackRestore(top);
+  return rotation;
+};
+
 // The level being played, as the headless runner's end line reads it:
 // {"event":"end","state":"playing","points":10,"stars":1,"timer":52.1,"angle":93.5,"tilt":4.2}.
 Module.rotorbitLevelState = function () {

@@ -430,6 +430,37 @@ describe('Rotorbit in the browser', () => {
       await page.close();
     });
 
+    // The landing just saved flies beside the same presses as a ghost, its track flown by the page's
+    // program in a Web Worker: once it shows, its pose is the helicopter's own, frame after frame.
+    test('the best flight flies beside the same presses as a ghost, exactly on the helicopter', async () => {
+      const { page, log } = await open(context, `?level=1&hold=${LANDING_HOLDS}&trace&ads=nofill&nosw`);
+      await log.scene('Game');
+      const loaded = Date.now();
+      const poses = () => page.evaluate(() => ({
+        shown: Module.rotorbitRotation('Ghost/sphere/model') !== null,
+        ghost: Module.rotorbitRotation('Ghost/sphere'),
+        player: Module.rotorbitRotation('Accrocco/sphere'),
+        state: Module.rotorbitLevelState(),
+      }));
+      const deadline = Date.now() + 30000;
+      let now = await poses();
+      while (!now.shown) {
+        assert.ok(Date.now() < deadline, `no ghost after 30 s: ${JSON.stringify(now)}; the console says:\n${log.lines.slice(-5).join('\n')}`);
+        await sleep(100);
+        now = await poses();
+      }
+      console.log(`browser: the ghost's track came ${((Date.now() - loaded) / 1000).toFixed(1)} s after the level's start`);
+      const start = now.state;
+      for (let sample = 0; sample < 20; ++sample) {
+        assert.deepEqual(now.ghost, now.player, `the ghost is off the helicopter at ${JSON.stringify(now.state)}`);
+        await sleep(200);
+        now = await poses();
+      }
+      assert.ok(flown(start, now.state) > 10, `the helicopter did not fly while it was watched: ${JSON.stringify(now.state)}`);
+      log.assertClean();
+      await page.close();
+    });
+
     // Headless Chromium keeps every page visible: minimising its window, another tab in front and
     // Page.setWebLifecycleState leave document.visibilityState at "visible". So the page is told it
     // is hidden the way the browser tells it, through document.hidden, document.visibilityState and a
