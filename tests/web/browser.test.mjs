@@ -384,7 +384,7 @@ describe('Rotorbit in the browser', () => {
     }
   });
 
-  // The two flows share a browser profile: the second keeps what the first saved.
+  // The flows share a browser profile: the later ones keep what the first saved.
   describe('saved progress', () => {
     let context;
     before(async () => {
