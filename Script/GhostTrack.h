@@ -1,7 +1,8 @@
 #pragma once
 // GhostTrack: the poses of a flight, the arm pivot's rotation after each fixed step of the level's clock,
 // up to where it landed or wrecked; made by flying the flight's replay in the game itself, in a process of
-// its own (the engine's state is process-wide), and played back by GhostFlight. Its text is one line of
+// its own (the engine's state is process-wide; in the browser a Web Worker), and played back by
+// GhostFlight. Its text is one line of
 // the exact bits of each rotation, for the playing process to read from the other's output.
 //
 //   track.pivot.push_back(pivot.transform().localRotation());   // after each fixed step
