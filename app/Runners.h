@@ -24,6 +24,11 @@ int RunGame(rb::Engine& engine, const AppOptions& options);
 // process exit code.
 int RunHeadless(rb::Engine& engine, const AppOptions& options);
 
+// --ghost-track: flies the replay's level headless, as RunHeadless flies it, to its end, and prints its
+// GhostTrack line: the pose of the arm's pivot after each fixed step. The desktop's, node's and the
+// browser's Web Worker (for GhostFlight) alike. Returns the process exit code.
+int FlyGhostTrack(rb::Engine& engine, const AppOptions& options);
+
 // Opens a window with an OpenGL ES 3 context and runs frames at the display's pace. Returns false,
 // having said why on stderr, when no window can be opened; the caller then runs headless.
 bool RunInWindow(rb::Engine& engine, const AppOptions& options, int& exitCode);

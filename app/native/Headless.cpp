@@ -10,8 +10,6 @@
 
 #include "Script/FlightRecorder.h"
 #include "Script/GhostFlight.h"
-#include "Script/GhostTrack.h"
-#include "Script/WidgetPaths.h"
 #include "app/Runners.h"
 #include "app/ScriptedPlayer.h"
 #include "app/Trace.h"
@@ -192,15 +190,6 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
     const rb::Scene* scene = &engine.scene();
     std::string sceneName = scene->name();
     if (trace) trace->SceneLoaded(sceneName);
-    // The pose after each fixed step of the level's clock, once its contacts are done.
-    GhostTrack poses;
-    std::optional<rb::Engine::SystemId> posesKept;
-    rb::GameObject* posesPivot =
-        options.ghostTrack ? engine.scene().Find(std::string(widgets::kAccrocco) + "/" + widgets::kArmPivot)
-                           : nullptr;
-    if (posesPivot)
-        posesKept = engine.AddFixedStepSystem(
-            [&poses, posesPivot] { poses.pivot.push_back(posesPivot->transform().localRotation()); });
     // No sound is heard headless, but the voices advance as they would on a device; with --decode-sounds
     // they are also decoded and mixed as for one, the output kept no longer than a frame.
     rb::AudioMixer::Main().SetHeard(options.decodeSounds);
@@ -257,10 +246,6 @@ int RunHeadless(rb::Engine& engine, const AppOptions& options) {
                          reason->c_str());
             failed = true;
         }
-    }
-    if (posesKept) {
-        engine.RemoveFixedStepSystem(*posesKept);
-        std::printf("%s\n", GhostTrackLine(poses).c_str());
     }
     if (!options.saveReplay.empty() && !SaveReplay(engine.scene(), options.saveReplay)) failed = true;
     if (capture && !capture->Finish()) failed = true;

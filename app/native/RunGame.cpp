@@ -29,6 +29,7 @@ std::optional<int> RunNamedProgram(int, char**) {
 }
 
 int RunGame(rb::Engine& engine, const AppOptions& options) {
+    if (options.ghostTrack) return FlyGhostTrack(engine, options);
     if (options.headless) return RunHeadless(engine, options);
     int exitCode = 0;
     if (RunInWindow(engine, options, exitCode)) return exitCode;

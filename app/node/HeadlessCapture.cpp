@@ -1,6 +1,6 @@
 #include "app/native/HeadlessCapture.h"
 
 std::unique_ptr<HeadlessCapture> HeadlessCapture::Create(const AppOptions&, std::string* error) {
-    *error = "the WebAssembly build draws nothing headless: no screenshots, no --stats";
+    *error = "the WebAssembly build for node draws nothing: no screenshots, no --stats";
     return nullptr;
 }

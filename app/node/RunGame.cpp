@@ -6,5 +6,6 @@
 #include "app/Runners.h"
 
 int RunGame(rb::Engine& engine, const AppOptions& options) {
+    if (options.ghostTrack) return FlyGhostTrack(engine, options);
     return RunHeadless(engine, options);
 }

@@ -412,8 +412,8 @@ void WebGame::ListenToPage() {
 }
 
 int RunGame(rb::Engine& engine, const AppOptions& options) {
-    // A ghost's track, flown in a Web Worker (GhostFlight), by the desktop's headless runner.
-    if (options.ghostTrack) return RunHeadless(engine, options);
+    // A ghost's track, flown in a Web Worker for GhostFlight.
+    if (options.ghostTrack) return FlyGhostTrack(engine, options);
     if (options.headless || !options.prefs.empty() || !options.resources.empty())
         std::fprintf(stderr,
                      "rotorbit: screenshots, taps, --prefs and --resources are for the desktop build; "

@@ -14,27 +14,26 @@ Module.rotorbitWidgetCentre = function (path) {
   return centre;
 };
 
-// The text the widget at `path` shows ("Canvas/txt_prove"); '' when there is no active widget there.
-Module.rotorbitWidgetText = function (path) {
+// The text the program's `ask` answers about the object at `path`.
+function rotorbitAskAbout(ask, path) {
   var top = stackSave();
   var length = lengthBytesUTF8(path) + 1;
   var text = stackAlloc(length);
   stringToUTF8(path, text, length);
-  var shown = UTF8ToString(Module._rotorbit_widget_text(text));
+  var answer = UTF8ToString(ask(text));
   stackRestore(top);
-  return shown;
+  return answer;
+}
+
+// The text the widget at `path` shows ("Canvas/txt_prove"); '' when there is no active widget there.
+Module.rotorbitWidgetText = function (path) {
+  return rotorbitAskAbout(Module._rotorbit_widget_text, path);
 };
 
 // The local rotation [w, x, y, z] of the active object at `path` ("Ghost/sphere"), exactly; null when
 // there is none there.
 Module.rotorbitRotation = function (path) {
-  var top = stackSave();
-  var length = lengthBytesUTF8(path) + 1;
-  var text = stackAlloc(length);
-  stringToUTF8(path, text, length);
-  var rotation = JSON.parse(UTF8ToString(Module._rotorbit_rotation(text)));
-  stackRestore(top);
-  return rotation;
+  return JSON.parse(rotorbitAskAbout(Module._rotorbit_rotation, path));
 };
 
 // The level being played, as the headless runner's end line reads it:
