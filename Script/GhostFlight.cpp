@@ -86,11 +86,14 @@ void GhostFlight::TakeTrack() {
     if (track_ && track_->pivot.empty()) why = "its track holds no pose";
     if (!why.empty()) {
         track_.reset();
-        if (flier_.exitStatus() != 0)
-            why += ", and it ended with status " + std::to_string(flier_.exitStatus()) +
-                   (flier_.endReason().empty() ? "" : " (" + flier_.endReason() + ")");
-        return NoGhost(gameObject(), "the flight of level " + std::to_string(flight_.replay.level) + " by " +
-                                         program_ + " gives no track: " + why);
+        const std::string& reason = flier_.endReason();
+        std::fprintf(
+            stderr,
+            "rotorbit: no ghost: the flight of level %d by %s gives no track: %s (exit status %d%s%s)\n",
+            static_cast<int>(flight_.replay.level), program_.c_str(), why.c_str(), flier_.exitStatus(),
+            reason.empty() ? "" : ", ", reason.c_str());
+        rb::Destroy(gameObject());
+        return;
     }
     Pose();
     Show(SaveData::GetGhosts());

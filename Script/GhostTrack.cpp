@@ -78,9 +78,7 @@ std::optional<GhostTrack> FindGhostTrack(std::string_view output, std::string& w
         count = count * 10 + static_cast<std::size_t>(c - '0');
     const std::string_view digits = line.substr(space + 1);
     if (digits.size() != count * kDigitsPerPose) {
-        why = "its track announces " + std::to_string(count) + " poses but holds " +
-              std::to_string(digits.size() / kDigitsPerPose) +
-              (digits.size() % kDigitsPerPose ? " and a part" : "");
+        why = "its track holds another number of poses than it announces";
         return std::nullopt;
     }
     GhostTrack track;
@@ -90,7 +88,7 @@ std::optional<GhostTrack> FindGhostTrack(std::string_view output, std::string& w
         for (std::size_t i = 0; i < 4; ++i) {
             const std::optional<std::uint32_t> word = HexWord(digits.substr((pose * 4 + i) * 8, 8));
             if (!word) {
-                why = "pose " + std::to_string(pose + 1) + " of its track is not hexadecimal digits";
+                why = "a pose of its track is not hexadecimal digits";
                 return std::nullopt;
             }
             parts[i] = FloatOf(*word);

@@ -496,13 +496,11 @@ TEST(GhostTrack, ReadsBackBitForBitAndADamagedTrackIsRefusedWithItsReason) {
     } damaged[] = {
         {"no track", "{\"event\":\"end\"}\n", "no line"},
         {"cut before its end of line", line, "cut short"},
-        {"cut inside a pose", line.substr(0, line.size() - 5) + "\n",
-         "announces 2 poses but holds 1 and a part"},
+        {"cut inside a pose", line.substr(0, line.size() - 5) + "\n", "another number of poses"},
         {"a pose too many", "ghost-track 1 " + line.substr(line.find(' ', 12) + 1) + "\n",
-         "announces 1 poses but holds 2"},
+         "another number of poses"},
         {"no count", "ghost-track x1 0000\n", "number of poses"},
-        {"not hexadecimal", "ghost-track 1 " + std::string(31, '0') + "g\n",
-         "pose 1 of its track is not hexadecimal"},
+        {"not hexadecimal", "ghost-track 1 " + std::string(31, '0') + "g\n", "not hexadecimal digits"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);
@@ -534,10 +532,10 @@ TEST(Ghost, AFlightThatGivesNoReadableTrackLeavesTheLevelWithoutAGhostAndSaysWhy
         std::string program;
         const char* reason;
     } fliers[] = {
-        {FakeFlier(folder, "ghost-track 3 3f800000", 0), "cut short"},
+        {FakeFlier(folder, "ghost-track 3 3f800000", 0), "cut short (no end of line) (exit status 0)"},
         {FakeFlier(folder, "ghost-track 0 \n", 0), "holds no pose"},
-        {FakeFlier(folder, "", 1), "no line \"ghost-track N ...\", and it ended with status 1"},
-        {(folder / "missing").string(), "status 127"},
+        {FakeFlier(folder, "", 1), "no line \"ghost-track N ...\" (exit status 1)"},
+        {(folder / "missing").string(), "(exit status 127)"},
     };
     for (const auto& flier : fliers) {
         SCOPED_TRACE(flier.program);
