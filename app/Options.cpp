@@ -315,9 +315,10 @@ void AddReplayOptions(rb::CommandLine& line, AppOptions& options, std::string& r
                "Fly a replay (its code, or a file holding it) in its level, watching", Into(replay));
     line.Excludes("--replay", "--level");
     line.Excludes("--replay", "--hold");
-    line.Flag("--ghost-track",
-              "Headless: print the replay's track for a ghost, the arm's pose after each fixed step, at the end",
-              [&options] { options.ghostTrack = true; });
+    line.Flag(
+        "--ghost-track",
+        "Headless: fly the replay and print its track for a ghost, the arm's pose after each fixed step",
+        [&options] { options.ghostTrack = true; });
     line.Value("--save-replay", "FILE", "Headless: write the level's replay to this file at the end",
                Into(options.saveReplay));
 }

@@ -115,7 +115,7 @@ TEST(DisplayRateOption, ReadsOneRateOrARangeAndRefusesTheRest) {
 }
 
 // A long flight's code is longer than a file's name may be, and is still read as the code it is.
-TEST(ReplayOption, ACodeLongerThanAFileNameIsReadAsACode) {
+TEST(ReplayOption, ACodeLongerThanAFileNameIsReadAsACodeAndAGhostTrackNeedsOne) {
     Replay replay{.level = 3, .levelHash = 0x12345678, .seed = 7};
     for (float second = 1; second < 90; second += 0.7f)
         AddHold(replay.inputs, second, second + 0.3f);
@@ -125,6 +125,12 @@ TEST(ReplayOption, ACodeLongerThanAFileNameIsReadAsACode) {
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->replay, replay);
     EXPECT_EQ(ParseArguments({"--replay", code.substr(0, code.size() - 4)}).exitCode, 2);
+
+    // A ghost's track is flown headless, and only from a replay.
+    const ParsedArguments track = ParseArguments({"--ghost-track", "--replay", code});
+    ASSERT_TRUE(track.options);
+    EXPECT_TRUE(track.options->ghostTrack && track.options->headless);
+    EXPECT_EQ(ParseArguments({"--ghost-track"}).exitCode, 2);
 }
 
 }  // namespace
