@@ -11,22 +11,6 @@ namespace {
 
 using Extensions = StrBersaglioExtensions;
 
-// Runs of white space made one space, none at the ends.
-std::string CollapsedSpace(const std::string& text) {
-    std::string out;
-    bool space = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            space = !out.empty();
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
-
 struct Fault {
     int line;
     std::string message;
@@ -205,7 +189,7 @@ bool LoaderScene::LoadLevelDetail(const rb::XmlNode& livello) {
     targets.reserve(maxBersagli);
     for (const rb::XmlNode& child : livello.children()) {
         if (child.kind() == rb::XmlNode::Kind::Comment && description.empty())
-            description = CollapsedSpace(child.text());
+            description = child.collapsedText();
         if (child.kind() != rb::XmlNode::Kind::Element) continue;
         std::string name = child.name();
         if (name == "punteggiominimo" || name == "tempo") {

@@ -19,21 +19,6 @@ void WriteText(const std::string& path, const std::string& text) {
     std::fclose(file);
 }
 
-std::string Collapse(const std::string& text) {
-    std::string out;
-    bool space = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            space = !out.empty();
-            continue;
-        }
-        if (space) out += ' ';
-        space = false;
-        out += c;
-    }
-    return out;
-}
-
 // printf's text of the format and its values.
 template <class... Values>
 std::string Printed(const char* format, Values... values) {
@@ -53,7 +38,7 @@ std::vector<std::pair<int, std::string>> LevelComments(const std::string& file, 
         std::string comment;
         int number = 0;
         for (const XmlNode& child : livello.children()) {
-            if (child.kind() == XmlNode::Kind::Comment && comment.empty()) comment = Collapse(child.text());
+            if (child.kind() == XmlNode::Kind::Comment && comment.empty()) comment = child.collapsedText();
             if (child.kind() == XmlNode::Kind::Element && child.name() == "numerolivello")
                 number = std::atoi(child.text().c_str());
         }

@@ -156,6 +156,21 @@ std::string XmlNode::text() const {
     return text;
 }
 
+std::string XmlNode::collapsedText() const {
+    std::string collapsed;
+    bool space = false;
+    for (const char c : text()) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = !collapsed.empty();
+            continue;
+        }
+        if (space) collapsed += ' ';
+        space = false;
+        collapsed += c;
+    }
+    return collapsed;
+}
+
 int XmlNode::line() const {
     long line = xmlGetLineNo(Native(node_));
     return line > 0 && line <= INT_MAX ? static_cast<int>(line) : 0;

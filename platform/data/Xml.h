@@ -45,6 +45,8 @@ class XmlNode {
     std::string localName() const;
     // All text of the subtree joined, entities resolved.
     std::string text() const;
+    // text(), each run of white space made one space and none left at the ends.
+    std::string collapsedText() const;
     int line() const;
     std::optional<std::string> attribute(std::string_view name) const;
 
