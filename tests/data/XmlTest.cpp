@@ -110,6 +110,16 @@ TEST(Xml, NamesAttributesAndTextAsWritten) {
     EXPECT_EQ(message->parent()->text(), "FissoTom & Jerry <ok>");
 }
 
+TEST(Xml, CollapsedTextMakesEachRunOfWhiteSpaceOneSpace) {
+    rb::XmlDocument doc =
+        ParseOrFail("<a><!--\n  Fly  low,\tthen\r\n land. --><b> x <c>&amp;</c>\n</b><d> \n\t</d></a>");
+    std::vector<rb::XmlNode> children = doc.root().children();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0].collapsedText(), "Fly low, then land.");
+    EXPECT_EQ(children[1].collapsedText(), "x &");
+    EXPECT_EQ(children[2].collapsedText(), "");
+}
+
 TEST(Xml, MalformedDocumentsReportNameLineAndColumn) {
     struct Case {
         const char* text;
