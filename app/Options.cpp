@@ -258,11 +258,11 @@ void AddServiceOptions(rb::CommandLine& line, AppOptions& options) {
                "Demo advertisements: fill after 1 s, nofill (never), or slow (after 6 s)",
                [&options](const std::string& text) {
                    std::pair<Fill, float> fill;
-                   const std::string why = Choose<std::pair<Fill, float>>(text,
-                                                                          {{"fill", {Fill::Always, 1.0f}},
-                                                                           {"nofill", {Fill::Never, 1.0f}},
-                                                                           {"slow", {Fill::Always, 6.0f}}},
-                                                                          fill);
+                   std::string why = Choose<std::pair<Fill, float>>(text,
+                                                                    {{"fill", {Fill::Always, 1.0f}},
+                                                                     {"nofill", {Fill::Never, 1.0f}},
+                                                                     {"slow", {Fill::Always, 6.0f}}},
+                                                                    fill);
                    if (why.empty()) std::tie(options.ads.fill, options.ads.latencySeconds) = fill;
                    return why;
                });
@@ -271,7 +271,7 @@ void AddServiceOptions(rb::CommandLine& line, AppOptions& options) {
         "Rewarded advertisements are watched to the end or closed at once; headless, the time-out popup's "
         "reward is then asked for",
         [&options](const std::string& text) {
-            const std::string why = Choose<Viewer>(
+            std::string why = Choose<Viewer>(
                 text, {{"watch", Viewer::WatchToEnd}, {"close", Viewer::CloseAtOnce}}, options.ads.viewer);
             options.rewardViewerChosen = why.empty();
             return why;

@@ -58,9 +58,9 @@ float HeightAt(float tilt) {
 // The least tilt at which the helicopter stands `height` high (the full tilt when it never does).
 float TiltAtHeight(float height) {
     const auto& h = HeightByTilt();
-    const auto at = std::lower_bound(h.begin(), h.end(), height);
-    if (at == h.end()) return kFullTilt + 1;
-    return static_cast<float>(at - h.begin()) * kTiltStep;
+    const auto step = std::lower_bound(h.begin(), h.end(), height) - h.begin();
+    if (step == kTiltSteps) return kFullTilt + 1;
+    return static_cast<float>(step) * kTiltStep;
 }
 
 // Degrees the helicopter still travels once the button is let go, `sinceRelease` seconds ago, at this

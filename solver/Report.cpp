@@ -179,15 +179,15 @@ std::string Decimals(double value, int decimals) {
     return FormatFixed(value, decimals);
 }
 
-JsonObject HumanJson(const HumanFigures& h) {
+JsonObject HumanJson(const HumanFigures& figures) {
     JsonObject human;
-    human.Add("flights", h.flights)
-        .AddFixed("landed", h.landed, 3)
-        .AddFixed("one_star", h.oneStar, 3)
-        .AddFixed("two_stars", h.twoStars, 3)
-        .AddFixed("three_stars", h.threeStars, 3)
-        .AddFixed("time_left", h.timeLeft, 2)
-        .Add("intentions", DescribeIntentions(h.intentions));
+    human.Add("flights", figures.flights)
+        .AddFixed("landed", figures.landed, 3)
+        .AddFixed("one_star", figures.oneStar, 3)
+        .AddFixed("two_stars", figures.twoStars, 3)
+        .AddFixed("three_stars", figures.threeStars, 3)
+        .AddFixed("time_left", figures.timeLeft, 2)
+        .Add("intentions", DescribeIntentions(figures.intentions));
     return human;
 }
 

@@ -39,10 +39,8 @@ void CommandLine::Value(std::string name, std::string valueName, std::string hel
 }
 
 void CommandLine::Positional(std::string valueName, std::string help, Take take) {
-    positionals_.push_back({.name = valueName,
-                            .valueName = std::move(valueName),
-                            .help = std::move(help),
-                            .take = std::move(take)});
+    positionals_.push_back(
+        {.valueName = std::move(valueName), .help = std::move(help), .take = std::move(take)});
 }
 
 void CommandLine::Excludes(std::string first, std::string second) {
@@ -73,7 +71,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv) {
         if (word.size() < 2 || word[0] != '-') {
             if (positional == positionals_.size()) return Refuse(word + ": not expected");
             Option& taker = positionals_[positional++];
-            if (std::string why = taker.take(word); !why.empty()) return Refuse(taker.name + ": " + why);
+            if (std::string why = taker.take(word); !why.empty()) return Refuse(taker.valueName + ": " + why);
             continue;
         }
         const std::size_t equals = word.find('=');
@@ -94,7 +92,7 @@ CommandLine::Outcome CommandLine::Parse(int argc, const char* const* argv) {
         option->given = true;
         if (std::string why = option->take(value); !why.empty()) return Refuse(name + ": " + why);
     }
-    if (positional < positionals_.size()) return Refuse(positionals_[positional].name + ": is required");
+    if (positional < positionals_.size()) return Refuse(positionals_[positional].valueName + ": is required");
     for (const auto& [first, second] : exclusions_)
         if (Given(first) && Given(second)) return Refuse(first + ": excludes " + second);
     return Outcome::Parsed;

@@ -48,7 +48,7 @@ class CommandLine {
 
   private:
     struct Option {
-        std::string name;
+        std::string name;       // empty for a positional
         std::string valueName;  // empty for a flag
         std::string help;
         Take take;
