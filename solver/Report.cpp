@@ -66,8 +66,9 @@ std::string ReportText(const LevelReport& r) {
         text += Printed(
             "level %d: %d stars (%s), %d of %d points (minimum %d), %s of %d s left, forgiveness "
             "%s, %d flights%s\n",
-            s.level, static_cast<int>(std::floor(s.stars)), Decimals(s.stars, 2).c_str(), s.points, s.maximum,
-            s.minimum, Decimals(s.timeLeft, 1).c_str(), s.time, Decimals(s.forgiveness, 2).c_str(), s.flights,
+            s.level, static_cast<int>(std::floor(s.stars)), FormatFixed(s.stars, 2).c_str(), s.points,
+            s.maximum, s.minimum, FormatFixed(s.timeLeft, 1).c_str(), s.time,
+            FormatFixed(s.forgiveness, 2).c_str(), s.flights,
             r.reproduced && !*r.reproduced ? ", NOT REPRODUCED by the program" : "");
         text += "  --hold " + FormatHolds(s.holds) + "\n";
     }
@@ -120,18 +121,18 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                "clock. It aims at a height for the first target ahead that matters (touching one it goes "
                "for, over or under one it must not touch), keeps the same height for the targets it "
                "reaches within " +
-               Decimals(traits.lookAhead, 1) +
+               FormatFixed(traits.lookAhead, 1) +
                " s after, and once the pad is lit lets go where the coast stops on it, pressing again "
                "when it sees it will stop short; targets it missed it goes round for while the clock allows "
                "(with " +
-               Decimals(traits.reserveSeconds, 0) +
+               FormatFixed(traits.reserveSeconds, 0) +
                " s to spare). It knows how its helicopter coasts but nothing of when a pole turns enemy or "
                "a bonus comes. Each press and release lands " +
-               Decimals(traits.latency, 2) +
-               " s after what it saw, moved by a Gaussian error of σ = " + Decimals(traits.timingError, 2) +
-               " s, and lasts at least " + Decimals(traits.shortestPress, 1) +
-               " s; it acts when the tilt leaves a band of ±" + Decimals(traits.tiltBand, 1) +
-               " degrees round its aim and keeps " + Decimals(traits.clearance, 1) +
+               FormatFixed(traits.latency, 2) + " s after what it saw, moved by a Gaussian error of σ = " +
+               FormatFixed(traits.timingError, 2) + " s, and lasts at least " +
+               FormatFixed(traits.shortestPress, 1) + " s; it acts when the tilt leaves a band of ±" +
+               FormatFixed(traits.tiltBand, 1) + " degrees round its aim and keeps " +
+               FormatFixed(traits.clearance, 1) +
                " world units from what it passes. These are fixed for the whole campaign; for each level "
                "the solver chooses only its intentions (its cruising tilt, whether it goes round again, "
                "which targets it leaves alone), the ones worth most (a landing and its stars) over a first "
@@ -149,13 +150,13 @@ void WriteMarkdown(const std::string& path, const std::string& file,
         out += "| " + std::to_string(s.level) + " | " + r.teaches + " | " + kinds + " | " +
                std::to_string(s.minimum) + " | " + std::to_string(s.maximum) + " | " +
                std::to_string(s.time) + " | " +
-               (s.landed ? Decimals(s.stars, 2) : std::string("not landed")) + " | " +
-               std::to_string(s.points) + " | " + Decimals(s.timeLeft, 1) + " | " +
-               Decimals(s.forgiveness, 2) + " |";
+               (s.landed ? FormatFixed(s.stars, 2) : std::string("not landed")) + " | " +
+               std::to_string(s.points) + " | " + FormatFixed(s.timeLeft, 1) + " | " +
+               FormatFixed(s.forgiveness, 2) + " |";
         if (const std::optional<HumanFigures>& h = r.human)
-            out += " " + Decimals(100 * h->landed, 0) + " % | " + Decimals(100 * h->oneStar, 0) + " / " +
-                   Decimals(100 * h->twoStars, 0) + " / " + Decimals(100 * h->threeStars, 0) + " % | " +
-                   Decimals(h->timeLeft, 1) + " | " + DescribeIntentions(h->intentions) + " |";
+            out += " " + FormatFixed(100 * h->landed, 0) + " % | " + FormatFixed(100 * h->oneStar, 0) +
+                   " / " + FormatFixed(100 * h->twoStars, 0) + " / " + FormatFixed(100 * h->threeStars, 0) +
+                   " % | " + FormatFixed(h->timeLeft, 1) + " | " + DescribeIntentions(h->intentions) + " |";
         out += "\n";
     }
     WriteText(path, out);
@@ -167,16 +168,12 @@ void WritePlaytests(const std::string& path, const std::vector<LevelReport>& rep
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
         if (!s.landed) continue;
-        out += "\n# " + std::to_string(s.points) + " points, " + Decimals(s.timeLeft, 1) +
-               " s left, forgiveness " + Decimals(s.forgiveness, 2) + "\nrotorbit_flight(level_" +
+        out += "\n# " + std::to_string(s.points) + " points, " + FormatFixed(s.timeLeft, 1) +
+               " s left, forgiveness " + FormatFixed(s.forgiveness, 2) + "\nrotorbit_flight(level_" +
                std::to_string(s.level) + " " + std::to_string(s.level) + " " +
                std::to_string(int(std::floor(s.stars))) + "\n  \"" + FormatHolds(s.holds) + "\")\n";
     }
     WriteText(path, out);
-}
-
-std::string Decimals(double value, int decimals) {
-    return FormatFixed(value, decimals);
 }
 
 JsonObject HumanJson(const HumanFigures& figures) {

@@ -43,7 +43,5 @@ void WritePlaytests(const std::string& path, const std::vector<LevelReport>& rep
 JsonObject SolutionJson(const LevelSolution& solution);
 // The human pilot's figures, the "human" member of the --json line.
 JsonObject HumanJson(const HumanFigures& figures);
-// A number with that many decimals, as levelsolve's reports give it.
-std::string Decimals(double value, int decimals);
 
 }  // namespace rb
