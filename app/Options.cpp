@@ -131,13 +131,6 @@ std::string Choose(const std::string& text, const std::vector<std::pair<std::str
     return "expects one of " + names + ": " + text;
 }
 
-std::function<std::string(const std::string&)> Into(std::string& value) {
-    return [&value](const std::string& text) {
-        value = text;
-        return std::string();
-    };
-}
-
 std::function<void()> Set(bool& flag) {
     return [&flag] { flag = true; };
 }
@@ -159,7 +152,7 @@ void AddRunOptions(rb::CommandLine& line, AppOptions& options) {
         options.resources = text;
         return std::string();
     });
-    line.Value("--prefs", "FILE", "File of the saved progress and volumes", Into(options.prefs));
+    line.Value("--prefs", "FILE", "File of the saved progress and volumes", options.prefs);
     line.Value("--seed", "N", "Seed of the random numbers, for repeatable runs",
                [&options](const std::string& text) {
                    const std::optional<long long> seed = rb::ParseInteger(text);
@@ -171,7 +164,7 @@ void AddRunOptions(rb::CommandLine& line, AppOptions& options) {
                });
     line.Value("--lang", "CODE",
                "Language code instead of the system's and the saved choice (EN, IT, ES, FR, DE, PT)",
-               Into(options.language));
+               options.language);
 }
 
 // --at and --size belong to the --screenshot written before them.
@@ -293,11 +286,11 @@ void AddServiceOptions(rb::CommandLine& line, AppOptions& options) {
                });
     line.Value("--leaderboard-name", "NAME",
                "The name the leaderboard's sign-in connects with, when no player is kept yet",
-               Into(options.leaderboardName));
+               options.leaderboardName);
 }
 
 void AddEditorOptions(rb::CommandLine& line, AppOptions& options) {
-    line.Value("--edit", "FILE", "Open the level editor on this level file", Into(options.editFile));
+    line.Value("--edit", "FILE", "Open the level editor on this level file", options.editFile);
     line.Value("--shared", "CODE",
                "Open the level editor on the level of a shared link (the text after \"#level=\")",
                [&options](const std::string& text) {
@@ -312,7 +305,7 @@ void AddEditorOptions(rb::CommandLine& line, AppOptions& options) {
 // --replay is read once the line is parsed, so that a damaged code is refused like a malformed option.
 void AddReplayOptions(rb::CommandLine& line, AppOptions& options, std::string& replay) {
     line.Value("--replay", "CODE|FILE",
-               "Fly a replay (its code, or a file holding it) in its level, watching", Into(replay));
+               "Fly a replay (its code, or a file holding it) in its level, watching", replay);
     line.Excludes("--replay", "--level");
     line.Excludes("--replay", "--hold");
     line.Flag(
@@ -320,7 +313,7 @@ void AddReplayOptions(rb::CommandLine& line, AppOptions& options, std::string& r
         "Headless: fly the replay and print its track for a ghost, the arm's pose after each fixed step",
         [&options] { options.ghostTrack = true; });
     line.Value("--save-replay", "FILE", "Headless: write the level's replay to this file at the end",
-               Into(options.saveReplay));
+               options.saveReplay);
 }
 
 void AddTapOption(rb::CommandLine& line, AppOptions& options) {

@@ -109,12 +109,6 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
         "star, or whose points can be farmed beyond its maximum.");
     LevelsolveOptions options;
     SolveSettings& settings = options.settings;
-    const auto text = [](std::string& into) {
-        return [&into](const std::string& value) {
-            into = value;
-            return std::string();
-        };
-    };
     const auto whole = [](auto& into) {
         return [&into](const std::string& value) {
             using Number = std::remove_reference_t<decltype(into)>;
@@ -127,7 +121,7 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
         };
     };
     int only = 0;
-    line.Positional("FILE", "the level file", text(options.file));
+    line.Positional("FILE", "the level file", options.file);
     line.Value("--level", "N", "solve this level only", [&](const std::string& value) {
         std::string why = whole(only)(value);
         if (why.empty()) options.only = only;
@@ -153,15 +147,14 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
     line.Value("--human-flights", "N", "flights of the human pilot measured on each level",
                whole(options.humanSettings.flights));
     line.Value("--game", "PROGRAM",
-               "the program that replays each schedule (default: rotorbit next to this tool)",
-               text(options.game));
+               "the program that replays each schedule (default: rotorbit next to this tool)", options.game);
     line.Flag("--no-verify", "do not replay the schedules with the program",
               [&options] { options.verify = false; });
     line.Value("--replay", "HOLDS",
                "fly this hold list in the solver's own game (with --level) and print the end",
-               text(options.replay));
-    line.Value("--markdown", "FILE", "write the table of levels here", text(options.markdown));
-    line.Value("--playtests", "FILE", "write the playtests' schedules here (CMake)", text(options.playtests));
+               options.replay);
+    line.Value("--markdown", "FILE", "write the table of levels here", options.markdown);
+    line.Value("--playtests", "FILE", "write the playtests' schedules here (CMake)", options.playtests);
     switch (line.Parse(argc, argv)) {
         case CommandLine::Outcome::HelpAsked:
             std::fputs(line.Usage().c_str(), stdout);

@@ -15,6 +15,13 @@ std::string UsageLine(std::string_view left, std::string_view help) {
     return line + std::string(help) + "\n";
 }
 
+CommandLine::Take Keep(std::string& into) {
+    return [&into](const std::string& value) {
+        into = value;
+        return std::string();
+    };
+}
+
 }  // namespace
 
 CommandLine::CommandLine(std::string usage, std::string description)
@@ -38,9 +45,17 @@ void CommandLine::Value(std::string name, std::string valueName, std::string hel
                         .repeatable = repeatable});
 }
 
+void CommandLine::Value(std::string name, std::string valueName, std::string help, std::string& into) {
+    Value(std::move(name), std::move(valueName), std::move(help), Keep(into));
+}
+
 void CommandLine::Positional(std::string valueName, std::string help, Take take) {
     positionals_.push_back(
         {.valueName = std::move(valueName), .help = std::move(help), .take = std::move(take)});
+}
+
+void CommandLine::Positional(std::string valueName, std::string help, std::string& into) {
+    Positional(std::move(valueName), std::move(help), Keep(into));
 }
 
 void CommandLine::Excludes(std::string first, std::string second) {

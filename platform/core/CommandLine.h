@@ -4,7 +4,7 @@
 // taken in the order given. --help (or -h) asks for the usage.
 //
 //   rb::CommandLine line("levelsolve FILE [OPTIONS]", "Finds the best landing of each level.");
-//   line.Positional("FILE", "the level file", [&](const std::string& text) { file = text; return ""; });
+//   line.Positional("FILE", "the level file", file);
 //   line.Value("--level", "N", "solve this level only", [&](const std::string& text) {
 //       level = rb::ParseInteger(text);
 //       return level ? std::string() : "expects a whole number: " + text; });
@@ -35,8 +35,11 @@ class CommandLine {
     void Flag(std::string name, std::string help, std::function<void()> set);
     // An option with a value; a repeatable one takes each of its values in turn, another at most one.
     void Value(std::string name, std::string valueName, std::string help, Take take, bool repeatable = false);
+    // An option whose value is kept in `into` as given.
+    void Value(std::string name, std::string valueName, std::string help, std::string& into);
     // A word that is no option; each positional is required, in the order they are added.
     void Positional(std::string valueName, std::string help, Take take);
+    void Positional(std::string valueName, std::string help, std::string& into);
     // A line that gives both options is refused.
     void Excludes(std::string first, std::string second);
 

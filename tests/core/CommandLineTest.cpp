@@ -13,14 +13,12 @@ struct Program {
     std::string file;
     bool json = false;
     std::string level;
+    std::string edit;
     std::vector<std::string> taps;
     rb::CommandLine line{"tool FILE [OPTIONS]", "A tool."};
 
     Program() {
-        line.Positional("FILE", "the file", [this](const std::string& text) {
-            file = text;
-            return std::string();
-        });
+        line.Positional("FILE", "the file", file);
         line.Flag("--json", "print JSON", [this] { json = true; });
         line.Value("--level", "N", "one level", [this](const std::string& text) {
             if (text == "bad") return std::string("expects a level");
@@ -34,7 +32,7 @@ struct Program {
                 return std::string();
             },
             true);
-        line.Value("--edit", "FILE", "edit", [](const std::string&) { return std::string(); });
+        line.Value("--edit", "FILE", "edit", edit);
         line.Excludes("--level", "--edit");
     }
 
@@ -59,6 +57,11 @@ TEST(CommandLine, TakesValuesFlagsAndPositionalsInTheOrderGiven) {
     Program spaced;
     ASSERT_EQ(spaced.Parse({"f", "--level", "-3"}), rb::CommandLine::Outcome::Parsed);
     EXPECT_EQ(spaced.level, "-3") << "the word after a value option is its value";
+
+    Program edited;
+    ASSERT_EQ(edited.Parse({"--edit", "-x.xml", "f"}), rb::CommandLine::Outcome::Parsed);
+    EXPECT_EQ(edited.edit, "-x.xml");
+    EXPECT_EQ(edited.file, "f");
 }
 
 TEST(CommandLine, RefusesWhatTheTableDoesNotAllowNamingTheOption) {
