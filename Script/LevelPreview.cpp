@@ -53,6 +53,14 @@ std::optional<std::string> EntryIn(const rb::XmlDocument& document, const std::s
     return entry->text();
 }
 
+// The resource as a document; nullopt when it is missing or not well-formed.
+std::optional<rb::XmlDocument> DocumentOf(const char* resource) {
+    const std::optional<rb::TextAsset> asset = rb::TextResources::Load(resource);
+    if (!asset) return std::nullopt;
+    rb::XmlError error;
+    return rb::XmlDocument::Parse(asset->text, asset->name, error);
+}
+
 }  // namespace
 
 std::vector<int> GuideEntriesOf(const std::vector<StrBersaglio>& targets) {
@@ -79,11 +87,7 @@ std::string Headline(std::string_view description) {
 }
 
 std::optional<std::string> LessonIn(std::string_view language, std::string_view headline) {
-    const std::optional<rb::TextAsset> lessons = rb::TextResources::Load("lessons");
-    if (!lessons) return std::nullopt;
-    rb::XmlError error;
-    const std::optional<rb::XmlDocument> document =
-        rb::XmlDocument::Parse(lessons->text, lessons->name, error);
+    const std::optional<rb::XmlDocument> document = DocumentOf("lessons");
     if (!document) return std::nullopt;
     for (const rb::XmlNode& section : document->root().children()) {
         if (section.kind() != rb::XmlNode::Kind::Element || section.localName() != language) continue;
@@ -103,10 +107,7 @@ std::optional<std::string> Lesson(std::string_view headline) {
 
 std::string GuideEntryText(int entry) {
     if (rb::TextResources::StillArriving("guide.xml")) return {};
-    const std::optional<rb::TextAsset> guide = rb::TextResources::Load("guide");
-    if (!guide) return {};
-    rb::XmlError error;
-    const std::optional<rb::XmlDocument> document = rb::XmlDocument::Parse(guide->text, guide->name, error);
+    const std::optional<rb::XmlDocument> document = DocumentOf("guide");
     if (!document) return {};
     char name[8];
     std::snprintf(name, sizeof name, "p%02d", entry);
