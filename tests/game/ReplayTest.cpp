@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -347,6 +348,14 @@ TEST(BestFlight, ProgramsSavingOneFileKeepTheBestOfEachLevelWhoeverWritesLast) {
 
 namespace {
 
+// Every float of the rotations, as its bits.
+std::vector<std::uint32_t> BitsOf(const std::vector<rb::Quaternion>& rotations) {
+    static_assert(sizeof(rb::Quaternion) == 4 * sizeof(std::uint32_t));
+    std::vector<std::uint32_t> bits(4 * rotations.size());
+    std::memcpy(bits.data(), rotations.data(), sizeof(std::uint32_t) * bits.size());
+    return bits;
+}
+
 // The ghost's pivot and the player's, as the pose of each helicopter on its arm.
 rb::Quaternion Pivot(rb::Harness& h, const char* root) {
     return h.Find(std::string(root) + "/sphere")->transform().localRotation();
@@ -486,8 +495,7 @@ TEST(GhostTrack, ReadsBackBitForBitAndADamagedTrackIsRefusedWithItsReason) {
     std::string why;
     const std::optional<GhostTrack> read = FindGhostTrack("{\"event\":\"end\"}\n" + line + "\n", why);
     ASSERT_TRUE(read) << why;
-    ASSERT_EQ(read->pivot.size(), 2u);
-    EXPECT_EQ(std::memcmp(read->pivot.data(), track.pivot.data(), sizeof(rb::Quaternion) * 2), 0);
+    EXPECT_EQ(BitsOf(read->pivot), BitsOf(track.pivot));
 
     const struct {
         const char* name;

@@ -84,7 +84,7 @@ class ScreenShapesTest : public ScreensFixture {
 };
 
 TEST_F(ScreenShapesTest, EveryInteractableWidgetIsInsideTheSafeAreaClearOfTheOthersAndReachable) {
-    AtEverySize([this](const Screen& screen, rb::GameObject& root, float) {
+    AtEverySize([](const Screen& screen, rb::GameObject& root, float) {
         std::vector<rb::GameObject*> widgets;
         CollectInteractable(root, widgets);
         EXPECT_EQ(widgets.empty(), !screen.pressable);
