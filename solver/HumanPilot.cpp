@@ -35,6 +35,7 @@ constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 720;
 constexpr float kFullTilt = -Move::angleHammerUp;
 constexpr float kTiltStep = 0.1f;
+constexpr float kPaceSeconds = 10;  // the pace is measured over at least this time
 constexpr int kTiltSteps = static_cast<int>(kFullTilt / kTiltStep) + 1;
 
 // The helicopter's height above the centre at each tenth of a degree of tilt: the arm's geometry.
@@ -207,6 +208,7 @@ class Person {
         const Move::State& move = game_->helicopter()->state();
         lastAngle_ = HeliAngle();
         speed_ = move.angleTilt > 0.1f ? move.angleTilt * move.velocitaRotazione * move.velocitaRiduzione : 0;
+        travelled_ += speed_ * kFrameSeconds;
         tiltRate_ = (move.angleTilt - tilt_) / kFrameSeconds;
         tilt_ = move.angleTilt;
         degreesPerTiltSecond_ = std::abs(move.velocitaRotazione) * move.velocitaRiduzione;
@@ -270,8 +272,9 @@ class Person {
         const GameEngine::State& state = game_->state();
         const float lead = speed_ * traits_.latency;
         const float tiltSoon = tilt_ + tiltRate_ * traits_.latency;
-        const float cruiseSpeed =
-            std::max(degreesPerTiltSecond_ * std::max(intentions_.cruiseTilt, tilt_), 0.5f);
+        // Its pace so far, as a player knows how long a lap of the level takes.
+        const float pace =
+            std::max(travelled_ / std::max(static_cast<float>(frame_) * kFrameSeconds, kPaceSeconds), 1.0f);
 
         const Known* pad = nullptr;
         std::optional<Extent> padExtent;
@@ -286,9 +289,8 @@ class Person {
             padAhead = (padExtent->nearAhead + padExtent->farAhead) * 0.5f;
             if (padAhead < -5) padAhead += 360;
         }
-        const bool lapLeft = state.timer > 360.0f / cruiseSpeed + traits_.reserveSeconds;
-        const bool home =
-            padLit && state.timer < std::max(padAhead, 0.0f) / cruiseSpeed + traits_.reserveSeconds;
+        const bool lapLeft = state.timer > 360.0f / pace + traits_.reserveSeconds;
+        const bool home = padLit && state.timer < std::max(padAhead, 0.0f) / pace + traits_.reserveSeconds;
         const bool land = padLit && (home || !intentions_.extraLaps || !Missing() || !lapLeft);
 
         // The first target ahead that matters, and how to meet it.
@@ -374,6 +376,7 @@ class Person {
     std::deque<std::pair<long, bool>> actions_;
 
     float lastAngle_ = 0;
+    float travelled_ = 0;  // degrees round the circle, net of being pushed back
     float speed_ = 0;
     float tilt_ = 0;
     float tiltRate_ = 0;
