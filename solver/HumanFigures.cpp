@@ -58,11 +58,13 @@ class Trials {
     int flown_ = 0;
 };
 
-// What a player gets from the flights: a landing, and a star more for each star saved.
+// What a player who means to master the level gets from the flights: a landing, a star more for each
+// star saved and as much again for the third; between equals, the time to spare.
 double Worth(const std::vector<FlightResult>& flights) {
     double sum = 0;
     for (const FlightResult& r : flights)
-        if (r.landed) sum += 1 + std::floor(r.stars);
+        if (r.landed)
+            sum += 1 + std::floor(r.stars) + (r.stars >= 3 ? 3 : 0) + 0.001 * std::max(0.0f, r.timeLeft);
     return flights.empty() ? 0 : sum / static_cast<double>(flights.size());
 }
 

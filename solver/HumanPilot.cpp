@@ -36,6 +36,7 @@ constexpr int kScreenHeight = 720;
 constexpr float kFullTilt = -Move::angleHammerUp;
 constexpr float kTiltStep = 0.1f;
 constexpr float kPaceSeconds = 10;  // the pace is measured over at least this time
+constexpr float kHurryTilt = 28;    // its cruise when the clock is short
 constexpr int kTiltSteps = static_cast<int>(kFullTilt / kTiltStep) + 1;
 
 // The helicopter's height above the centre at each tenth of a degree of tilt: the arm's geometry.
@@ -137,6 +138,7 @@ struct Known {
     bool skipped = false;
     bool seen = false;
     bool lit = false;  // as last seen
+    bool onlyOn = false;
 };
 
 // A height to keep until a window round the circle is passed.
@@ -190,6 +192,7 @@ class Person {
         for (const StrBersaglio& record : game_->level()->BersagliData) {
             if (record._Tipo == Bersaglio::Tipo::nd) continue;
             Known k{record._NomeBersaglio, record._Tipo, record._Points};
+            k.onlyOn = record._OnlyOn;
             if (GameObject* root = factory.target(slot))
                 if (const auto* target = root->GetComponent<Bersaglio>()) k.model = target->model();
             if (k.model) k.base = k.model->GetComponent<Base>();
@@ -252,7 +255,7 @@ class Person {
             const float high = TiltForBottom(e.top - traits_.clearance);
             const float from = std::max(low, 0.0f) + traits_.tiltBand + 0.5f;
             const float to = std::min(high, kFullTilt) - traits_.tiltBand - 0.5f;
-            const float tilt = from <= to ? std::clamp(intentions_.cruiseTilt, from, to) : (from + to) * 0.5f;
+            const float tilt = from <= to ? std::clamp(cruise_, from, to) : (from + to) * 0.5f;
             return {std::max(tilt, 4.0f), window.windowEnd};
         }
         const float under = TiltForTop(e.bottom - traits_.clearance);
@@ -262,8 +265,7 @@ class Person {
         const float underAim = under - traits_.tiltBand - 1;
         const bool goUnder =
             canGoUnder && (overAim > kFullTilt - 2 || std::abs(tilt_ - underAim) < std::abs(tilt_ - overAim));
-        return {goUnder ? std::max(underAim, 0.0f)
-                        : std::min(std::max(overAim, intentions_.cruiseTilt), kFullTilt),
+        return {goUnder ? std::max(underAim, 0.0f) : std::min(std::max(overAim, cruise_), kFullTilt),
                 window.windowEnd};
     }
 
@@ -292,6 +294,8 @@ class Person {
         const bool lapLeft = state.timer > 360.0f / pace + traits_.reserveSeconds;
         const bool home = padLit && state.timer < std::max(padAhead, 0.0f) / pace + traits_.reserveSeconds;
         const bool land = padLit && (home || !intentions_.extraLaps || !Missing() || !lapLeft);
+        // Late for the pad, it hurries.
+        cruise_ = home ? std::max(intentions_.cruiseTilt, kHurryTilt) : intentions_.cruiseTilt;
 
         // The first target ahead that matters, and how to meet it.
         heliBack_ = heliExtent_ ? std::max(0.0f, -heliExtent_->nearAhead) : 0;
@@ -306,10 +310,14 @@ class Person {
             if (!k.model || !k.model->activeInHierarchy()) continue;
             const bool isPad = k.nome == Bersaglio::Nome::Fisso_Base;
             if (isPad && (!padLit || land)) continue;
-            const bool score = k.tipo == Bersaglio::Tipo::Score;
             const bool enemy = k.base && k.base->isEnemy;
-            const bool touch = !isPad && Wanted(k) && !home && !enemy && !(k.base && k.base->isOn());
-            if (score && !touch) continue;
+            const bool lit = k.base && k.base->isOn();
+            const bool touch = !isPad && Wanted(k) && !home && !enemy && !lit;
+            // Touching a pole or a tree on a pole pushes back only while it is an enemy, and takes its
+            // points back only when lit and not lit for good; a bonus item only gives.
+            const bool harmless = k.tipo == Bersaglio::Tipo::Score ||
+                                  (k.tipo == Bersaglio::Tipo::Mobile && !enemy && (!lit || k.onlyOn));
+            if (!touch && harmless) continue;
             const std::optional<Extent> e = ExtentOf(*k.model, centre_, lastAngle_);
             if (!e) continue;
             const float start = e->nearAhead - heliFront - lead;
@@ -324,13 +332,16 @@ class Person {
         std::optional<Aim> aim;
         if (!ahead.empty()) {
             aim = ahead.front().aim;
+            // A target to touch still far ahead it closes on at its cruising tilt, diving when near.
+            if (ahead.front().touch && ahead.front().start > std::max(speed_, 1.0f) * traits_.diveSeconds)
+                aim->tilt = std::max(aim->tilt, cruise_);
             const float soon = aim->windowEnd + std::max(speed_, 0.0f) * traits_.lookAhead;
             for (const Ahead& a : ahead)
                 if (!ahead.front().touch && !a.touch && a.start < soon)
                     aim->tilt = std::max(aim->tilt, a.aim.tilt);
         }
 
-        float want = intentions_.cruiseTilt;
+        float want = cruise_;
         if (aim) {
             want = aim->tilt;
         } else if (land && padAhead < 180) {
@@ -382,6 +393,7 @@ class Person {
     float tiltRate_ = 0;
     float degreesPerTiltSecond_ = 0.5f;
     float heliBack_ = 0;
+    float cruise_ = 0;
     std::optional<Extent> heliExtent_;
 };
 

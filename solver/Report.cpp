@@ -118,16 +118,19 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                "land, the shares that land with one, two and three stars, and its mean time left when it "
                "lands. It flies as a person does, from what the main camera shows: the helicopter's height "
                "and speed, the targets in view and whether they are lit, enemies or shown, the pad and the "
-               "clock. It aims at a height for the first target ahead that matters (touching one it goes "
-               "for, over or under one it must not touch), keeps the same height for the targets it "
+               "clock. It aims at a height for the first target ahead that matters: touching one it goes "
+               "for (closing on it at its cruising tilt until " +
+               FormatFixed(traits.diveSeconds, 0) +
+               " s of flight from it), over or under one that would push it back, wreck it or take points "
+               "back (a lit pole that stays lit it leaves alone), keeping that height for the targets it "
                "reaches within " +
                FormatFixed(traits.lookAhead, 1) +
-               " s after, and once the pad is lit lets go where the coast stops on it, pressing again "
-               "when it sees it will stop short; targets it missed it goes round for while the clock allows "
-               "(with " +
+               " s after; once the pad is lit it lets go where the coast stops on it, pressing again "
+               "when it sees it will stop short. Targets it missed it goes round for while the clock allows "
+               "at the pace it has flown (with " +
                FormatFixed(traits.reserveSeconds, 0) +
-               " s to spare). It knows how its helicopter coasts but nothing of when a pole turns enemy or "
-               "a bonus comes. Each press and release lands " +
+               " s to spare), and it hurries when the clock is short. It knows how its helicopter coasts but "
+               "nothing of when a pole turns enemy or a bonus comes. Each press and release lands " +
                FormatFixed(traits.latency, 2) + " s after what it saw, moved by a Gaussian error of σ = " +
                FormatFixed(traits.timingError, 2) + " s, and lasts at least " +
                FormatFixed(traits.shortestPress, 1) + " s; it acts when the tilt leaves a band of ±" +
@@ -135,8 +138,9 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                FormatFixed(traits.clearance, 1) +
                " world units from what it passes. These are fixed for the whole campaign; for each level "
                "the solver chooses only its intentions (its cruising tilt, whether it goes round again, "
-               "which targets it leaves alone), the ones worth most (a landing and its stars) over a first "
-               "series of flights, given in the last column.\n\n";
+               "which targets it does not go for), the ones worth most to a player who means to master the "
+               "level (a landing, its stars and the third star once more) over a first series of flights, "
+               "given in the last column.\n\n";
     }
     out += "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
     if (human) out += " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";

@@ -37,8 +37,16 @@ TEST(HumanPilot, FliesOverTheRockTouchesThePoleAndLandsPressingAsAPersonCan) {
 }
 
 TEST(HumanPilot, LeavesASkippedTargetAlone) {
-    // The pole is target 2; without its points the pad never lights.
-    const rb::FlightResult r = rb::FlyWithFramePilot(kLevel, 1, rb::HumanPilot({.skipped = {2}}, 1));
+    // A parked truck worth the pad's 10 points, which it flies over when it does not go for it.
+    std::string level = kLevel;
+    const std::string pole = "Mobile_AstaBassa</_NomeBersaglio><_Posizione>300</_Posizione>";
+    level.replace(
+        level.find(pole), pole.size(),
+        "Mov_Camioncar</_NomeBersaglio><_Posizione>300</_Posizione><_RotateVelocity>0</_RotateVelocity>");
+    const std::string kind = "<_Tipo>Mobile</_Tipo>";
+    level.replace(level.find(kind), kind.size(), "<_Tipo>InMovimento</_Tipo>");
+    EXPECT_TRUE(rb::FlyWithFramePilot(level, 1, rb::HumanPilot({}, 1)).landed);
+    const rb::FlightResult r = rb::FlyWithFramePilot(level, 1, rb::HumanPilot({.skipped = {2}}, 1));
     EXPECT_FALSE(r.landed);
     EXPECT_EQ(r.points, 0) << FormatHolds(r.holds);
 }
