@@ -671,7 +671,7 @@ describe('Rotorbit in the browser', () => {
 
   // The replay of the solver's landing of level 1 (tests/playtest/Schedules.cmake), written by
   // `rotorbit --headless --level 1 --hold ... --save-replay FILE`.
-  const REPLAY_FIRST_LEVEL = 'AQEBil0V98ecamMaAcEBf09VSU9JVU9VSU9JVU9VSU9JVU9VSU8fRbqQ0Q';
+  const REPLAY_FIRST_LEVEL = 'AQEBUH2zt2H4cRMaAXlVT1VPVU9VT1VPVU9VT1VPVU9VT1VPVUPoAok-';
 
   test('a replay\'s link shows the flight, watched, to its landing; a damaged one says why', async () => {
     const context = await phone();
