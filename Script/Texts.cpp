@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/core/Placeholders.h"
 #include "platform/data/Resources.h"
 #include "platform/data/Xml.h"
 #include "platform/device/Device.h"
@@ -59,18 +60,6 @@ Loaded& Texts() {
 }
 
 template <class Values>
-std::string Fill(std::string text, const Values& values) {
-    std::size_t index = 0;
-    for (std::string_view value : values) {
-        const std::string mark = "{" + std::to_string(index++) + "}";
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + value.size()))
-            text.replace(at, mark.size(), value);
-    }
-    return text;
-}
-
-template <class Values>
 std::string Translated(std::string_view english, const Values& values) {
     Loaded& state = Texts();
     if (state.asked.find(english) == state.asked.end()) state.asked.emplace(english);
@@ -78,8 +67,8 @@ std::string Translated(std::string_view english, const Values& values) {
     if (language != "EN")
         if (const auto table = state.languages.find(language); table != state.languages.end())
             if (const auto text = table->second.find(english); text != table->second.end())
-                return Fill(text->second, values);
-    return Fill(std::string(english), values);
+                return rb::FillPlaceholders(text->second, values);
+    return rb::FillPlaceholders(std::string(english), values);
 }
 
 }  // namespace

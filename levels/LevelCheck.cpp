@@ -14,6 +14,7 @@
 #include "levels/FlightGeometry.h"
 #include "levels/TargetKinds.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Placeholders.h"
 #include "platform/data/Xml.h"
 #include "platform/math/Math.h"
 
@@ -154,13 +155,7 @@ class Checker {
     }
     // A message that a level made in the editor can earn, put together from `wording` and `values`.
     void Add(Severity severity, int line, int level, std::string wording, std::vector<std::string> values) {
-        std::string message = wording;
-        for (std::size_t index = 0; index < values.size(); ++index) {
-            const std::string mark = "{" + std::to_string(index) + "}";
-            for (std::size_t at = message.find(mark); at != std::string::npos;
-                 at = message.find(mark, at + values[index].size()))
-                message.replace(at, mark.size(), values[index]);
-        }
+        std::string message = FillPlaceholders(wording, values);
         findings.push_back(
             {severity, line, level, std::move(message), std::move(wording), std::move(values)});
     }

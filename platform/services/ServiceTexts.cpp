@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/Placeholders.h"
+
 namespace rb {
 namespace {
 
@@ -18,14 +20,7 @@ void UseServiceTranslator(ServiceTranslator translator) {
 
 std::string ServiceText(std::string_view english, const std::vector<std::string>& values) {
     if (const ServiceTranslator& translate = Translator()) return translate(english, values);
-    std::string text(english);
-    for (std::size_t index = 0; index < values.size(); ++index) {
-        const std::string mark = "{" + std::to_string(index) + "}";
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + values[index].size()))
-            text.replace(at, mark.size(), values[index]);
-    }
-    return text;
+    return FillPlaceholders(std::string(english), values);
 }
 
 }  // namespace rb
