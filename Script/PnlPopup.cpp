@@ -258,21 +258,19 @@ void PnlPopup::SetIcon(const std::string& tipoIcona) {
 }
 
 // The link of the level's best flight, given to the player (in a browser also copied, and put in the
-// address bar) and written in the message, smaller, broken where it fits.
+// address bar) and written in the message, smaller, in the code face, its code in blocks of four.
 void PnlPopup::ShareBestFlight() {
     const BestFlight* best = BestFlights::Of(Parameters::selectedLevel);
     if (!best) return;
     const std::string link = rb::ShareLink("#replay=" + EncodeReplay(best->replay));
     std::printf("%s\n", link.c_str());
-    constexpr std::size_t kLineLength = 56;
-    std::string lines;
-    for (std::size_t at = 0; at < link.size(); at += kLineLength)
-        lines += (at ? "\n" : "") + link.substr(at, kLineLength);
+    constexpr int kCodeSize = 30;
     if (ui_.txt_message) {
-        ui_.txt_message->fontSize = 30;
+        ui_.txt_message->fontSize = kCodeSize;
         ui_.txt_message->richText = false;
+        ui_.txt_message->code = true;
     }
-    SetTextOf(ui_.txt_message, lines);
+    SetTextOf(ui_.txt_message, rb::ReadableLink(link));
 }
 
 void PnlPopup::SetText(const std::string& title, const std::string& message) {

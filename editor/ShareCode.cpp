@@ -152,17 +152,6 @@ std::optional<EditableLevel> ParseRecords(const Bytes& bytes, std::string& why) 
 
 }  // namespace
 
-std::string ReadableLink(std::string_view link) {
-    constexpr std::size_t kBlock = 4;
-    const std::size_t start = link.rfind('=') == std::string_view::npos ? 0 : link.rfind('=') + 1;
-    std::string readable(link.substr(0, start));
-    for (std::size_t at = start; at < link.size(); at += kBlock) {
-        if (at > start) readable += ' ';
-        readable += link.substr(at, kBlock);
-    }
-    return readable;
-}
-
 std::string EncodeShareCode(const EditableLevel& level) {
     Bytes packed = Records(level);
     const std::uint32_t sum = Crc32(packed);

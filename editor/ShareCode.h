@@ -24,9 +24,6 @@ inline constexpr unsigned char kShareCodeVersion = 1;
 inline constexpr std::size_t kShareCodeLimit = 4096;
 
 std::string EncodeShareCode(const EditableLevel& level);
-// A link as a player reads it out or types it: the code after its last '=' in blocks of four characters
-// with a space between, so that a run of one character can be counted ("#level=AQEo WgQE AAAA A").
-std::string ReadableLink(std::string_view link);
 std::optional<EditableLevel> DecodeShareCode(std::string_view code, std::string& error);
 
 }  // namespace rb

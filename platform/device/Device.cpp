@@ -103,6 +103,17 @@ void Vibrate(int milliseconds) {
     if (milliseconds > 0) detail::Vibrate(milliseconds);
 }
 
+std::string ReadableLink(std::string_view link) {
+    constexpr std::size_t kBlock = 4;
+    const std::size_t start = link.rfind('=') == std::string_view::npos ? 0 : link.rfind('=') + 1;
+    std::string readable(link.substr(0, start));
+    for (std::size_t at = start; at < link.size(); at += kBlock) {
+        if (at > start) readable += ' ';
+        readable += link.substr(at, kBlock);
+    }
+    return readable;
+}
+
 std::string ShareLink(const std::string& fragment) {
     std::string link = detail::OfferLink(fragment);
     return link.empty() ? fragment : link;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace rb {
 
@@ -40,6 +41,9 @@ bool CanQuit();
 // address with the fragment, also put in the address bar and copied to the clipboard where allowed;
 // elsewhere the fragment alone, to be added to the address of the game's site.
 std::string ShareLink(const std::string& fragment);
+// A link as a player reads it out or types it: the code after its last '=' in blocks of four characters
+// with a space between, so that a run of one character can be counted ("#level=AQEo WgQE AAAA A").
+std::string ReadableLink(std::string_view link);
 
 // The clipboard, where the program has one: the desktop's window gives it (SetClipboard), until it
 // closes (an empty function). CopyToClipboard is false where there is none or it refused the text.

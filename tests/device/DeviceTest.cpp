@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +93,19 @@ TEST(Quit, RequestIsSeenByTheLoop) {
     EXPECT_FALSE(rb::QuitRequested());
     rb::RequestQuit();
     EXPECT_TRUE(rb::QuitRequested());
+}
+
+// Blocks of four after the link's last '=', so that a run of "A" can be counted; the rest as it is.
+TEST(Device, ALinkReadsInBlocksOfFour) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#level=AQEoWgQEAAAAA", "#level=AQEo WgQE AAAA A"},
+        {"#level=AQEo", "#level=AQEo"},
+        {"#level=", "#level="},
+        {"https://x.example/?a=b#level=AQEoWg", "https://x.example/?a=b#level=AQEo Wg"},
+        {"AQEoWgQE", "AQEo WgQE"},
+    };
+    for (const auto& [link, readable] : cases)
+        EXPECT_EQ(rb::ReadableLink(link), readable) << link;
 }
 
 }  // namespace

@@ -72,19 +72,6 @@ std::string Wrap(const std::vector<unsigned char>& records, unsigned char versio
     return Base64Url(packed);
 }
 
-// Blocks of four after the link's last '=', so that a run of "A" can be counted; the rest as it is.
-TEST(ShareCode, ALinkReadsInBlocksOfFour) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"#level=AQEoWgQEAAAAA", "#level=AQEo WgQE AAAA A"},
-        {"#level=AQEo", "#level=AQEo"},
-        {"#level=", "#level="},
-        {"https://x.example/?a=b#level=AQEoWg", "https://x.example/?a=b#level=AQEo Wg"},
-        {"AQEoWgQE", "AQEo WgQE"},
-    };
-    for (const auto& [link, readable] : cases)
-        EXPECT_EQ(rb::ReadableLink(link), readable) << link;
-}
-
 TEST(ShareCode, DamagedCodesAreRefusedSayingWhy) {
     const std::string good = rb::EncodeShareCode(Full());
     std::string badSum = Wrap({1, 0, 60, 1, 4, 0, 0, 0, 0, 0});

@@ -214,8 +214,10 @@ TEST(BestFlight, ALandingKeptBesideThePreferencesFliesAgainAfterARestart) {
         ASSERT_NE(flown.find("\"state\":\"landed\""), std::string::npos) << flown;
         // The popup shares it as a link.
         ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_popup_share"));
-        std::string link = h.Get<rb::Text>("Canvas/pnl_popup/pnl_window/txt_message")->text();
-        std::erase(link, '\n');
+        const rb::Text& message = *h.Get<rb::Text>("Canvas/pnl_popup/pnl_window/txt_message");
+        EXPECT_TRUE(message.code) << "in the code face";
+        std::string link = message.text();
+        std::erase(link, ' ');
         EXPECT_EQ(link, "#replay=" + EncodeReplay(BestFlights::Of(1)->replay));
         rb::Preferences::UseDefault();
     }
