@@ -511,6 +511,8 @@ describe('Rotorbit in the browser', () => {
       await newer.log.event('landing', (e) => e.event === 'landing', { ms: 90000 });
       const saved = await newer.log.event('save', (e) => e.event === 'save', { ms: 5000 });
       assert.equal(saved.saved, true);
+      // The save reaches IndexedDB, and the other tabs hear of it, a moment after it is made.
+      await sleep(1000);
       await newer.page.close();
       // The older tab is told of the save through the browser and draws it at its next frame.
       const redrawn = await older.log.panel('pnl_livelli', { from: beforeLanding, ms: 10000 });
