@@ -67,13 +67,10 @@ levels-doc: build
 	$(BUILD)/levelsolve resources/levels.xml --pilot both --markdown docs/levels.md --playtests tests/playtest/Schedules.cmake
 
 # Its tests include the trace corpus flown by this Debug build and by the optimised one, compared.
-# A test is run a second time only when the first ended in a failure: on a loaded machine of two cores
-# LeakSanitizer's own tracer can crash at a test program's exit after the test has passed (its log keeps
-# the first run, so a real fault that comes and goes is still seen there).
 sanitize: build
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DROTORBIT_SANITIZE=ON -DROTORBIT_BENCH=OFF -DROTORBIT_WEB_TESTS=OFF -DCMAKE_BUILD_TYPE=Debug -DROTORBIT_REFERENCE_BUILD=$(abspath $(BUILD))
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --repeat until-pass:2 -j $(JOBS)
+	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets of tests/fuzz, built with clang in $(FUZZ_BUILD): each replays its regression
 # inputs, then is fuzzed for FUZZ_SECONDS on all the cores (scripts/fuzz), or only those in FUZZ_TARGETS.
