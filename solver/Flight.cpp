@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "Script/BestFlights.h"
 #include "Script/GameEngine.h"
 #include "Script/Move.h"
 #include "Script/Parameters.h"
@@ -43,7 +44,8 @@ std::uint32_t TickFrame(long tick) {
     return FrameOfGameSecond(TickSecond(tick));
 }
 
-// The level file, a fresh, empty saved progress and a mixer nobody hears (so that, as in a headless run,
+// The level file, a fresh, empty saved progress without best flights (a landing kept by one flight would
+// start a ghost's background flight in the next) and a mixer nobody hears (so that, as in a headless run,
 // the sounds played decode nothing) for one game, given back when it goes; declared before the game's
 // engine, it outlives the scene.
 class LevelFileInUse {
@@ -55,6 +57,7 @@ class LevelFileInUse {
             registered = true;
         }
         Preferences::Use(preferences_);
+        BestFlights::Reset();
         TextResources::Put("levels", std::string(levelText));
         Parameters::selectedLevel = level;
         Parameters::EntryPointStatus = 1;
@@ -63,6 +66,7 @@ class LevelFileInUse {
     ~LevelFileInUse() {
         AudioMixer::Main().SetHeard(heard_);
         TextResources::Clear();
+        BestFlights::Reset();
         Preferences::UseDefault();
     }
     LevelFileInUse(const LevelFileInUse&) = delete;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "Script/BestFlights.h"
+#include "solver/Flight.h"
 #include "solver/Report.h"
 #include "solver/Search.h"
 
@@ -67,6 +69,8 @@ TEST(Solver, LandsAPadAndALowPoleWithThreeStarsOnAScheduleAPlayerCouldPress) {
     EXPECT_TRUE(replay.landed);
     EXPECT_EQ(replay.points, best.points);
     EXPECT_FLOAT_EQ(replay.timeLeft, best.timeLeft);
+    // Nothing of it is kept: a best flight left behind would start a ghost's flight in every later one.
+    EXPECT_EQ(BestFlights::Of(1), nullptr);
 }
 
 // The workers only share the flights out: the default search, cut to two rounds, gives the same answer
