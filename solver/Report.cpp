@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Numbers.h"
 #include "platform/data/Xml.h"
@@ -25,6 +28,40 @@ std::string Printed(const char* format, Values... values) {
     char text[1024];
     std::snprintf(text, sizeof text, format, values...);
     return text;
+}
+
+// What the human pilot's figures say of the campaign as a whole: its lowest shares of landings and of
+// three stars, and the hard levels, which should each stand between easier ones.
+std::string CampaignShape(const std::vector<LevelReport>& reports) {
+    constexpr double kHard = 0.8;
+    double firstThree = 1, firstTen = 1, every = 1, threeStars = 1;
+    std::vector<int> hard;
+    std::string hardList, sideBySide;
+    for (const LevelReport& r : reports) {
+        if (!r.human) continue;
+        const int level = r.solution.level;
+        if (level <= 3) firstThree = std::min(firstThree, r.human->landed);
+        if (level <= 10) firstTen = std::min(firstTen, r.human->landed);
+        every = std::min(every, r.human->landed);
+        threeStars = std::min(threeStars, r.human->threeStars);
+        if (r.human->landed >= kHard) continue;
+        if (!hard.empty() && hard.back() == level - 1)
+            sideBySide += (sideBySide.empty() ? "" : ", ") + std::to_string(level - 1) + " and " +
+                          std::to_string(level);
+        hard.push_back(level);
+        hardList += (hardList.empty() ? "" : ", ") + std::to_string(level) + " (" +
+                    FormatFixed(100 * r.human->landed, 0) + " %)";
+    }
+    std::string out = "The person lands at least " + FormatFixed(100 * firstThree, 0) +
+                      " % of its flights on each of levels 1 to 3, " + FormatFixed(100 * firstTen, 0) +
+                      " % on each of levels 1 to 10 and " + FormatFixed(100 * every, 0) +
+                      " % on every level, and it lands with three stars in at least " +
+                      FormatFixed(100 * threeStars, 0) + " % of its flights on every level. ";
+    if (hard.empty()) return out + "No level is hard (landed in fewer than 80 % of its flights).\n";
+    out += "The hard levels, landed in fewer than 80 % of its flights: " + hardList + "; ";
+    out += sideBySide.empty() ? std::string("none stands beside another.\n")
+                              : "side by side: " + sideBySide + ".\n";
+    return out;
 }
 
 }  // namespace
@@ -106,7 +143,8 @@ void WriteMarkdown(const std::string& path, const std::string& file,
         file +
         " --pilot both --markdown docs/levels.md`) from the level file: what each level asks of the "
         "player (the "
-        "comment at its top), the kinds of target in it, its minimum and maximum points and its time, "
+        "comment at its top), the kinds of target it brings in (those no level before it has) and all "
+        "the kinds in it, its minimum and maximum points and its time, "
         "and the best landing the solver found flying it in the game itself: stars (unrounded), points, "
         "seconds left, and the forgiveness, the share of schedules made by moving each press of the "
         "best one by up to 0.1 s either way that still land with a star.\n\n";
@@ -142,16 +180,19 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                "level (a landing, its stars and the third star once more) over a first series of flights, "
                "given in the last column.\n\n";
     }
-    out += "| Level | What it asks | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
+    out += "| Level | What it asks | New | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
     if (human) out += " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";
     out +=
-        std::string("\n|---|---|---|---|---|---|---|---|---|---|") + (human ? "---|---|---|---|" : "") + "\n";
+        std::string("\n|---|---|---|---|---|---|---|---|---|---|---|") + (human ? "---|---|---|---|" : "") + "\n";
+    std::set<std::string> met;
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;
-        std::string kinds;
-        for (const std::string& k : r.kinds)
+        std::string kinds, brought;
+        for (const std::string& k : r.kinds) {
             kinds += (kinds.empty() ? "" : ", ") + k;
-        out += "| " + std::to_string(s.level) + " | " + r.teaches + " | " + kinds + " | " +
+            if (met.insert(k).second) brought += (brought.empty() ? "" : ", ") + k;
+        }
+        out += "| " + std::to_string(s.level) + " | " + r.teaches + " | " + brought + " | " + kinds + " | " +
                std::to_string(s.minimum) + " | " + std::to_string(s.maximum) + " | " +
                std::to_string(s.time) + " | " +
                (s.landed ? FormatFixed(s.stars, 2) : std::string("not landed")) + " | " +
@@ -163,6 +204,7 @@ void WriteMarkdown(const std::string& path, const std::string& file,
                    " % | " + FormatFixed(h->timeLeft, 1) + " | " + DescribeIntentions(h->intentions) + " |";
         out += "\n";
     }
+    if (human) out += "\n" + CampaignShape(reports);
     WriteText(path, out);
 }
 

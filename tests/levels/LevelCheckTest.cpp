@@ -7,7 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
+
+#include "Script/LoaderScene.h"
+#include "Script/Strutture/StrBersaglioExtensions.h"
 
 namespace {
 
@@ -33,6 +37,27 @@ TEST(LevelCheck, ShippedLevelsAreClean) {
     std::vector<LevelFinding> findings = rb::CheckLevelFile("levels.xml", text);
     for (const LevelFinding& finding : findings)
         ADD_FAILURE() << rb::FormatFinding("levels.xml", finding);
+}
+
+// A player meets one new kind of target at a time: each level of the campaign brings in at most one kind
+// that no level before it had (the poles of three heights count as one kind).
+TEST(LevelCheck, TheCampaignBringsInOneNewKindAtATime) {
+    const std::string text = ShippedLevels();
+    LoaderScene loader(rb::TextAsset{"levels.xml", text});
+    const int levels = loader.CountLevel();
+    ASSERT_GE(levels, 32);
+    std::set<std::string> met;
+    for (int level = 1; level <= levels; ++level) {
+        ASSERT_TRUE(loader.LoadLevel(level)) << loader.lastError()->ToString();
+        std::set<std::string> brought;
+        for (int i = 0; i < loader.ContaBersagli; ++i) {
+            std::string kind(StrBersaglioExtensions::NameOf(loader.BersagliData[static_cast<std::size_t>(i)]._NomeBersaglio));
+            if (kind.starts_with("Mobile_Asta")) kind = "poles";
+            if (kind != "Fisso_Base" && !met.contains(kind)) brought.insert(kind);
+        }
+        EXPECT_LE(brought.size(), 1u) << "level " << level << " brings in " << brought.size() << " new kinds";
+        met.insert(brought.begin(), brought.end());
+    }
 }
 
 TEST(LevelCheck, EachFindingNamesItsLineAndLevel) {
