@@ -71,7 +71,7 @@ std::vector<int> GuideEntriesOf(const std::vector<StrBersaglio>& targets) {
         if (entry > 0 && std::find(entries.begin(), entries.end(), entry) == entries.end())
             entries.push_back(entry);
     }
-    std::sort(entries.begin(), entries.end());
+    std::stable_sort(entries.begin(), entries.end());
     return entries;
 }
 

@@ -110,8 +110,8 @@ std::vector<std::string> UserLevels::List() const {
         std::optional<std::string> name = NameOfFile(entry->d_name);
         if (name && RegularFileAt(folder_ + entry->d_name)) names.push_back(*name);
     }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return NaturalLess(a, b); });
     return names;
 }
 

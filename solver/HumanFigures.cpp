@@ -114,7 +114,7 @@ HumanFigures MeasureHumanPilot(std::string_view levelText, int level, const Huma
             if (std::find(chosen.skipped.begin(), chosen.skipped.end(), id) != chosen.skipped.end()) continue;
             HumanIntentions c = chosen;
             c.skipped.push_back(id);
-            std::sort(c.skipped.begin(), c.skipped.end());
+            std::stable_sort(c.skipped.begin(), c.skipped.end());
             fewer.push_back(c);
         }
         const double before = worth;

@@ -326,8 +326,8 @@ class Person {
             if (land && start > padAhead) continue;
             ahead.push_back({start, touch, AimFor(*e, touch)});
         }
-        std::sort(ahead.begin(), ahead.end(),
-                  [](const Ahead& a, const Ahead& b) { return a.start < b.start; });
+        std::stable_sort(ahead.begin(), ahead.end(),
+                         [](const Ahead& a, const Ahead& b) { return a.start < b.start; });
         // Passing one target, it keeps clear of those it will reach soon after it too.
         std::optional<Aim> aim;
         if (!ahead.empty()) {

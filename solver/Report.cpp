@@ -1,8 +1,8 @@
 #include "solver/Report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -34,7 +34,7 @@ std::string Printed(const char* format, Values... values) {
 // three stars, and the hard levels, which should each stand between easier ones.
 std::string CampaignShape(const std::vector<LevelReport>& reports) {
     constexpr double kHard = 0.8;
-    double firstThree = 1, firstTen = 1, every = 1, threeStars = 1;
+    float firstThree = 1, firstTen = 1, every = 1, threeStars = 1;
     std::vector<int> hard;
     std::string hardList, sideBySide;
     for (const LevelReport& r : reports) {
@@ -182,8 +182,8 @@ void WriteMarkdown(const std::string& path, const std::string& file,
     }
     out += "| Level | What it asks | New | Kinds | Min | Max | Time | Stars | Points | Left | Forgiveness |";
     if (human) out += " Person lands | 1 / 2 / 3 stars | Person left | Intentions |";
-    out +=
-        std::string("\n|---|---|---|---|---|---|---|---|---|---|---|") + (human ? "---|---|---|---|" : "") + "\n";
+    out += std::string("\n|---|---|---|---|---|---|---|---|---|---|---|") +
+           (human ? "---|---|---|---|" : "") + "\n";
     std::set<std::string> met;
     for (const LevelReport& r : reports) {
         const LevelSolution& s = r.solution;

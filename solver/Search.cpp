@@ -100,8 +100,8 @@ std::vector<TargetInfo> Targets(const LoaderScene& loader) {
         if (info.distance < 1) info.distance += 360;
         targets.push_back(info);
     }
-    std::sort(targets.begin(), targets.end(),
-              [](const TargetInfo& a, const TargetInfo& b) { return a.distance < b.distance; });
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const TargetInfo& a, const TargetInfo& b) { return a.distance < b.distance; });
     return targets;
 }
 
@@ -223,8 +223,8 @@ class Pool {
             double fitness = Fitness(results[i]);
             best_.push_back({std::move(*jobs[i].plan), std::move(results[i]), fitness});
         }
-        std::sort(best_.begin(), best_.end(),
-                  [](const Scored& a, const Scored& b) { return a.fitness > b.fitness; });
+        std::stable_sort(best_.begin(), best_.end(),
+                         [](const Scored& a, const Scored& b) { return a.fitness > b.fitness; });
         if (best_.size() > 40) best_.resize(40);
     }
 

@@ -7,6 +7,8 @@ folders whose code a flight runs.
   The functions that IEEE 754 rounds exactly (sqrt, fmod, floor, nearbyint, frexp...) are fine.
 - No unordered container: the order of a loop over one differs between C++ libraries. A lookup alone would
   be harmless, but the next change may loop over it; std::map or a sorted vector costs little here.
+- No std::sort, std::partial_sort or std::nth_element: the order they leave equal elements in differs
+  between C++ libraries; std::stable_sort keeps them as they came.
 
 Rendering code (platform/render, platform/ui, platform/audio) keeps the C library's functions.
 
@@ -33,6 +35,7 @@ CALL_CONTEXT = re.compile(r"(?:^|[=(,+\-/<>?:!|\[{;%^~]|\s[*&]|\breturn|\bco_ret
 GLM_CALL = re.compile(rf"\bglm::(?:{INEXACT}|angleAxis|slerp|mix|eulerAngles|pitch|yaw|roll|angle|axis|rotate|"
                       r"orientedAngle|perspective\w*|squad|intermediate)\s*\(")
 UNORDERED = re.compile(r"\b(?:std::)?unordered_(?:map|set|multimap|multiset)\b")
+UNSTABLE_SORT = re.compile(r"\b(?:std::|std::ranges::)(?:sort|partial_sort|nth_element)\s*\(")
 
 COMMENT_OR_STRING = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
@@ -53,6 +56,9 @@ def findings(text):
             yield number, f"calls {match.group(0).rstrip('( ')}, whose last bit differs between builds"
         for match in UNORDERED.finditer(line):
             yield number, f"uses {match.group(0)}, whose order differs between C++ libraries"
+        for match in UNSTABLE_SORT.finditer(line):
+            yield number, (f"calls {match.group(0).rstrip('( ')}, which leaves equal elements in an order that "
+                           "differs between C++ libraries: std::stable_sort")
 
 
 def main():

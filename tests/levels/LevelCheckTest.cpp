@@ -51,7 +51,8 @@ TEST(LevelCheck, TheCampaignBringsInOneNewKindAtATime) {
         ASSERT_TRUE(loader.LoadLevel(level)) << loader.lastError()->ToString();
         std::set<std::string> brought;
         for (int i = 0; i < loader.ContaBersagli; ++i) {
-            std::string kind(StrBersaglioExtensions::NameOf(loader.BersagliData[static_cast<std::size_t>(i)]._NomeBersaglio));
+            std::string kind(StrBersaglioExtensions::NameOf(
+                loader.BersagliData[static_cast<std::size_t>(i)]._NomeBersaglio));
             if (kind.starts_with("Mobile_Asta")) kind = "poles";
             if (kind != "Fisso_Base" && !met.contains(kind)) brought.insert(kind);
         }

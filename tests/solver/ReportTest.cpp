@@ -69,19 +69,23 @@ TEST(SolverReport, SaysWhatEachLevelBringsInAndWhereTheHardLevelsStand) {
     for (int i = 0; i < 3; ++i) {
         reports[i].solution.level = i + 1;
         reports[i].kinds = {"Fisso_Base", "Mobile_AstaBassa"};
-        reports[i].human = rb::HumanFigures{.flights = 200, .landed = landed[i], .threeStars = 0.5f - 0.2f * i};
+        reports[i].human =
+            rb::HumanFigures{.flights = 200, .landed = landed[i], .threeStars = 0.5f - 0.2f * i};
     }
     reports[1].kinds.push_back("Mov_Cloud");
     const std::string path = ::testing::TempDir() + "campaign.md";
     rb::WriteMarkdown(path, "levels.xml", reports);
     std::ifstream in(path);
     const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(table.find("| 1 |  | Fisso_Base, Mobile_AstaBassa | Fisso_Base, Mobile_AstaBassa |"), std::string::npos)
+    EXPECT_NE(table.find("| 1 |  | Fisso_Base, Mobile_AstaBassa | Fisso_Base, Mobile_AstaBassa |"),
+              std::string::npos)
         << table;
-    EXPECT_NE(table.find("| 2 |  | Mov_Cloud | Fisso_Base, Mobile_AstaBassa, Mov_Cloud |"), std::string::npos);
-    EXPECT_NE(table.find("| 3 |  |  | Fisso_Base, Mobile_AstaBassa |"), std::string::npos);
-    EXPECT_NE(table.find("70 % on each of levels 1 to 10 and 70 % on every level, and it lands with three stars "
-                         "in at least 10 % of its flights on every level. The hard levels, landed in fewer than "
-                         "80 % of its flights: 2 (70 %), 3 (75 %); side by side: 2 and 3.\n"),
+    EXPECT_NE(table.find("| 2 |  | Mov_Cloud | Fisso_Base, Mobile_AstaBassa, Mov_Cloud |"),
               std::string::npos);
+    EXPECT_NE(table.find("| 3 |  |  | Fisso_Base, Mobile_AstaBassa |"), std::string::npos);
+    EXPECT_NE(
+        table.find("70 % on each of levels 1 to 10 and 70 % on every level, and it lands with three stars "
+                   "in at least 10 % of its flights on every level. The hard levels, landed in fewer than "
+                   "80 % of its flights: 2 (70 %), 3 (75 %); side by side: 2 and 3.\n"),
+        std::string::npos);
 }

@@ -1,6 +1,8 @@
 // Each line below breaks a rule once; the comments and the strings do not.
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/math/Math.h"
 
@@ -13,6 +15,10 @@ rb::Quaternion Turn(rb::Quaternion a, rb::Quaternion b) {
     return glm::slerp(a, b, 0.5f);
 }
 std::unordered_map<int, float> heights;
+void Rank(std::vector<float>& scores) {
+    std::sort(scores.begin(), scores.end());
+    std::stable_sort(scores.begin(), scores.end());
+}
 float Allowed(float x) {
     return std::sqrt(x) + std::fmod(x, 360.0f) + rb::Sin(x) + trace.log(x) + std::floor(x);
 }
