@@ -31,7 +31,11 @@ void NoGhost(rb::GameObject& ghost, const std::string& why) {
 
 }  // namespace
 
-GhostFlight::GhostFlight(const Desc& desc) : pivot_(desc.pivot), model_(desc.model), flight_(desc.flight) {}
+// Hidden from the start, before the level's first frame draws it: its pivot stands at the track's poses only
+// once the track has come.
+GhostFlight::GhostFlight(const Desc& desc) : pivot_(desc.pivot), model_(desc.model), flight_(desc.flight) {
+    Show(false);
+}
 
 void GhostFlight::UseProgram(std::string program) {
     Source().program = std::move(program);
@@ -43,7 +47,6 @@ void GhostFlight::FlyTracks(bool flown) {
 
 // After the level controller's Start, which loads the level and sets its targets up.
 void GhostFlight::Start() {
-    Show(false);
     if (!Source().flown) {
         rb::Destroy(gameObject());
         return;
@@ -100,9 +103,9 @@ void GhostFlight::TakeTrack() {
 }
 
 void GhostFlight::Pose() {
-    if (track_ && pivot_ && stepsDone_ > 0)
+    if (track_ && pivot_)
         pivot_->transform().SetLocalRotationAsRead(
-            track_->pivot[std::min<std::size_t>(stepsDone_, track_->pivot.size()) - 1]);
+            track_->pivot[std::min<std::size_t>(stepsDone_, track_->pivot.size() - 1)]);
 }
 
 void GhostFlight::Show(bool shown) {

@@ -1,11 +1,12 @@
 #pragma once
 // GhostFlight: the player's best flight of the level, flown beside them as a ghost that plays the flight's
-// track (GhostTrack): the pose of the pivot after each fixed step of the level's clock, as the game itself
-// flew the replay in another process (a Web Worker in the browser, see BackgroundProgram), started at the
-// level's start (--ghost-track). The ghost shows once the track has come, at the step the level has
-// reached; it stops with the game's clock (a pause) and holds its last pose, where the flight landed or
-// wrecked. The pauses and rewards of the flight it repeats took no time of the level's clock. Its model
-// is one see-through mesh, shown while the saved setting allows (SaveData::GetGhosts). A flight that
+// track (GhostTrack): the pose of the pivot at the level's start and after each fixed step of the level's
+// clock, as the game itself flew the replay in another process (a Web Worker in the browser, see
+// BackgroundProgram), started at the level's start (--ghost-track). The ghost shows once the track has
+// come, at the step the level has reached, and never before (its model is hidden from its making); it
+// stops with the game's clock (a pause) and holds its last pose, where the flight landed or wrecked. The
+// pauses and rewards of the flight it repeats took no time of the level's clock. Its model is one
+// see-through mesh, shown while the saved setting allows (SaveData::GetGhosts). A flight that
 // gives no readable track (the program missing or failing, its output cut short) leaves the level
 // without a ghost, with a message saying why.
 //

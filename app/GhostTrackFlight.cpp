@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/device/Device.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 constexpr long kRunLimitFrames = 1200L * 60;
 // The headless runner's display frame at its default rate, so that the flight is its flight.
 constexpr double kDisplayFrameSeconds = 1.0 / 60;
+// A fresh engine's first logic frame, at time scale 1, runs no fixed step: the track's first pose is taken.
+static_assert(rb::Time::logicFrameSeconds() < rb::Time::fixedDeltaTime());
 
 }  // namespace
 
@@ -29,7 +32,9 @@ int FlyGhostTrack(rb::Engine& engine, const AppOptions& options) {
     rb::AudioMixer::Main().SetHeard(false);
     GhostTrack track;
     const rb::Handle<rb::GameObject> pivot = arm->handle();
-    const rb::Engine::SystemId poses = engine.AddFixedStepSystem([&track, &pivot] {
+    bool stepped = false;
+    const rb::Engine::SystemId poses = engine.AddFixedStepSystem([&track, &pivot, &stepped] {
+        stepped = true;
         if (pivot) track.pivot.push_back(pivot->transform().localRotation());
     });
     ScriptedPlayer player(options.holds, options.rewardViewerChosen);
@@ -37,6 +42,8 @@ int FlyGhostTrack(rb::Engine& engine, const AppOptions& options) {
     bool over = false;
     engine.SetBeforeLogicFrame([&] { player.BeforeFrame(engine.scene()); });
     engine.SetAfterLogicFrame([&] {
+        // Until the first fixed step, the pose the level's start gave the arm, after its Start passes.
+        if (!stepped && pivot) track.pivot.assign(1, pivot->transform().localRotation());
         over = ++frame >= kRunLimitFrames || rb::QuitRequested() || player.Done(engine.scene());
         return !over;
     });

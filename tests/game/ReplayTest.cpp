@@ -489,6 +489,37 @@ TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
     rb::Preferences::UseDefault();
 }
 
+// The ghost shows no pose of its own: it is hidden until its track has come, and the track starts where
+// the level's start puts the helicopter, to the bit. Taken before the level's first fixed step, the track
+// puts the ghost at that first pose at once.
+TEST(GhostTrack, ItsFirstPoseIsTheHelicoptersInAFreshlyLoadedLevel) {
+    rb::Harness h;
+    RegisterScenes();
+    rb::MemoryPreferences prefs;
+    rb::Preferences::Use(prefs);
+    BestFlights::UseFile("");
+    LoaderScene level;
+    ASSERT_TRUE(level.LoadLevel(1));
+    // A flight with no presses stays on the pad: the quickest track to fly.
+    ASSERT_TRUE(BestFlights::Offer(
+        {.stars = 1,
+         .points = 0,
+         .steps = 1,
+         .replay = {.level = 1, .levelHash = LevelHash(level.LivelloData, level.BersagliData)}}));
+    // The engine's first level starts as the flier's does: its first frame takes no fixed step.
+    rb::Time::SetTimeScale(1);
+    Parameters::selectedLevel = 1;
+    ASSERT_TRUE(h.LoadScene(kGameScene));
+    EXPECT_EQ(h.Find("Ghost/sphere/model"), nullptr) << "shown before its track came";
+    ASSERT_TRUE(WaitForTheGhost(h));
+    const GameEngine& game = *h.scene().FindObjectOfType<GameEngine>();
+    ASSERT_EQ(game.state().timer, static_cast<float>(game.level()->LivelloData._tempo))
+        << "the track came after the level's first fixed step";
+    EXPECT_NE(h.Find("Ghost/sphere/model"), nullptr);
+    EXPECT_EQ(BitsOf({Pivot(h, "Ghost")}), BitsOf({Pivot(h, "Accrocco")})) << "the track's first pose";
+    rb::Preferences::UseDefault();
+}
+
 TEST(GhostTrack, ReadsBackBitForBitAndADamagedTrackIsRefusedWithItsReason) {
     // Bits a rounding through text would lose: a negative zero, the smallest subnormal, a quiet NaN.
     const GhostTrack track = {.pivot = {rb::Quaternion(0.70710677f, -0.f, 1e-45f, -0.70710677f),
