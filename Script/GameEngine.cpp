@@ -242,10 +242,13 @@ rb::Routine GameEngine::WaitEndOK() {
 
 void GameEngine::Collisione(std::string baseName, bool itIsADestroyer, bool /*itIsABase*/, bool isIsCloud,
                             bool /*stayInObject*/) {
+    // A flight is wrecked once: the destroyer's contact reported again (in every step that it lasts) or
+    // another destroyer's changes nothing.
+    if (itIsADestroyer && state_.wrecked) return;
     if (!isIsCloud) Settings::Buzz(itIsADestroyer ? kWreckBuzzMs : kKnockBuzzMs);
     if (!itIsADestroyer) return;
-    if (state_.destroyerReports == 0) state_.wreckedBy = std::move(baseName);
-    ++state_.destroyerReports;
+    state_.wrecked = true;
+    state_.wreckedBy = std::move(baseName);
     StartCoroutine(WaitEndDestroyed());
 }
 
@@ -266,8 +269,6 @@ bool GameEngine::PopupHoldsEndings() const {
 void GameEngine::EndLevelKO() {
     // The landing won the race: the level is over, and its result saved.
     if (state_.isInEndGameOK) return;
-    // Every destroyer report has its wait; the first to run out ends the level.
-    if (state_.popupTipo == PnlPopup::Tipo::endKO) return;
     rb::Time::SetTimeScale(0);
     if (txt_time) txt_time->SetText("0");
     DisableCommandButton();
@@ -367,10 +368,18 @@ void GameEngine::PopUpCancel() {
     onContinued.Raise();
 }
 
-void GameEngine::PopUpgoToHome() {
+// The scene loaded next comes at the end of a frame that still runs this one: the level stops here, so
+// that none of its waits, nor its clock running out, stops game time for what follows.
+void GameEngine::LeaveLevel() {
+    StopAllCoroutines();
+    SetEnabled(false);
     rb::Time::SetTimeScale(1);
     ClosePopUp();
     DestroyPopUp();
+}
+
+void GameEngine::PopUpgoToHome() {
+    LeaveLevel();
     if (rb::GameObject* clear = rb::GameObject::Find(widgets::kClearScene))
         if (ClearScene* clearScene = clear->GetComponent<ClearScene>()) clearScene->ClearCurrentScene();
     Parameters::EntryPointStatus = 2;
@@ -378,9 +387,7 @@ void GameEngine::PopUpgoToHome() {
 }
 
 void GameEngine::PopUpRetray() {
-    rb::Time::SetTimeScale(1);
-    ClosePopUp();
-    DestroyPopUp();
+    LeaveLevel();
     Parameters::EntryPointStatus = -1;
     rb::SceneManager::LoadScene("EntryScene");
 }

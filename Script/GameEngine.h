@@ -6,10 +6,12 @@
 // Parameters::selectedLevel, arms the countdown, has the factory build every target, brings the
 // helicopter over the landing pad and starts the music. Then it keeps the score and the stars, counts the
 // time down on every physics step, and ends the level by landing (the result is saved and, 5 s later,
-// the endOK popup opens), by a wreck (the endKO popup 9 s after a destroyer's touch) or by time-out (the
-// endTimeOut popup, which can grant extra seconds). Popups and the audio panel stop game time. Each popup
-// is told the level's figures and what happened; after a landing or a wreck it offers retry, and after a
-// landing the next level when that is open, both reloading the game at once as the pause's retry does.
+// the endOK popup opens), by a wreck (the endKO popup 9 s after the first destroyer's touch; a flight is
+// wrecked once) or by time-out (the endTimeOut popup, which can grant extra seconds). Popups and the audio
+// panel stop game time. Each popup is told the level's figures and what happened; after a landing or a wreck
+// it offers retry, and after a landing the next level when that is open, both reloading the game at once as
+// the pause's retry does. Leaving the level from a popup stops it at once: nothing of it runs in the frame
+// before the reload.
 //
 //   canvas.Add<GameEngine>({.pointsAddClip = up, .pointsLessClip = down, .musicClip = music,
 //                           .endlevelokClip = landing});
@@ -80,8 +82,8 @@ class GameEngine : public rb::Component {
         bool popupSetAudioIsRun = false;
         bool destroyPopupFlag = false;
         std::optional<PnlPopup::Tipo> popupTipo;  // the kind of the popup that exists, if any
-        int destroyerReports = 0;                 // each starts the 9 s wait for the wreck's popup
-        std::string wreckedBy;                    // the first destroyer's name
+        bool wrecked = false;                     // a destroyer's contact started the 9 s wait
+        std::string wreckedBy;                    // that destroyer's name
         bool newBest = false;                     // the landing beat the level's saved points
         bool levelMissing = false;                // the selected level could not be loaded
     };
@@ -140,6 +142,7 @@ class GameEngine : public rb::Component {
     rb::Routine WaitEndDestroyed();
     // A popup is open and not closing: an ending that comes now waits for it to be left.
     bool PopupHoldsEndings() const;
+    void LeaveLevel();
     void SetCommandButtons(bool interactable);
     void ShowLevelMissing();
     PnlPopup::Figures FiguresOf(PnlPopup::Tipo tipo) const;

@@ -134,7 +134,7 @@ const char* LevelStateName(const GameEngine& engine) {
     const GameEngine::State& state = engine.state();
     if (state.isInEndGameOK) return "landed";
     if (state.PopUpIsOpen && state.popupTipo == PnlPopup::Tipo::endTimeOut) return "timeout";
-    if (state.destroyerReports > 0) return "wrecked";
+    if (state.wrecked) return "wrecked";
     if (state.PopUpIsOpen) return "popup";
     return "playing";
 }

@@ -174,11 +174,11 @@ class Flight {
         result_.stars = state.numstars;
         result_.timeLeft = state.timer;
         if (state.isInEndGameOK) {
-            result_.landed = state.destroyerReports == 0;
-            result_.wrecked = state.destroyerReports > 0;
+            result_.landed = !state.wrecked;
+            result_.wrecked = state.wrecked;
             return true;
         }
-        if (state.destroyerReports > 0) {
+        if (state.wrecked) {
             result_.wrecked = true;
             return true;
         }

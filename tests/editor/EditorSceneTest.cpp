@@ -215,7 +215,7 @@ TEST_F(EditorSceneTest, ALevelEditedPlayedAndLandedComesBackToTheEditor) {
     ASSERT_TRUE(game);
     EXPECT_TRUE(game->state().isInEndGameOK);
     EXPECT_EQ(game->state().points, 30);
-    EXPECT_EQ(game->state().destroyerReports, 0);
+    EXPECT_FALSE(game->state().wrecked);
     ASSERT_TRUE(h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_poup_goToHome"));
     h.Frame();
     h.Frame();

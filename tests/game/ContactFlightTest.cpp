@@ -111,7 +111,7 @@ TEST_F(ContactFlight, ARockIsRecoveredFrom) {
     EXPECT_TRUE(ButtonAt(kRunButtonPath).interactable());
     EXPECT_FALSE(move->state().isDestroy);
     EXPECT_FALSE(Within(12, [&] { return State().PopUpIsOpen; })) << "no ending comes of a rock";
-    EXPECT_EQ(State().destroyerReports, 0);
+    EXPECT_FALSE(State().wrecked);
 }
 
 // A fire wrecks the helicopter, which still recovers and sinks; 9 s after the touch the level fails.

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "Script/LoaderScene.h"
+#include "Script/Outcome.h"
 #include "Script/SaveData.h"
 #include "Script/SoundMusicManager.h"
 #include "platform/render/ParticleSystem.h"
@@ -252,7 +253,7 @@ TEST_F(Level, TwoDestroyersOneSecondApartOpenOneFailurePopupNineSecondsAfterTheF
     Play(12);
     Base::onTriggerCollision.Raise("Fisso_BidoneFire", true, false, false, false);
     StepSeconds(1);
-    Base::onTriggerCollision.Raise("Fisso_BidoneFire", true, false, false, false);
+    Base::onTriggerCollision.Raise("Mov_Firecar", true, false, false, false);
     EXPECT_EQ(CommandButtons(), kAllOn) << "the level goes on meanwhile";
     StepSeconds(7.9f);
     EXPECT_FALSE(State().PopUpIsOpen);
@@ -261,10 +262,10 @@ TEST_F(Level, TwoDestroyersOneSecondApartOpenOneFailurePopupNineSecondsAfterTheF
     EXPECT_TRUE(Popup(Tipo::endKO));
     EXPECT_EQ(Text(widgets::kTimeTextPath), "0");
     EXPECT_EQ(CommandButtons(), kAllOff);
+    EXPECT_EQ(PopupText("txt_detail"), WreckCause("Fisso_BidoneFire")) << "the first destroyer wrecked it";
     const rb::GameObject* popup = engine->popup();
     h.Seconds(3);
-    EXPECT_EQ(engine->popup(), popup) << "the second wait never ends: game time has stopped";
-    EXPECT_EQ(State().destroyerReports, 2);
+    EXPECT_EQ(engine->popup(), popup) << "game time has stopped";
 }
 
 TEST_F(Level, AMissingLevelIsExplainedAndOnlyLeadsHome) {

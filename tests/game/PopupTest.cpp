@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,6 +155,55 @@ TEST_F(Popups, AWreckSaysWhatHitAndOffersRetry) {
     EXPECT_FALSE(ButtonShown("btn_popup_next"));
     ASSERT_TRUE(Click("btn_popup_retray"));
     ExpectGameAgain(12);
+}
+
+// A level left for its next attempt is over: nothing of it may stop game time for the attempt that
+// follows, neither a destroyer's contact reported again in the next physics step, nor a wreck's wait or
+// the clock running out in the frame between the tap and the reload (a long one, as a slow phone gives).
+TEST_F(Popups, ARetriedLevelsClockRunsHoweverTheLastAttemptEnded) {
+    const struct {
+        const char* why;
+        int level;
+        std::function<void()> end;  // up to the popup that retry is tapped on
+    } rows[] = {
+        {"a wreck reported in two physics steps", 12,
+         [this] {
+             Wreck();
+             Step();
+             Base::onTriggerCollision.Raise("Mov_Firecar", true, false, false, true);
+             StepSeconds(9);
+             ASSERT_TRUE(Popup(Tipo::endKO));
+         }},
+        {"a pause as the wreck's popup comes", 12,
+         [this] {
+             Wreck();
+             StepSeconds(9 - rb::Time::fixedDeltaTime());
+             Pause();
+         }},
+        {"a pause as the clock runs out", 2,
+         [this] {
+             StepSeconds(1 - rb::Time::fixedDeltaTime());
+             Pause();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.why);
+        rb::Time::SetTimeScale(1);
+        Play(row.level);
+        row.end();
+        Step();
+        ASSERT_TRUE(Click("btn_popup_retray"));
+        h.engine().StepFrame(5 * rb::Time::fixedDeltaTime());
+        Step();
+        ASSERT_EQ(h.scene().name(), "Game");
+        engine = h.Get<GameEngine>("Canvas");
+        h.engine().StepFrame(0);
+        const float timer = State().timer;
+        StepSeconds(1);
+        EXPECT_EQ(rb::Time::timeScale(), 1.0f);
+        EXPECT_FALSE(State().PopUpIsOpen);
+        EXPECT_NEAR(State().timer, timer - 1, 0.03f) << "the new attempt's clock runs";
+    }
 }
 
 TEST_F(Popups, ATimeOutSaysHowFarThePointsWere) {
