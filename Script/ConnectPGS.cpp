@@ -58,8 +58,8 @@ void ConnectPGS::SetScore(int _score) {
     Swallowing([&] { Games().ReportScore(_score, leaderboardId, [](bool) {}); });
 }
 
-void ConnectPGS::SubmitLanding(std::string_view replayCode, int points) {
-    Swallowing([&] { Games().SubmitLanding(replayCode, points); });
+void ConnectPGS::SubmitLanding(const rb::LandingReport& landing) {
+    Swallowing([&] { Games().SubmitLanding(landing); });
 }
 
 void ConnectPGS::ShowLeaderBoardUI() {

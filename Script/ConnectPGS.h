@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/Event.h"
+#include "platform/services/GamesService.h"
 
 // Sign-in to the games service (rb::GamesService::Current()) and the total-score leaderboard.
 // Static state only; it lives for the whole run.
@@ -24,7 +25,7 @@ class ConnectPGS {
     static void SetScore(int _score);
     // Hands a landing's replay to the service, signed in or not: a server's service queues it until it
     // can send it.
-    static void SubmitLanding(std::string_view replayCode, int points);
+    static void SubmitLanding(const rb::LandingReport& landing);
     // Opens the leaderboard screen while signed in.
     static void ShowLeaderBoardUI();
 };

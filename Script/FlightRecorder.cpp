@@ -1,5 +1,8 @@
 #include "Script/FlightRecorder.h"
 
+#include <cmath>
+#include <string>
+
 #include "Script/AdsControllerRewarded.h"
 #include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
@@ -74,5 +77,11 @@ void FlightRecorder::Saved(std::int32_t, std::int32_t stars, std::int32_t points
     if (Parameters::replayInputs) return;
     const Replay flown = replay();
     BestFlights::Offer({.stars = stars, .points = points, .steps = stepsDone_, .replay = flown});
-    ConnectPGS::SubmitLanding(EncodeReplay(flown), points);
+    const GameEngine* game = gameObject().scene().FindObjectOfType<GameEngine>();
+    const std::string code = EncodeReplay(flown);
+    ConnectPGS::SubmitLanding({.replayCode = code,
+                               .level = flown.level,
+                               .levelHash = flown.levelHash,
+                               .points = points,
+                               .timeLeftMs = game ? std::lround(game->state().timer * 1000.0f) : 0});
 }

@@ -111,7 +111,7 @@ std::vector<LeaderboardEntry> DemoGamesService::Board(std::string_view leaderboa
     return board;
 }
 
-void DemoGamesService::SubmitLanding(std::string_view, std::int64_t) {
+void DemoGamesService::SubmitLanding(const LandingReport&) {
     // The demonstration board ranks the reported total alone: it has no server to fly a replay again.
 }
 

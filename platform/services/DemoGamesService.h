@@ -57,7 +57,7 @@ class DemoGamesService final : public GamesService {
     // Scores reach the board only once the service is the active provider and the player is signed in.
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool)> onDone) override;
-    void SubmitLanding(std::string_view replayCode, std::int64_t points) override;
+    void SubmitLanding(const LandingReport& landing) override;
     // Shows the board named in the settings, while signed in.
     void ShowLeaderboardUI() override;
 

@@ -28,7 +28,7 @@ class NoGamesService final : public GamesService {
         MainThreadQueue::Post([onDone = std::move(onDone)] { onDone(false); });
     }
     void ShowLeaderboardUI() override {}
-    void SubmitLanding(std::string_view, std::int64_t) override {}
+    void SubmitLanding(const LandingReport&) override {}
 };
 
 NoGamesService noGamesService;

@@ -9,6 +9,16 @@ namespace rb {
 
 enum class SignInStatus { Success, InternalError, Canceled };
 
+// A landing for a board that flies it again: its replay (Replay's code), its level and the hash of that
+// level's record (two versions of a level are told apart), and what it scored.
+struct LandingReport {
+    std::string_view replayCode;
+    std::int32_t level = 0;
+    std::uint32_t levelHash = 0;
+    std::int64_t points = 0;
+    std::int64_t timeLeftMs = 0;
+};
+
 // A games platform: player sign-in, server-side access codes and leaderboards, plus the account service
 // that must be initialised before signing in. Implementations deliver every callback through
 // rb::MainThreadQueue, never from inside the call that asked for it. Operations may throw.
@@ -29,8 +39,7 @@ class GamesService {
     virtual void ReportScore(std::int64_t score, std::string_view leaderboardId,
                              std::function<void(bool)> onDone) = 0;
     virtual void ShowLeaderboardUI() = 0;
-    // A landing's replay (Replay's code) and the points it scored, for a board that flies it again.
-    virtual void SubmitLanding(std::string_view replayCode, std::int64_t points) = 0;
+    virtual void SubmitLanding(const LandingReport& landing) = 0;
 
     // The service the game talks to. Until one is installed, a service whose sign-in always fails.
     static GamesService& Current();

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Numbers.h"
@@ -68,6 +71,23 @@ std::vector<std::string> Words(std::string_view text) {
     }
 }
 
+// A line of the outbox, as its words; nullopt when they are not a landing.
+std::optional<Landing> LandingOf(const std::vector<std::string>& fields) {
+    if (fields.size() != 5 || !IsReplayCode(fields[4])) return std::nullopt;
+    const std::optional<long long> level = ParseInteger(fields[0]);
+    const std::optional<long long> hash = ParseInteger(fields[1]);
+    const std::optional<long long> points = ParseInteger(fields[2]);
+    const std::optional<long long> timeLeftMs = ParseInteger(fields[3]);
+    if (!level || *level < 0 || *level > std::numeric_limits<std::int32_t>::max() || !hash || *hash < 0 ||
+        *hash > std::numeric_limits<std::uint32_t>::max() || !points || *points < 0 || !timeLeftMs)
+        return std::nullopt;
+    return Landing{.level = static_cast<std::int32_t>(*level),
+                   .levelHash = static_cast<std::uint32_t>(*hash),
+                   .points = *points,
+                   .timeLeftMs = *timeLeftMs,
+                   .code = fields[4]};
+}
+
 LeaderboardEntry EntryOf(const std::string& json) {
     return {.rank = Number(AnswerMember(json, "rank")),
             .name = AnswerMember(json, "name") + " #" + AnswerMember(json, "tag"),
@@ -127,6 +147,40 @@ void WritePlayerFile(const std::string& path, const std::string& id, const std::
     Write(path, id + " " + token + "\n");
 }
 
+Landing LandingOf(const LandingReport& report) {
+    return {.level = report.level,
+            .levelHash = report.levelHash,
+            .points = report.points,
+            .timeLeftMs = report.timeLeftMs,
+            .code = std::string(report.replayCode)};
+}
+
+bool Offer(std::deque<Landing>& outbox, Landing landing, const std::string& path) {
+    const auto same = std::find_if(outbox.begin(), outbox.end(), [&landing](const Landing& waiting) {
+        return waiting.level == landing.level && waiting.levelHash == landing.levelHash;
+    });
+    if (same != outbox.end()) {
+        if (std::tie(landing.points, landing.timeLeftMs) <= std::tie(same->points, same->timeLeftMs))
+            return false;
+        outbox.erase(same);
+    }
+    outbox.push_back(std::move(landing));
+    while (outbox.size() > ServerGamesService::kOutboxLevels) {
+        std::fprintf(stderr,
+                     "rotorbit: %s: the landing of level %d waiting longest is dropped: landings of more "
+                     "than %zu levels wait to be sent\n",
+                     path.c_str(), outbox.front().level, ServerGamesService::kOutboxLevels);
+        outbox.pop_front();
+    }
+    return true;
+}
+
+void Forget(std::deque<Landing>& outbox, const Landing& sent) {
+    const auto found = std::find_if(outbox.begin(), outbox.end(),
+                                    [&sent](const Landing& waiting) { return waiting.code == sent.code; });
+    if (found != outbox.end()) outbox.erase(found);
+}
+
 std::deque<Landing> ReadOutbox(const std::string& path) {
     std::deque<Landing> outbox;
     const std::optional<std::string> text = ReadIfThere(path);
@@ -137,9 +191,8 @@ std::deque<Landing> ReadOutbox(const std::string& path) {
         const std::size_t end = std::min(lines.find('\n', start), lines.size());
         const std::vector<std::string> fields = Words(lines.substr(start, end - start));
         start = end + 1;
-        const std::optional<long long> points = fields.size() == 2 ? ParseInteger(fields[0]) : std::nullopt;
-        if (points && *points >= 0 && IsReplayCode(fields[1]))
-            outbox.push_back({.points = *points, .code = fields[1]});
+        if (std::optional<Landing> landing = LandingOf(fields))
+            Offer(outbox, std::move(*landing), path);
         else
             std::fprintf(stderr,
                          "rotorbit: %s:%d: a landing waiting to be sent is dropped: it cannot be read\n",
@@ -151,7 +204,9 @@ std::deque<Landing> ReadOutbox(const std::string& path) {
 void WriteOutbox(const std::string& path, const std::deque<Landing>& outbox) {
     std::string text;
     for (const Landing& landing : outbox)
-        text += std::to_string(landing.points) + " " + landing.code + "\n";
+        text += std::to_string(landing.level) + " " + std::to_string(landing.levelHash) + " " +
+                std::to_string(landing.points) + " " + std::to_string(landing.timeLeftMs) + " " +
+                landing.code + "\n";
     Write(path, text);
 }
 

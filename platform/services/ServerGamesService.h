@@ -7,10 +7,13 @@
 //   rb::GamesService::Use(games);
 //
 // The player's id and token, once the server has given them, are kept in "leaderboard-player.txt" in
-// the folder; the landings not yet sent in "leaderboard-outbox.txt", a line "POINTS CODE" each, written
-// atomically whenever it changes, so that a landing made offline or before a crash is sent at the next
-// chance (a sign-in, a landing, a start). A line that cannot be read is dropped, naming the file and
-// line. A landing the server refuses is dropped too: it would be refused again.
+// the folder; the landings not yet sent in "leaderboard-outbox.txt", written atomically whenever it
+// changes, so that a landing made offline or before a crash is sent at the next chance (a sign-in, a
+// landing, a start). It keeps one landing of each level (of each version of it), the one the board ranks
+// highest: more points, then more time left, the first of equals. Past kOutboxLevels levels the landing
+// that has waited longest, most likely of an older version of its level, is dropped with a message. A line
+// that cannot be read is dropped, naming the file and line. A landing the server refuses is dropped too: it
+// would be refused again.
 //
 // Sign-in: Success with a player kept or made; Canceled without a name to connect with (or one the
 // server refuses); InternalError when the server cannot be reached. The board shows the server's top
@@ -18,6 +21,7 @@
 // time on a thread of the service's, which waits at most a few seconds for one; their answers come
 // through the main-thread queue.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +42,7 @@ class ServerGamesService final : public GamesService {
   public:
     static constexpr const char* kPlayerFile = "leaderboard-player.txt";
     static constexpr const char* kOutboxFile = "leaderboard-outbox.txt";
+    static constexpr std::size_t kOutboxLevels = 64;
 
     explicit ServerGamesService(ServerGamesSettings settings);
     // Waits for the request under way, if any (its time-outs bound the wait); the rest stay in the outbox.
@@ -55,7 +60,7 @@ class ServerGamesService final : public GamesService {
     void ReportScore(std::int64_t score, std::string_view leaderboardId,
                      std::function<void(bool)> onDone) override;
     void ShowLeaderboardUI() override;
-    void SubmitLanding(std::string_view replayCode, std::int64_t points) override;
+    void SubmitLanding(const LandingReport& landing) override;
 
     // The landings waiting to be sent.
     std::size_t Waiting() const;

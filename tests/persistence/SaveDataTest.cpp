@@ -25,7 +25,7 @@ class ScoreRecorder final : public rb::GamesService {
         scores.push_back(score);
     }
     void ShowLeaderboardUI() override {}
-    void SubmitLanding(std::string_view, std::int64_t) override {}
+    void SubmitLanding(const rb::LandingReport&) override {}
 };
 
 class SaveDataTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +14,11 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Script/Replay.h"
+#include "platform/services/ServerGamesService.h"
 #include "server/Campaign.h"
 #include "tests/server/ServerProcess.h"
 
@@ -387,7 +390,8 @@ TEST(GameLeaderboard, ALandingFlownOfflineIsSentAtTheNextStartAndRanked) {
 
     ASSERT_EQ(play(FreePort(), landing), 0) << read(errors);
     const std::string queued = read(outbox);
-    EXPECT_TRUE(queued.starts_with("30 ")) << "kept while the server is unreachable: " << queued;
+    EXPECT_TRUE(std::regex_match(queued, std::regex("1 [0-9]+ 30 [0-9]+ [A-Za-z0-9_-]+\n")))
+        << "kept while the server is unreachable: " << queued;
     std::ofstream(outbox, std::ios::app) << "30 not a landing\n";
 
     auto server = StartServer({"--db", "sqlite:" + (folder / "board.db").string(), "--workers", "1"});
@@ -405,6 +409,94 @@ TEST(GameLeaderboard, ALandingFlownOfflineIsSentAtTheNextStartAndRanked) {
         << "one player, kept between runs: " << board->body;
     EXPECT_NE(board->body.find(R"("name":"Ada L")"), std::string::npos) << board->body;
     EXPECT_NE(board->body.find(R"("points":30)"), std::string::npos) << board->body;
+    fs::remove_all(folder);
+}
+
+// Months offline: every landing is offered to the outbox, which keeps the best of each level (of each
+// version of it) and no more than its limit of levels, and the best of each reaches the board once the
+// server answers.
+TEST(GameLeaderboard, LandingsOfferedOfflineKeepABoundedOutboxThatSendsEachLevelsBest) {
+    const fs::path folder = fs::temp_directory_path() / ("rotorbit-outbox-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string outbox = (folder / rb::ServerGamesService::kOutboxFile).string();
+    const Replay best = LevelOneLanding();
+    const std::string bestCode = EncodeReplay(best);
+    constexpr std::int64_t kBestTimeLeftMs = 50000;
+    const std::size_t limit = rb::ServerGamesService::kOutboxLevels;
+    {
+        testing::internal::CaptureStderr();
+        rb::ServerGamesService games({.url = "http://127.0.0.1:" + std::to_string(FreePort()),
+                                      .name = "Ada",
+                                      .folder = folder.string()});
+        // Levels this campaign does not have, more of them than the outbox keeps: the oldest go.
+        for (int level = 100; level < 200; ++level)
+            games.SubmitLanding(
+                {.replayCode = "other" + std::to_string(level), .level = level, .points = 10});
+        // Level 1, over and over: landings worse than its best before and after it (fewer points, as many
+        // and less time left, equal in all: the first flown ranks ahead), and one of another version.
+        for (int round = 0; round < 100; ++round) {
+            const std::string worse = "worse" + std::to_string(round) + "x";
+            const rb::LandingReport one{.level = 1, .levelHash = best.levelHash};
+            auto offer = [&](std::string_view code, std::int64_t points, std::int64_t timeLeftMs) {
+                rb::LandingReport landing = one;
+                landing.replayCode = code;
+                landing.points = points;
+                landing.timeLeftMs = timeLeftMs;
+                games.SubmitLanding(landing);
+            };
+            offer(worse + "a", kLevelOnePoints - 1 - round % 10, 80000);
+            offer(worse + "b", kLevelOnePoints, kBestTimeLeftMs - 1 - round);
+            if (round == 10) offer(bestCode, kLevelOnePoints, kBestTimeLeftMs);
+            offer(worse + "c", kLevelOnePoints, round > 10 ? kBestTimeLeftMs : 0);
+        }
+        games.SubmitLanding({.replayCode = "olderLevelOne", .level = 1, .levelHash = best.levelHash + 1});
+        EXPECT_EQ(games.Waiting(), limit);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(outbox + ": the landing of level 100 waiting longest is dropped"),
+                  std::string::npos)
+            << said;
+    }
+    std::ifstream kept(outbox);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(kept, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), limit);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.ends_with(" " + bestCode); }),
+              1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("worse") != std::string::npos; }),
+              0);
+    EXPECT_LT(fs::file_size(outbox), limit * 128);
+
+    auto server = StartServer({"--db", "sqlite:" + (folder / "board.db").string(), "--workers", "1",
+                               "--token-burst", "1000", "--token-rate", "1000"});
+    ASSERT_NE(server->port(), 0);
+    {
+        testing::internal::CaptureStderr();
+        rb::ServerGamesService games({.url = "http://127.0.0.1:" + std::to_string(server->port()),
+                                      .name = "Ada",
+                                      .folder = folder.string()});
+        for (int waited = 0; games.Waiting() > 0 && waited < 600; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(games.Waiting(), 0);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(fs::file_size(outbox), 0);
+    httplib::Client client("127.0.0.1", server->port());
+    const httplib::Result board = client.Get("/api/v1/boards/1");
+    ASSERT_TRUE(board);
+    EXPECT_NE(board->body.find(R"("size":1,)"), std::string::npos) << board->body;
+    EXPECT_NE(board->body.find(R"("points":30)"), std::string::npos) << board->body;
+    std::ifstream credentials(folder / rb::ServerGamesService::kPlayerFile);
+    std::string id, token;
+    ASSERT_TRUE(credentials >> id >> token);
+    const httplib::Result me =
+        client.Get("/api/v1/players/me", {{"Authorization", "Bearer " + id + "." + token}});
+    ASSERT_TRUE(me);
+    EXPECT_EQ(Field(me->body, "refusals"), std::to_string(limit - 1))
+        << "each other level's landing kept is sent once, and no worse one of level 1: " << me->body;
     fs::remove_all(folder);
 }
 

@@ -130,8 +130,9 @@ class RecordingGames final : public rb::GamesService {
         boards.emplace_back(board);
     }
     void ShowLeaderboardUI() override { ++screensShown; }
-    void SubmitLanding(std::string_view code, std::int64_t points) override {
-        landings.push_back(std::string(code) + " " + std::to_string(points));
+    void SubmitLanding(const rb::LandingReport& landing) override {
+        landings.push_back(std::string(landing.replayCode) + " " + std::to_string(landing.level) + " " +
+                           std::to_string(landing.points) + " " + std::to_string(landing.timeLeftMs));
     }
     std::vector<std::string> landings;
 };
@@ -156,8 +157,8 @@ TEST_F(ConnectPGSTest, ScoresAndTheScreenNeedASignedInPlayer) {
 TEST_F(ConnectPGSTest, ALandingGoesToTheServiceSignedInOrNotForItQueuesItself) {
     RecordingGames games;
     rb::GamesService::Use(games);
-    ConnectPGS::SubmitLanding("AQEB", 30);
-    EXPECT_EQ(games.landings, (std::vector<std::string>{"AQEB 30"}));
+    ConnectPGS::SubmitLanding({.replayCode = "AQEB", .level = 2, .points = 30, .timeLeftMs = 4500});
+    EXPECT_EQ(games.landings, (std::vector<std::string>{"AQEB 2 30 4500"}));
 }
 
 // A games service whose every operation throws, as a broken SDK might.
@@ -174,7 +175,7 @@ class ThrowingGames final : public rb::GamesService {
         throw std::runtime_error("x");
     }
     void ShowLeaderboardUI() override { throw std::runtime_error("x"); }
-    void SubmitLanding(std::string_view, std::int64_t) override { throw std::runtime_error("x"); }
+    void SubmitLanding(const rb::LandingReport&) override { throw std::runtime_error("x"); }
 };
 
 TEST_F(ConnectPGSTest, FailuresOfTheServiceNeverEscape) {
@@ -184,7 +185,7 @@ TEST_F(ConnectPGSTest, FailuresOfTheServiceNeverEscape) {
     EXPECT_FALSE(ConnectPGS::IsAuthenticated());
     EXPECT_NO_THROW(ConnectPGS::SetScore(10));
     EXPECT_NO_THROW(ConnectPGS::ShowLeaderBoardUI());
-    EXPECT_NO_THROW(ConnectPGS::SubmitLanding("AQEB", 30));
+    EXPECT_NO_THROW(ConnectPGS::SubmitLanding({.replayCode = "AQEB", .points = 30}));
     h.Frames(3);
     EXPECT_EQ(loginsOk, 0);
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/services/GamesService.h"
+#include "platform/services/ServerGamesService.h"
+
 namespace rb::detail {
 
 struct ServerAnswer {
@@ -15,7 +18,10 @@ struct ServerAnswer {
 };
 
 struct Landing {
+    std::int32_t level = 0;
+    std::uint32_t levelHash = 0;
     std::int64_t points = 0;
+    std::int64_t timeLeftMs = 0;
     std::string code;
 };
 
@@ -30,7 +36,16 @@ std::string FlightBody(const Landing& landing);
 // Reads "ID TOKEN" into the two; false, saying why on stderr when the file is there, otherwise.
 bool ReadPlayerFile(const std::string& path, std::string& id, std::string& token);
 void WritePlayerFile(const std::string& path, const std::string& id, const std::string& token);
-// The landings of the outbox, each line that cannot be read dropped with its place on stderr.
+
+Landing LandingOf(const LandingReport& report);
+// Puts the landing in the outbox kept at `path` by ServerGamesService's rule, saying on stderr what the limit
+// drops; false when the outbox already held one as good (and is unchanged).
+bool Offer(std::deque<Landing>& outbox, Landing landing, const std::string& path);
+// Takes the landing sent out of the outbox, unless a better one of its level has taken its place.
+void Forget(std::deque<Landing>& outbox, const Landing& sent);
+
+// The landings of the outbox at `path`, a line "LEVEL HASH POINTS TIME_LEFT_MS CODE" each, each line
+// that cannot be read dropped with its place on stderr.
 std::deque<Landing> ReadOutbox(const std::string& path);
 void WriteOutbox(const std::string& path, const std::deque<Landing>& outbox);
 

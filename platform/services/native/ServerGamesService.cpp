@@ -138,7 +138,7 @@ struct ServerGamesService::State {
                 if (detail::KeepsLanding(Call("POST", "/api/v1/flights", detail::FlightBody(landing))))
                     return;
                 const std::lock_guard lock(mutex);
-                outbox.pop_front();
+                detail::Forget(outbox, landing);
                 detail::WriteOutbox(OutboxPath(), outbox);
             }
         });
@@ -188,12 +188,12 @@ void ServerGamesService::RequestServerSideAccess(bool, std::function<void(std::s
     if (onCode) MainThreadQueue::Post([onCode = std::move(onCode), code] { onCode(code); });
 }
 
-void ServerGamesService::SubmitLanding(std::string_view replayCode, std::int64_t points) {
-    if (!detail::IsReplayCode(replayCode) || points < 0) return;
+void ServerGamesService::SubmitLanding(const LandingReport& landing) {
+    if (!detail::IsReplayCode(landing.replayCode) || landing.points < 0) return;
     {
         const std::lock_guard lock(state_->mutex);
-        state_->outbox.push_back({points, std::string(replayCode)});
-        detail::WriteOutbox(state_->OutboxPath(), state_->outbox);
+        if (detail::Offer(state_->outbox, detail::LandingOf(landing), state_->OutboxPath()))
+            detail::WriteOutbox(state_->OutboxPath(), state_->outbox);
     }
     state_->QueueFlush();
 }

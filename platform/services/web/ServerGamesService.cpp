@@ -136,12 +136,12 @@ struct ServerGamesService::State : std::enable_shared_from_this<State> {
             return;
         }
         Fetch("POST", "/api/v1/flights", detail::FlightBody(outbox.front()),
-              [](State& state, const ServerAnswer& answer) {
+              [sent = outbox.front()](State& state, const ServerAnswer& answer) {
                   if (detail::KeepsLanding(answer)) {
                       state.flushing = false;
                       return;
                   }
-                  state.outbox.pop_front();
+                  detail::Forget(state.outbox, sent);
                   detail::WriteOutbox(state.OutboxPath(), state.outbox);
                   state.SendFirst();
               });
@@ -174,10 +174,10 @@ void ServerGamesService::RequestServerSideAccess(bool, std::function<void(std::s
     if (onCode) MainThreadQueue::Post([onCode = std::move(onCode), code] { onCode(code); });
 }
 
-void ServerGamesService::SubmitLanding(std::string_view replayCode, std::int64_t points) {
-    if (!detail::IsReplayCode(replayCode) || points < 0) return;
-    state_->outbox.push_back({points, std::string(replayCode)});
-    detail::WriteOutbox(state_->OutboxPath(), state_->outbox);
+void ServerGamesService::SubmitLanding(const LandingReport& landing) {
+    if (!detail::IsReplayCode(landing.replayCode) || landing.points < 0) return;
+    if (detail::Offer(state_->outbox, detail::LandingOf(landing), state_->OutboxPath()))
+        detail::WriteOutbox(state_->OutboxPath(), state_->outbox);
     state_->Flush();
 }
 
