@@ -28,8 +28,12 @@ void OnLoaded(const rb::Handle<AdsController>& self, const rb::AdLoadResult& res
     };
     notifications.closed = [self] {
         if (!self) return;
+        self->advertisementOnScreen = false;
         Invoke(self->OnAdClosedEvent);
         self->isInExecution = false;
+    };
+    notifications.failedToShow = [self] {
+        if (self) self->advertisementOnScreen = false;
     };
     Ads().Subscribe(result.ad, std::move(notifications));
 }
@@ -53,6 +57,7 @@ void AdsController::Show() {
 
 void AdsController::ShowInterstitialAd() {
     if (interstitialAd && Ads().CanShow(interstitialAd)) {
+        advertisementOnScreen = true;
         Ads().Show(interstitialAd);
         return;
     }

@@ -24,6 +24,8 @@ class AdsController : public rb::Component {
     bool isInExecution = false;
     // Failed show attempts over the controller's lifetime; never reset.
     int contaTimeOut = 0;
+    // An advertisement shown and neither closed nor failed to show yet: it has the screen.
+    bool advertisementOnScreen = false;
 
     // Initialises the network; the load starts on the main loop once it is ready.
     void Start() override;

@@ -33,6 +33,12 @@ float RoundHalfEven(float value) {
     return std::nearbyint(value);
 }
 
+bool AdvertisementOnScreen() {
+    const rb::GameObject* ads = rb::GameObject::Find(widgets::kAds);
+    const AdsController* controller = ads ? ads->GetComponent<AdsController>() : nullptr;
+    return controller && controller->advertisementOnScreen;
+}
+
 }  // namespace
 
 MainMenu::MainMenu(const Desc& desc) : desc_(desc) {}
@@ -294,6 +300,10 @@ rb::Routine MainMenu::Loading() {
         co_await rb::NextFrame{};
     }
     while (std::any_of(desc_.levelSounds.begin(), desc_.levelSounds.end(), rb::AudioClips::StillArriving))
+        co_await rb::NextFrame{};
+    // The interstitial shown over the loading panel keeps the screen until it is closed, as a network's
+    // own does: the level, whose clock would run unseen under it, starts only then.
+    while (AdvertisementOnScreen())
         co_await rb::NextFrame{};
     rb::SceneManager::LoadScene("Game");
 }

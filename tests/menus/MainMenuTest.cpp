@@ -7,6 +7,7 @@
 #include "Script/LoaderScene.h"
 #include "Script/SaveData.h"
 #include "platform/core/SceneManager.h"
+#include "platform/services/DemoAdvertising.h"
 #include "platform/services/DemoGamesService.h"
 #include "platform/services/GamesService.h"
 #include "platform/ui/Canvas.h"
@@ -317,6 +318,33 @@ TEST_F(MainMenuTest, PickingALevelShowsItsHeaderAndLoadsTheGameAfterThreeToFourS
     EXPECT_LE(frames, 4 * 60 + 2);
     EXPECT_EQ(h.scene().name(), "Game");
     EXPECT_EQ(Parameters::selectedLevel, 2);
+}
+
+TEST_F(MainMenuTest, TheInterstitialKeepsTheScreenUntilThePlayerClosesItAndTheLevelStartsThen) {
+    struct InstalledNetwork {
+        rb::DemoAdvertising network{{.latencySeconds = 0.2f}};
+        InstalledNetwork() { rb::Advertising::Use(network); }
+        ~InstalledNetwork() { rb::Advertising::UseDefault(); }
+    } ads;
+    Open(2);
+    h.Seconds(0.5f);
+    Pick(0);
+    h.Frames(2);
+    ASSERT_NE(h.Get<rb::DemoAdOverlay>("DemoAdvertisement"), nullptr) << "shown over the loading panel";
+
+    h.Seconds(4.5f);
+    EXPECT_EQ(h.scene().name(), kEntryScene) << "the bar is full, the advertisement still counts down";
+    const rb::DemoAdOverlay* overlay = h.Get<rb::DemoAdOverlay>("DemoAdvertisement");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_GT(overlay->secondsLeft(), 0);
+    EXPECT_TRUE(Shown("Canvas/pnl_loading"));
+
+    h.Seconds(3);
+    EXPECT_EQ(h.scene().name(), kEntryScene) << "an interstitial stays until it is closed";
+    ASSERT_NE(h.Get<rb::DemoAdOverlay>("DemoAdvertisement"), nullptr);
+    ASSERT_TRUE(h.Click("DemoAdvertisement/CloseButton"));
+    h.Frames(3);
+    EXPECT_EQ(h.scene().name(), "Game");
 }
 
 TEST_F(MainMenuTest, TheLevelSelectionReopensOnThePageLastShown) {

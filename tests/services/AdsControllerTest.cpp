@@ -42,11 +42,23 @@ TEST_F(AdsControllerTest, ARequestWhileAnotherRunsIsIgnoredUntilTheAdvertisement
     EXPECT_EQ(network.shown.size(), 1u);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(controller()->isInExecution);
+    EXPECT_TRUE(controller()->advertisementOnScreen);
 
     network.notifications.closed();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(controller()->isInExecution);
+    EXPECT_FALSE(controller()->advertisementOnScreen) << "the loading panel waits for this";
     EXPECT_EQ(controller()->contaTimeOut, 0);
+}
+
+TEST_F(AdsControllerTest, AnAdvertisementThatFailsToShowLeavesTheScreenToTheGame) {
+    network.Fill();
+    h.Frame();
+    controller()->Show();
+    ASSERT_TRUE(controller()->advertisementOnScreen);
+    network.notifications.failedToShow();
+    EXPECT_FALSE(controller()->advertisementOnScreen);
+    EXPECT_TRUE(controller()->isInExecution) << "a failure to show is otherwise ignored";
 }
 
 TEST_F(AdsControllerTest, AFillWithinTwoSecondsIsShownOnALaterRetry) {

@@ -80,15 +80,17 @@ WALK_MAP = {
     "menu": [("Canvas/pnl_Menu/btn_play", "levels"), ("Canvas/pnl_Menu/btn_help", "guide"),
              ("Canvas/pnl_Menu/btn_news", "news"), ("Canvas/pnl_Menu/btn_score", "board")],
     "levels": [("Canvas/pnl_livelli/btn_right", "levels"), ("Canvas/pnl_livelli/btn_left", "levels"),
-               ("Canvas/pnl_livelli/btn_back", "menu"), ("Canvas/pnl_livelli/Grid/btn_level", "game"),
-               ("Canvas/pnl_livelli/Grid/btn_level", "game")],
+               ("Canvas/pnl_livelli/btn_back", "menu"), ("Canvas/pnl_livelli/Grid/btn_level", "loading"),
+               ("Canvas/pnl_livelli/Grid/btn_level", "loading")],
+    # The interstitial over the loading panel, when the network filled, keeps it until it is closed.
+    "loading": [("DemoAdvertisement/CloseButton", "game")],
     "guide": [("Canvas/btn_back", "menu")],
     "news": [("Canvas/pnl_Comingsoon/pnl_box/btn_close", "menu")],
     "board": [("DemoLeaderboard/CloseButton", "menu")],
     "game": [(path, "game") for path in GAME_TAPS] + [
         ("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_poup_goToHome", "levels")],
 }
-SETTLE = {"game": (2, 9)}
+SETTLE = {"loading": (5.2, 8), "game": (2, 9)}
 
 
 def walk(rng, seconds):

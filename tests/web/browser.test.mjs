@@ -547,7 +547,7 @@ describe('Rotorbit in the browser', () => {
       IDBFactory.prototype.open = () => { throw new DOMException('refused in this test', 'SecurityError'); };
     });
     try {
-      const { page, log, fingers } = await open(context, '?trace&nosw');
+      const { page, log, fingers } = await open(context, '?trace&nosw&ads=nofill');
       const notice = page.locator('#no-storage');
       await notice.waitFor({ state: 'visible', timeout: 15000 });
       assert.match(await notice.textContent(), /progress will not be kept after the page is closed/);
