@@ -181,6 +181,15 @@ void PnlPopup::StackRows() {
     float height = ui_.rowGap * static_cast<float>(rows.size() - 1);
     for (const rb::RectTransform* row : rows)
         height += row->sizeDelta.y;
+    // The shared link's lines have the room the other rows leave, each line drawn larger with larger text.
+    if (linkShown_ && ui_.txt_message)
+        if (auto* link = ui_.txt_message->gameObject().GetComponent<rb::RectTransform>();
+            link && std::find(rows.begin(), rows.end(), link) != rows.end()) {
+            const float others = height - link->sizeDelta.y;
+            link->sizeDelta.y =
+                std::max(link->sizeDelta.y, (ui_.rowsHeight - others) / Settings::Load().textScale());
+            height = ui_.rowsHeight;
+        }
     float top = ui_.rowsTop + std::max(0.0f, (ui_.rowsHeight - height) / 2);
     for (rb::RectTransform* row : rows) {
         row->anchoredPosition.y = -top;
@@ -258,19 +267,29 @@ void PnlPopup::SetIcon(const std::string& tipoIcona) {
 }
 
 // The link of the level's best flight, given to the player (in a browser also copied, and put in the
-// address bar) and written in the message, smaller, in the code face, its code in blocks of four.
+// address bar) and written in the message in the code face, its code in blocks of four: a page's address
+// on a line of its own, the code wrapped at its blocks under it.
 void PnlPopup::ShareBestFlight() {
     const BestFlight* best = BestFlights::Of(Parameters::selectedLevel);
     if (!best) return;
     const std::string link = rb::ShareLink("#replay=" + EncodeReplay(best->replay));
     std::printf("%s\n", link.c_str());
-    constexpr int kCodeSize = 30;
-    if (ui_.txt_message) {
-        ui_.txt_message->fontSize = kCodeSize;
-        ui_.txt_message->richText = false;
-        ui_.txt_message->code = true;
-    }
-    SetTextOf(ui_.txt_message, rb::ReadableLink(link));
+    if (!ui_.txt_message) return;
+    ui_.txt_message->fontSize = ui_.linkFontSize;
+    ui_.txt_message->richText = false;
+    ui_.txt_message->code = true;
+    std::string readable = rb::ReadableLink(link);
+    if (const std::size_t fragment = readable.find('#'); fragment != std::string::npos && fragment > 0)
+        readable.insert(fragment, "\n");
+    ui_.txt_message->SetText(std::move(readable));
+    SetTextOf(ui_.txt_title, "");
+    SetTextOf(ui_.txt_detail, "");
+    SetShown(ui_.pnl_stars, false);
+    SetShown(ui_.pnl_starPlaces, false);
+    SetShown(ui_.img_newBest, false);
+    SetTextOf(ui_.txt_figures, "");
+    linkShown_ = true;
+    StackRows();
 }
 
 void PnlPopup::SetText(const std::string& title, const std::string& message) {

@@ -93,6 +93,7 @@ class PnlPopup : public rb::Component {
         float rowsTop = 0;
         float rowsHeight = 0;
         float rowGap = 0;
+        int linkFontSize = 0;  // of the shared link, in the code face
     };
     PnlPopup();
     explicit PnlPopup(const Desc& desc);
@@ -135,7 +136,8 @@ class PnlPopup : public rb::Component {
     void ReturnToMenu();
     // Shows the rewarded advertisement; only the first call of a popup acts.
     void Reward();
-    // The link of the level's kept best flight ("#replay=..."), shared and shown in the message.
+    // The link of the level's kept best flight ("#replay=..."), shared and shown in the message, which
+    // then has the whole side under the level's number, its lines wrapped across it.
     void ShareBestFlight();
 
     // Handlers of AdsControllerRewarded's events, subscribed while the panel exists.
@@ -185,4 +187,5 @@ class PnlPopup : public rb::Component {
     float starsSeconds_ = 0;
     int starsIn_ = 0;
     bool reducedMotion_ = false;
+    bool linkShown_ = false;
 };

@@ -41,6 +41,23 @@ constexpr Color kClear = rb::colors::Clear;
 // A level button's side.
 constexpr float kLevelCell = 300;
 
+// A level's tile: its number and, once the level has a best flight, Watch side by side at the top, the
+// stars (or the lock) in a row under them, the pictures of the level's kinds of target in a row along the
+// bottom; the tile's pictures draw their stars and lock in that row. Watch keeps clear of the tile's
+// centre, where a finger picks the level, and is a finger's size: with larger text the grid lets a tile
+// grow only into the spacing, as far as kLargerTextScale across its wider columns' gaps, a little less
+// down its rows'.
+constexpr float kWatchWidth = kTouchSide;
+constexpr float kLargerColumnGap = kLevelCell * (Settings::kLargerTextScale - 1);
+constexpr float kRowsGrowth = (kLevelCell + look::kSpace) / kLevelCell;
+constexpr float kLargerWatchHeight = 160;
+constexpr int kLargerWatchText = 40;
+static_assert(kWatchWidth < kLevelCell / 2 - 3);
+static_assert(kLargerWatchHeight * kRowsGrowth >= kTouchSide * Settings::kLargerTextScale);
+static_assert(kLargerWatchText * kRowsGrowth >= kSmallestText * Settings::kLargerTextScale);
+constexpr float kBadgesY = -44;  // the centre of the stars' row, from the tile's centre
+constexpr float kStarStep = 64;
+
 // A full-screen panel over the world, with a see-through background that takes every press, so nothing
 // below it can be pressed; it fades in whenever it is shown.
 GameObject& Panel(GameObject& canvas, const char* name, Color background = kClear) {
@@ -175,14 +192,16 @@ LevelButtons AddLevelSelection(GameObject& canvas, MainMenu::Desc& ui) {
 
     // With larger text the grid a little lower, clear of Back in the upper corner.
     const bool larger = Settings::Load().largerText;
-    const float gridY = larger ? -50 : 0;
-    const Vector2 gridSize{4 * kLevelCell + 3 * look::kSpace, 2 * kLevelCell + look::kSpace};
+    const float gridY = larger ? -60 : 0;
+    // With larger text the columns further apart, so that a tile and its Watch grow to their full size.
+    const float columnGap = larger ? kLargerColumnGap : look::kSpace;
+    const Vector2 gridSize{4 * kLevelCell + 3 * columnGap, 2 * kLevelCell + look::kSpace};
     Card(levels, {.name = "pnl_card",
                   .position = {0, gridY},
                   .size = {gridSize.x + 2 * look::kSpace, gridSize.y + 2 * look::kSpace}});
     GameObject& grid = Widget(levels, {.name = widgets::kGrid, .position = {0, gridY}, .size = gridSize});
     grid.Add<rb::GridLayoutGroup>({.cellSize = {kLevelCell, kLevelCell},
-                                   .spacing = {look::kSpace, look::kSpace},
+                                   .spacing = {columnGap, look::kSpace},
                                    .childAlignment = rb::TextAnchor::MiddleCenter,
                                    .constraint = rb::GridConstraint::FixedColumnCount,
                                    .constraintCount = 4});
@@ -337,8 +356,6 @@ void BuildEntry(rb::Scene& scene) {
     AddMenuWorld(scene);
 }
 
-// The level's number at the top of its tile, the stars (or the lock) the picture shows in the middle, and
-// the pictures of its kinds of target in a row along the bottom.
 void BuildLevelButton(GameObject& root) {
     root.Add<rb::RectTransform>({.sizeDelta = {kLevelCell, kLevelCell}});
     root.Add<rb::Image>({.sprite = "Sprite/btn_level_lock", .preserveAspect = true});
@@ -348,45 +365,46 @@ void BuildLevelButton(GameObject& root) {
                                              "Sprite/btn_level_3", "Sprite/btn_level_lock"}});
     button.onClick.Add(&script, &ScrBtnLevel::Click);
 
-    GameObject& number = Widget(root, {.name = "Text", .position = {0, 82}, .size = {200, 96}});
+    GameObject& number =
+        Widget(root, {.name = "Text", .anchor = {0, 1}, .position = {12, -6}, .size = {138, 140}});
     Label(number, "1", {.fontSize = 80, .bold = true});
 
     GameObject& badges = Stretched(root, widgets::kBtnLevel);
-    Widget(
-        badges,
-        {.name = widgets::kLock, .anchor = {0.5f, 0}, .position = {0, 20}, .size = {80, 80}, .active = false})
+    Widget(badges, {.name = widgets::kLock, .position = {0, kBadgesY}, .size = {64, 64}, .active = false})
         .Add<rb::Image>({.sprite = "Sprite/lock", .preserveAspect = true, .raycastTarget = false});
     const char* stars[] = {widgets::kStar1, widgets::kStar2, widgets::kStar3};
     for (int star = 1; star <= 3; ++star) {
         Widget(badges, {.name = stars[star - 1],
-                        .anchor = {0.5f, 0},
-                        .position = {static_cast<float>(star - 2) * 75, 20},
-                        .size = {70, 70},
+                        .position = {static_cast<float>(star - 2) * kStarStep, kBadgesY},
+                        .size = {56, 56},
                         .active = false})
             .Add<rb::Image>({.sprite = "Sprite/star", .preserveAspect = true, .raycastTarget = false});
     }
     // Eight places, one for each kind the guide tells of.
-    GameObject& kinds = Widget(root, {.name = widgets::kKinds, .position = {0, -84}, .size = {236, 60}});
-    kinds.Add<rb::GridLayoutGroup>({.cellSize = {60, 60},
+    GameObject& kinds = Widget(root, {.name = widgets::kKinds, .position = {0, -103}, .size = {264, 48}});
+    kinds.Add<rb::GridLayoutGroup>({.cellSize = {48, 48},
                                     .spacing = {4, 0},
                                     .childAlignment = rb::TextAnchor::MiddleCenter,
                                     .constraint = rb::GridConstraint::FixedRowCount,
                                     .constraintCount = 1});
     for (int place = 0; place < 8; ++place)
-        Widget(kinds, {.name = "img_kind", .size = {60, 60}, .active = false})
+        Widget(kinds, {.name = "img_kind", .size = {48, 48}, .active = false})
             .Add<rb::Image>({.preserveAspect = true, .raycastTarget = false, .cornerRadius = 0});
     GameObject& lockPanel = root.AddChild({.name = widgets::kLockPanel, .active = false});
     lockPanel.Add<rb::RectTransform>().StretchToParent();
     lockPanel.Add<rb::Image>({.color = {0, 0, 0, 0.35f}, .raycastTarget = false});
+    const bool larger = Settings::Load().largerText;
     GameObject& watch = Widget(root, {.name = widgets::kBtnLevelWatch,
                                       .anchor = {1, 1},
-                                      .position = {-6, -6},
-                                      .size = {110, 70},
+                                      .position = {-3, -3},
+                                      .size = {kWatchWidth, larger ? kLargerWatchHeight : kTouchSide},
                                       .active = false});
-    TextButton(watch, "Watch",
+    TextButton(watch, Tr("Watch"),
                {.color = palette::kSecondButton,
-                .cornerRadius = look::kSmallRadius,
-                .caption = {.fontSize = 30, .color = palette::kTextOnLight, .bold = true}})
+                .cornerRadius = look::kButtonRadius,
+                .caption = {.fontSize = larger ? kLargerWatchText : kSmallestText,
+                            .color = palette::kTextOnLight,
+                            .bold = true}})
         .onClick.Add(&script, &ScrBtnLevel::Watch);
 }
 

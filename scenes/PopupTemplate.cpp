@@ -193,7 +193,8 @@ void BuildPopup(rb::GameObject& root) {
     rb::GameObject& window = Widget(root, {.name = widgets::kPnlWindow}, {.sizeDelta = kWindowSize});
     window.Add<rb::Image>({.color = palette::kWindow, .cornerRadius = look::kWindowRadius});
 
-    PnlPopup::Desc ui{.rowsTop = kSideTop, .rowsHeight = kSideHeight, .rowGap = look::kGap};
+    PnlPopup::Desc ui{
+        .rowsTop = kSideTop, .rowsHeight = kSideHeight, .rowGap = look::kGap, .linkFontSize = kSmallestText};
     AddPilot(window, ui);
     ui.txt_level =
         rb::Handle(&RowText(window, "txt_level", 50, look::kSmallText, palette::kWindowButton, true));

@@ -69,11 +69,20 @@ class ScreenShapesTest : public ScreensFixture {
         return "";
     }
 
-    // The first of `widgets` whose rectangle overlaps `widget`'s, or empty.
+    static bool Holds(const rb::GameObject& holder, const rb::GameObject& object) {
+        for (const rb::GameObject* at = object.parent(); at; at = at->parent())
+            if (at == &holder) return true;
+        return false;
+    }
+
+    // The first of `widgets` whose rectangle overlaps `widget`'s, or empty. A target on the one that holds
+    // it (Watch on a level's tile) may, as long as Fault finds each reached at its own centre.
     static std::string Overlapped(const rb::GameObject& widget, const std::vector<rb::GameObject*>& widgets) {
         const rb::Rect area = widget.GetComponent<rb::RectTransform>()->canvasRect();
         for (const rb::GameObject* other : widgets) {
-            if (other == &widget || CanvasOf(*other) != CanvasOf(widget)) continue;
+            if (other == &widget || CanvasOf(*other) != CanvasOf(widget) || Holds(widget, *other) ||
+                Holds(*other, widget))
+                continue;
             const rb::Rect them = other->GetComponent<rb::RectTransform>()->canvasRect();
             const float across = std::min(area.max().x, them.max().x) - std::max(area.x, them.x);
             const float up = std::min(area.max().y, them.max().y) - std::max(area.y, them.y);

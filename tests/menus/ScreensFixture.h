@@ -8,6 +8,7 @@
 
 #include "Script/AdsController.h"
 #include "Script/Base.h"
+#include "Script/BestFlights.h"
 #include "Script/ConnectPGS.h"
 #include "Script/GameEngine.h"
 #include "Script/WidgetPaths.h"
@@ -77,11 +78,41 @@ class ScreensFixture : public MenuFixture {
         h.Frames(2);
     }
     static void Wreck() { Base::onTriggerCollision.Raise("Mov_Policecar", true, false, false, false); }
+    void Land() {
+        OpenGame();
+        Base::onTriggerPoint.Raise(10, rb::Vector3{0, 0, 0});
+        Base::onIsLended.Raise();
+        h.Seconds(7);
+    }
+    // The longest best flight a player brings home: a level's longest clock with its bonus seconds, the
+    // button pressed every second or so for uneven lengths, so that no two inputs are alike.
+    static Replay ALongFlight() {
+        Replay flight{.level = 1, .levelHash = 0x9e3779b9u, .seed = 0x7f4a7c15u};
+        float at = 0.5f;
+        for (int press = 0; at < 150; ++press) {
+            const float held = 0.2f + 0.07f * static_cast<float>(press % 11);
+            AddHold(flight.inputs, at, at + held);
+            at += held + 0.3f + 0.05f * static_cast<float>(press % 13);
+        }
+        return flight;
+    }
 
     std::vector<Screen> Screens() {
         return {
             {"main menu", [this] { Open(1); }, "Canvas/pnl_Menu"},
             {"level selection", [this] { Open(2); }, "Canvas/pnl_livelli"},
+            // Two open levels with a best flight each, which their tiles offer to watch.
+            {"level selection with best flights",
+             [this] {
+                 prefs.SetInt("MaxUnlockLevel", 2);
+                 for (const std::int32_t level : {1, 2}) {
+                     Replay flight = ALongFlight();
+                     flight.level = level;
+                     BestFlights::Offer({.stars = 3, .points = 30, .replay = flight});
+                 }
+                 Open(2);
+             },
+             "Canvas/pnl_livelli"},
             {"loading",
              [this] {
                  std::ifstream in("../../resources/levels.xml", std::ios::binary);
@@ -129,12 +160,14 @@ class ScreensFixture : public MenuFixture {
              },
              "Canvas/pnl_popup"},
             // Level 1 landed with all its points: a new best that opens level 2, every button of the row.
-            {"success popup",
+            {"success popup", [this] { Land(); }, "Canvas/pnl_popup"},
+            // Then a long best flight of the level shared: its link wrapped in the room the popup gives it.
+            {"success popup sharing a long link",
              [this] {
-                 OpenGame();
-                 Base::onTriggerPoint.Raise(10, rb::Vector3{0, 0, 0});
-                 Base::onIsLended.Raise();
-                 h.Seconds(7);
+                 Land();
+                 BestFlights::Offer({.stars = 3, .points = 1000, .replay = ALongFlight()});
+                 h.Click("Canvas/pnl_popup/pnl_window/pnl_buttons/btn_popup_share");
+                 h.Frame();
              },
              "Canvas/pnl_popup"},
             {"wreck moment",
