@@ -48,11 +48,12 @@ constexpr float kLevelCell = 300;
 // grow only into the spacing, as far as kLargerTextScale across its wider columns' gaps, a little less
 // down its rows'.
 constexpr float kWatchWidth = kTouchSide;
+constexpr float kWatchInset = 3;  // from the tile's upper right corner
 constexpr float kLargerColumnGap = kLevelCell * (Settings::kLargerTextScale - 1);
 constexpr float kRowsGrowth = (kLevelCell + look::kSpace) / kLevelCell;
 constexpr float kLargerWatchHeight = 160;
 constexpr int kLargerWatchText = 40;
-static_assert(kWatchWidth < kLevelCell / 2 - 3);
+static_assert(kWatchInset + kWatchWidth < kLevelCell / 2);
 static_assert(kLargerWatchHeight * kRowsGrowth >= kTouchSide * Settings::kLargerTextScale);
 static_assert(kLargerWatchText * kRowsGrowth >= kSmallestText * Settings::kLargerTextScale);
 constexpr float kBadgesY = -44;  // the centre of the stars' row, from the tile's centre
@@ -396,7 +397,7 @@ void BuildLevelButton(GameObject& root) {
     const bool larger = Settings::Load().largerText;
     GameObject& watch = Widget(root, {.name = widgets::kBtnLevelWatch,
                                       .anchor = {1, 1},
-                                      .position = {-3, -3},
+                                      .position = {-kWatchInset, -kWatchInset},
                                       .size = {kWatchWidth, larger ? kLargerWatchHeight : kTouchSide},
                                       .active = false});
     TextButton(watch, Tr("Watch"),
