@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "Script/BestFlights.h"
 #include "Script/Parameters.h"
 #include "app/Runners.h"
 #include "platform/core/Engine.h"
@@ -35,9 +36,10 @@ int RunGame(rb::Engine& engine, const AppOptions& options) {
     if (RunInWindow(engine, options, exitCode)) return exitCode;
 
     std::fprintf(stderr, "rotorbit: flying a headless demonstration of level %d instead\n", kDemoLevel);
-    // A demonstration never touches the player's saved progress.
+    // A demonstration never touches the player's saved progress, nor the best flights kept beside it.
     rb::MemoryPreferences demoPreferences;
     rb::Preferences::Use(demoPreferences);
+    BestFlights::Reset();
     Parameters::selectedLevel = kDemoLevel;
     engine.LoadSceneNow(kLevelScene);
     exitCode = RunHeadless(engine, DemoFlight(options));
