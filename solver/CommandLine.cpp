@@ -76,12 +76,14 @@ LevelReport SolveOne(const LevelsolveOptions& options, const std::string& text, 
         std::string name(StrBersaglioExtensions::NameOf(t._NomeBersaglio));
         if (seen.insert(name).second) r.kinds.push_back(name);
     }
+#ifndef ROTORBIT_SOLVER_PROVE_ONLY
     if (options.human) {
         HumanSettings human = options.humanSettings;
         human.workers = options.settings.workers;
         human.seed = options.settings.seed;
         r.human = MeasureHumanPilot(text, level, human);
     }
+#endif
     r.solution.level = level;
     r.solution.minimum = loader.LivelloData._punteggioMinimo;
     r.solution.maximum = loader.LivelloData._punteggioMassimo;
@@ -135,6 +137,7 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
                whole(settings.forgivenessSamples));
     line.Value("--seed", "N", "seed of the search", whole(settings.seed));
     std::string pilot = "perfect";
+#ifndef ROTORBIT_SOLVER_PROVE_ONLY
     line.Value("--pilot", "perfect|human|both",
                "perfect: the search for the best landing; human: the figures of a pilot who flies as a "
                "person does (solver/HumanPilot.h); both",
@@ -146,6 +149,7 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
                });
     line.Value("--human-flights", "N", "flights of the human pilot measured on each level",
                whole(options.humanSettings.flights));
+#endif
     line.Value("--game", "PROGRAM",
                "the program that replays each schedule (default: rotorbit next to this tool)", options.game);
     line.Flag("--no-verify", "do not replay the schedules with the program",
@@ -153,8 +157,10 @@ std::optional<LevelsolveOptions> ReadLevelsolveCommandLine(int argc, char** argv
     line.Value("--replay", "HOLDS",
                "fly this hold list in the solver's own game (with --level) and print the end",
                options.replay);
+#ifndef ROTORBIT_SOLVER_PROVE_ONLY
     line.Value("--markdown", "FILE", "write the table of levels here", options.markdown);
     line.Value("--playtests", "FILE", "write the playtests' schedules here (CMake)", options.playtests);
+#endif
     switch (line.Parse(argc, argv)) {
         case CommandLine::Outcome::HelpAsked:
             std::fputs(line.Usage().c_str(), stdout);
@@ -203,8 +209,10 @@ int RunLevelsolve(const LevelsolveOptions& options, const Reproducer& reproduces
     if (!options.json)
         std::printf("%zu level%s solved in %s s: %d with errors\n", reports.size(),
                     reports.size() == 1 ? "" : "s", FormatFixed(seconds, 1).c_str(), errors);
+#ifndef ROTORBIT_SOLVER_PROVE_ONLY
     if (!options.markdown.empty()) WriteMarkdown(options.markdown, file, reports);
     if (!options.playtests.empty()) WritePlaytests(options.playtests, reports);
+#endif
     return errors > 0 ? 1 : 0;
 }
 
