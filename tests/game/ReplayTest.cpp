@@ -460,12 +460,21 @@ TEST(Ghost, TheBestFlightKeepsThePlayersPoseFrameByFrameThroughKnocksAndStopsAtI
     }
 }
 
-TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
+// A game with empty saved progress and best flights kept in memory, given back however the test ends.
+class GhostGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterScenes();
+        rb::Preferences::Use(prefs);
+        BestFlights::UseFile("");
+    }
+    void TearDown() override { rb::Preferences::UseDefault(); }
+
     rb::Harness h;
-    RegisterScenes();
     rb::MemoryPreferences prefs;
-    rb::Preferences::Use(prefs);
-    BestFlights::UseFile("");
+};
+
+TEST_F(GhostGame, PausedWithTheGameAndHiddenBySetting) {
     ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
 
     rb::Time::SetTimeScale(1);
@@ -486,18 +495,12 @@ TEST(Ghost, PausedWithTheGameAndHiddenBySetting) {
     h.Frame();
     EXPECT_EQ(h.Find("Ghost/sphere/model"), nullptr) << "hidden by the setting";
     EXPECT_EQ(prefs.GetInt("ghosts", 1), 0) << "which is saved";
-    rb::Preferences::UseDefault();
 }
 
 // The ghost shows no pose of its own: it is hidden until its track has come, and the track starts where
 // the level's start puts the helicopter, to the bit. Taken before the level's first fixed step, the track
 // puts the ghost at that first pose at once.
-TEST(GhostTrack, ItsFirstPoseIsTheHelicoptersInAFreshlyLoadedLevel) {
-    rb::Harness h;
-    RegisterScenes();
-    rb::MemoryPreferences prefs;
-    rb::Preferences::Use(prefs);
-    BestFlights::UseFile("");
+TEST_F(GhostGame, ItsFirstPoseIsTheHelicoptersInAFreshlyLoadedLevel) {
     LoaderScene level;
     ASSERT_TRUE(level.LoadLevel(1));
     // A flight with no presses stays on the pad: the quickest track to fly.
@@ -517,7 +520,6 @@ TEST(GhostTrack, ItsFirstPoseIsTheHelicoptersInAFreshlyLoadedLevel) {
         << "the track came after the level's first fixed step";
     EXPECT_NE(h.Find("Ghost/sphere/model"), nullptr);
     EXPECT_EQ(BitsOf({Pivot(h, "Ghost")}), BitsOf({Pivot(h, "Accrocco")})) << "the track's first pose";
-    rb::Preferences::UseDefault();
 }
 
 TEST(GhostTrack, ReadsBackBitForBitAndADamagedTrackIsRefusedWithItsReason) {
@@ -560,12 +562,7 @@ std::string FakeFlier(const fs::path& folder, const std::string& output, int sta
     return program.string();
 }
 
-TEST(Ghost, AFlightThatGivesNoReadableTrackLeavesTheLevelWithoutAGhostAndSaysWhy) {
-    rb::Harness h;
-    RegisterScenes();
-    rb::MemoryPreferences prefs;
-    rb::Preferences::Use(prefs);
-    BestFlights::UseFile("");
+TEST_F(GhostGame, AFlightThatGivesNoReadableTrackLeavesTheLevelWithoutAGhostAndSaysWhy) {
     ASSERT_NE(FlyToTheEnd(h, FirstLevelFlight()).find("landed"), std::string::npos);
     const fs::path folder = fs::temp_directory_path() / ("ghost-fliers-" + std::to_string(::getpid()));
     fs::create_directories(folder);
@@ -600,7 +597,6 @@ TEST(Ghost, AFlightThatGivesNoReadableTrackLeavesTheLevelWithoutAGhostAndSaysWhy
     }
     GhostFlight::UseProgram("");
     fs::remove_all(folder);
-    rb::Preferences::UseDefault();
 }
 
 }  // namespace
